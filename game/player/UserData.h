@@ -1,0 +1,104 @@
+#pragma once
+// The player record: gold, keys, lives, items, passed levels and stars, the
+// figure's position and one-time flags, kept in the engine's settings.
+// Integers are stored scrambled; every write reaches the store at once.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "data/PointF.h"
+
+class UserData {
+public:
+    static UserData* sharedUserData();
+
+    static const std::string GOLD;     // "gold"
+    static const std::string KEY;      // "key"
+    static const std::string LIFE;     // "life"
+    static const std::string ATOM;     // "atom"
+    static const std::string LEIFENG;  // "leifeng"
+    static const std::string EMPTY;    // "empty"
+    static const std::string KEY_LOSS_PASS;   // "logpass"
+    static const std::string KEY_DATA_STARS;  // "data_stars"
+    static const std::string KEY_AT_ID;       // "AtId"
+
+    // What a fresh record starts with.
+    static const int FIRST_RUN_GOLD;
+    static const int FIRST_RUN_LIFE;
+    static const int FIRST_RUN_KEY;
+    static const int FIRST_RUN_ATOM;
+    static const int FIRST_RUN_LEIFENG;
+
+    static bool is_atom;  // the atom bomb was chosen for the coming round
+    static std::string myselfTouXiang;
+    static std::string enemyTouXiang;
+
+    // --- integer attributes ---------------------------------------------------
+    int getAttrValue(const std::string& name);
+    int setAttrValue(const std::string& name, int value);
+    // Adds delta within the attribute's cap and at least 0; returns what was
+    // really added and tells the listeners of gold, keys and lives.
+    int addAttrValue(const std::string& name, int delta);
+    void save(const std::string& name, int value);
+    void save(const std::string& name, const std::string& text);
+
+    // --- text attributes -------------------------------------------------------
+    std::string getAttr_V(const std::string& name);
+    std::string setAttr_V(const std::string& name, const std::string& text);
+
+    // The last addAttrValue was cut short by a cap.
+    bool is_Full() const { return full; }
+
+    // --- progress --------------------------------------------------------------
+    bool isPassed(const std::string& id) const { return passed.count(id) > 0; }
+    void onPass(const std::string& id);
+    int getGuankaStar(const std::string& id) const;  // -1 when none
+    void setAtStars(const std::string& id, int stars);
+    const std::map<std::string, int>& getStars();
+    const std::string& getAtId() const { return atId; }
+    const std::string& getPassLog() const { return passLog; }
+
+    // --- lives -----------------------------------------------------------------
+    int get_max_life() const { return 8; }
+    int getNextAddLifeTime();
+    void setNextAddLifeTime(int t);
+
+    // True exactly once per installation.
+    bool is_Newer();
+
+    // Where the figure stands in the map container.
+    PointF get_At_Point();
+
+    void addgold_on_shensu(int n) { goldOnShensu = n; }
+    int getgold_on_shensu();
+
+    // Start over: the host clears the app's data and a fresh record is built.
+    void resetdata();
+    // Drops the in-memory record and reads it again from the settings.
+    static UserData* reload();
+
+    std::string atId;
+    int comboCount = 0;
+    int speedGrade = 0;
+
+private:
+    UserData();
+    void load();
+    int readInt(const std::string& name);
+    void storeInt(const std::string& name, int value);
+    void regenerateLives();
+    int capFor(const std::string& name) const;
+
+    static std::unique_ptr<UserData> s_instance;
+
+    std::map<std::string, int> intCache_;
+    std::map<std::string, std::string> textCache_;
+    std::map<std::string, std::string> storedForm_;
+    std::map<std::string, int> stars;
+    std::string passLog;
+    std::set<std::string> passed;
+    bool full = false;
+    int goldOnShensu = 0;
+};
