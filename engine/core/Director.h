@@ -1,0 +1,139 @@
+#pragma once
+// Runs the show: the running scene, the frame loop, the design area and the
+// input entry points. One per process.
+//
+// A frame (mainLoop) goes: timers and actions (unless paused), the pending
+// scene change, drawing, the autorelease pool. A scene change asked for
+// during a frame happens at its end: the old scene exits, is cleaned up and
+// released after the new scene was built and before it enters.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Input.h"
+
+namespace eng {
+
+class ActionManager;
+class Renderer;
+class Scene;
+class Scheduler;
+class Touch;
+class TouchDispatcher;
+
+class Director {
+public:
+    static Director* getInstance();
+    static Director* sharedDirector() { return getInstance(); }
+
+    // ---- design area ----------------------------------------------------
+    // The design area is shown whole, scaled uniformly, with bars where the
+    // window's aspect differs.
+    void setDesignResolutionSize(float width, float height);
+    Size getWinSize() const { return designSize_; }
+    Size getVisibleSize() const { return designSize_; }
+    Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
+    // Window pixels.
+    void setFrameSize(int width, int height);
+    Size getFrameSize() const { return Size(static_cast<float>(frameW_), static_cast<float>(frameH_)); }
+    // Pixels per design point.
+    float getDesignScale() const { return scale_; }
+    // Window pixel (top-left origin) -> design point (lower-left origin).
+    Vec2 convertToGL(const Vec2& viewPoint) const;
+    Vec2 convertToUI(const Vec2& designPoint) const;
+    bool isInDesignArea(const Vec2& viewPoint) const;
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    // ---- scenes ---------------------------------------------------------
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_; }
+    Scene* getNextScene() const { return next_; }
+
+    // ---- loop -----------------------------------------------------------
+    // Actions and timers stop; drawing and touches go on.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // Background / foreground: the backend stops calling mainLoop while
+    // stopped; the first frame after startAnimation has delta 0.
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+    // Asks the run to finish after this frame.
+    void end();
+    bool isEnding() const { return ending_; }
+
+    // One frame; `dt` is the time since the previous one.
+    void mainLoop(double dt);
+    double getDeltaTime() const { return lastDelta_; }
+    std::uint64_t getTotalFrames() const { return frames_; }
+    // Sum of all frame deltas: the engine's own monotonic time.
+    double getTotalTime() const { return totalTime_; }
+
+    // ---- services -------------------------------------------------------
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actions_.get(); }
+    TouchDispatcher* getTouchDispatcher() const { return touches_.get(); }
+    KeypadDispatcher* getKeypadDispatcher() { return &keypad_; }
+    Accelerometer* getAccelerometer() { return &accelerometer_; }
+    // Null until a backend attaches one; nodes then draw nothing.
+    Renderer* getRenderer() const { return renderer_; }
+    void setRenderer(Renderer* renderer);
+    void setClearColor(Color4B color) { clearColor_ = color; }
+
+    // ---- input (called by the backends) ---------------------------------
+    // Window pixels. A touch that starts on the bars is dropped.
+    void touchDown(int id, Vec2 viewPoint);
+    void touchMove(int id, Vec2 viewPoint);
+    void touchUp(int id, Vec2 viewPoint);
+    void touchCancel(int id, Vec2 viewPoint);
+    void cancelAllTouches();
+    std::size_t activeTouchCount() const { return activeTouches_.size(); }
+    void keyPressed(KeypadKey key);
+    void accelerate(double x, double y, double z);
+
+    // Leaves the director as on a fresh start (tests, end of run): scenes
+    // gone, timers and actions dropped, handlers removed.
+    void reset();
+
+private:
+    Director();
+    void setNextScene();
+    void drawScene();
+    void updateViewport();
+
+    Size designSize_{800, 480};
+    int frameW_ = 800, frameH_ = 480;
+    float scale_ = 1;
+    float offsetX_ = 0, offsetY_ = 0;
+    double interval_ = 1.0 / 60;
+    bool displayStats_ = false;
+
+    Scene* running_ = nullptr;
+    Scene* next_ = nullptr;
+    bool paused_ = false;
+    bool animating_ = true;
+    bool nextDeltaZero_ = false;
+    bool ending_ = false;
+    double lastDelta_ = 0;
+    double totalTime_ = 0;
+    std::uint64_t frames_ = 0;
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<TouchDispatcher> touches_;
+    KeypadDispatcher keypad_;
+    Accelerometer accelerometer_;
+    Renderer* renderer_ = nullptr;
+    Color4B clearColor_{0, 0, 0, 255};
+    std::unordered_map<int, Touch*> activeTouches_;
+};
+
+}  // namespace eng
