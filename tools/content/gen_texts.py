@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""Writes ini/lang.zh.kv, ini/config_all.kv and db/sbi.table."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from common import CONTENT, write_kv, write_table  # noqa: E402
+from scenes import SCENES  # noqa: E402
+
+MAX_GOLD = 990000
+
+# Reward words: what a gift, a random gift, a chest or a mini-game can hand out.
+GIFTS = {
+    "gold": ("金币", "金币可以在关卡里购买道具，也能打开礼物关卡。"),
+    "key": ("钥匙", "钥匙用来打开地图上的隐藏关卡。"),
+    "life": ("体力", "每次闯关失败会消耗一点体力，体力会随时间恢复。"),
+    "atom": ("原子弹", "原子弹能炸掉整屏干扰物，只留下要找的东西。"),
+    "leifeng": ("雷锋", "雷锋会帮你一下子找完当前的一个目标。"),
+}
+
+TEXTS = [
+    # level titles and conditions
+    ("Common_Title_Hidden", "隐藏关卡"),
+    ("Common_Title_JiaoTong", "安检站"),
+    ("Common_Level", "第#level#关"),
+    ("LoseMainCondition1", "在#num1#秒内找到#num2#个目标"),
+    ("LoseMainCondition2", "在#num1#秒内答对#num2#个数字"),
+    ("LoseMainCondition3", "在#num1#秒内拦下#num2#件违禁品"),
+    ("pc_right_in_seconds", "每次找到的间隔不超过#num#秒"),
+    ("pc_right_in_seconds_numbermode", "每次答对的间隔不超过#num#秒"),
+    ("pc_right_times_in_seconds", "#num2#秒内连续找到#num#个"),
+    ("pc_use_daoju", "至少使用#num#次道具"),
+    ("pc_error_less", "点错不能超过#num#次"),
+    # round, bars and hints
+    ("securitything", "违禁品"),
+    ("Common_Multiply", "×"),
+    ("right_number", "答对"),
+    ("right_number_answer", "个数字就过关"),
+    ("pushkelo", "到头啦"),
+    ("misssecurity", "违禁品溜过去了！"),
+    ("Common_Gold", "金"),
+    ("battle_limit_eye", "用完了"),
+    ("findthings", "限时"),
+    ("findthings_numbermode", "限时"),
+    ("second", "秒"),
+    ("findInSecond", "秒找"),
+    ("ge", "个"),
+    ("useprop", "用道具"),
+    ("findwrtong", "可错"),
+    ("shensu", "神速"),
+    # map
+    ("Common_Full", "已满"),
+    # result dialogs
+    ("PassEvaluationDialog_Time", "剩余时间：　　　　秒"),
+    ("Common_NextLevelBtn", "下一关"),
+    ("Common_OkBtn", "确定"),
+    ("FaultEvaluationDialog_Title", "闯关失败"),
+    ("FaultEvaluationDialog_RemainLifeTTF", "剩余体力：#num#"),
+    ("Common_AgainBtn", "再来一次"),
+    ("GameOverDialog_Info", "恭喜你通过了全部关卡！更多新关卡正在建设中，敬请期待。"),
+    # lives dialog
+    ("LifeUpingDialog_UpingTitleTTF", "体力恢复中"),
+    ("LifeUpingDialog_FillTitleTTF", "体力已满"),
+    ("LifeUpingDialog_NoneTitleTTF", "体力用完了"),
+    ("LifeUpingDialog_AddLifeButton", "补满体力"),
+    # shop and gold cap
+    ("ShopDialog_TitleTTF", "金币不够啦"),
+    ("ShopDialog_BuyGold", "购买金币"),
+    ("ShopDialog_GoldTitle", "#num#金币"),
+    ("Common_Sale", "原价"),
+    ("Common_RMB", "￥"),
+    ("MessageBoxDialog_TitleTTF", "提示"),
+    ("MessageBoxDialog_Info1TTF", "金币太多，装不下了"),
+    ("MessageBoxDialog_Info2TTF", "金币最多只能有#MaxGold#万"),
+    ("Common_GoOnBtn", "继续"),
+    ("Common_CancelBtn", "取消"),
+    # level entry, unlock, traffic, boxes
+    ("GamePausedDialog_PassCondition", "过关条件"),
+    ("AwardLevelUnlockDialog_HideLevelTitle", "隐藏关卡"),
+    ("AwardLevelUnlockDialog_FindTTF", "到达#site#后开启"),
+    ("AwardLevelUnlockDialog_FindAwardDascTTF", "通关可得丰厚奖励"),
+    ("AwardLevelUnlockDialog_GiftLevelTitle", "礼物关卡"),
+    ("AwardLevelUnlockDialog_UnClockTTF", "再玩一次"),
+    ("AwardLevelUnlockDialog_UnClockZGTTF", "最高可得"),
+    ("AwardLevelUnlockDialog_AwardDasc", "通关奖励"),
+    ("Common_ComeIn", "进入"),
+    ("cang", "藏"),
+    ("diaosi", "路人"),
+    ("FindHiddenMissionBox_TitleTTF", "发现隐藏关卡"),
+    ("FindHiddenMissionBox_InfoTTF1", "你在　　　　　里发现了　　　　　"),
+    ("FindHiddenMissionBox_HiddenMission", "隐藏关"),
+    ("FindHiddenMissionBox_InfoTTF2", "通关　　　　必得　　　　"),
+    ("FindHiddenMissionBox_InfoTTF3", "只有　　　　的玩家找到了这里"),
+    ("Common_GoodBtn", "好的"),
+    ("NewThemeOpenBox_TitleTTF", "新地图开启"),
+    ("NewThemeOpenBox_InfoTTF1", "欢迎来到　　　　，新物品　　　个"),
+    ("NewThemeOpenBox_InfoTTF2", "难度　　　　提升"),
+    ("Common_jcBtn", "出发"),
+    ("TrafficIndexDialog_i_go", "车票已用完，继续前进吧"),
+    ("TrafficIndexDialog_i_need", "需要一张"),
+    ("TrafficIndexDialog_one_ticket", "才能出发"),
+    ("TrafficIndexDialog_btn_buy", "买票"),
+    ("TrafficIndexDialog_btn_go", "出发"),
+    ("TrafficIndexDialog_tips_1", "每个车站都要通过安检，拦下行李里的违禁品。"),
+    ("TrafficIndexDialog_tips_2", "通过所有安检站，就能坐车去下一个地方。"),
+    ("TrafficIndexDialog_jindu_title", "安检进度"),
+    ("TrafficIndexDialog_btn_start", "开始"),
+    ("TrafficIndexDialog_task", "任务："),
+    ("TrafficIndexDialog_task_1", "初次安检"),
+    ("TrafficIndexDialog_task_2", "快速通道"),
+    ("TrafficIndexDialog_task_3", "高峰时段"),
+    ("TrafficIndexDialog_task_4", "行李加速"),
+    ("TrafficIndexDialog_task_5", "严格检查"),
+    ("TrafficIndexDialog_task_6", "最后一关"),
+    ("IntroduceBoxDialog_InfoTTF_0", "原子弹：炸掉一屏里所有不是目标的东西。"),
+    ("IntroduceBoxDialog_InfoTTF_1", "雷锋：立刻帮你找完一个目标。"),
+    ("IntroduceBoxDialog_InfoTTF_2", "找出画面里所有要求的物品"),
+    ("IntroduceBoxDialog_InfoTTF_3", "找出能凑成等式的数字"),
+    ("IntroduceBoxDialog_InfoTTF_4", "看轮廓，找出要求的物品"),
+    ("IntroduceBoxDialog_InfoTTF_5", "点住行李里的违禁品"),
+    # other dialogs
+    ("GamePausedDialog_Title", "游戏暂停"),
+    ("Common_EndGameBtn", "结束"),
+    ("Common_ContinueGameBtn", "继续"),
+    ("ReceiveRewardsSceneDialog_Title", "获得奖励"),
+    ("ReceiveRewardsSceneDialog_NoEnoughTTF", "#goods#已达上限，多余的没有收下"),
+    # reward games
+    ("zajindan", "砸金蛋"),
+    ("hitEgg", "点一个金蛋，砸开看看里面有什么"),
+    ("boduyaoyaole", "摇一摇"),
+    ("shakeyourphone", "拿起手机用力摇一摇"),
+    ("guaguaka", "刮刮卡"),
+    ("guaguale", "用手指刮开涂层"),
+    ("mofaball", "魔法球"),
+    ("needMoney", "用手指快速划过魔法球"),
+    # loading, tutorial, reset
+    ("firstguaidapple", "找到苹果"),
+    ("oneapple", "一个苹果"),
+    ("btn_reset", "重新开始"),
+]
+
+LOADING_TIPS = [
+    "第一次来？跟着提示，找到要求的东西就过关！",
+    "找得越快，连击越多，金币也越多。",
+    "点错会扣掉8秒，看准再点哦。",
+    "时钟图片能加时间，看见了别放过。",
+    "金币图片点一下就能收进口袋。",
+    "着火了？火焰会烧掉附近的干扰物。",
+    "原子弹会清空一屏，只留下目标。",
+    "雷锋图片能帮你完成一个目标。",
+    "被胶水粘住时，扫帚能把它扫掉。",
+    "乌云挡住视线？用扫帚扫一扫。",
+    "宝箱里可能藏着钥匙，也可能是捣蛋鬼。",
+    "眼睛道具会指出一个目标的位置。",
+    "时间不够时，买一次加时吧。",
+    "钥匙能打开地图上的隐藏关卡。",
+    "礼物关卡里有砸金蛋、刮刮卡等小游戏。",
+    "通关时剩余时间越多，星星越多。",
+    "体力用完了？等一会儿就会恢复。",
+    "数字关卡要找出能凑成等式的数字。",
+    "线条关卡要凭轮廓认出东西。",
+    "安检站要拦下行李里的违禁品。",
+    "拖动画面可以看到更多的东西。",
+]
+
+
+def lang_pairs():
+    pairs = list(TEXTS)
+    pairs += [(f"loadingtips{n}", tip) for n, tip in enumerate(LOADING_TIPS)]
+    for word, (name, tips) in GIFTS.items():
+        pairs.append((word, name))
+        pairs.append((f"getgift_{word}", f"获得{name}×#num#"))
+        pairs.append((f"ReceiveRewardsSceneDialog_{word}_Tips", tips))
+    return pairs
+
+
+def main():
+    write_kv(os.path.join(CONTENT, "ini", "lang.zh.kv"), lang_pairs())
+    write_kv(os.path.join(CONTENT, "ini", "config_all.kv"), [("max_gold", str(MAX_GOLD))])
+    write_table(os.path.join(CONTENT, "db", "sbi.table"), ["id", "frames"],
+                [{"id": path, "frames": frames} for path, (frames, _, _) in sorted(SCENES.items())])
+    print(f"texts: {len(lang_pairs())} keys, {len(SCENES)} scene lengths")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,115 @@
+"""Every scene file the game plays, below "Scenebook/", with its length in
+frames (30 a second) and what it shows.
+
+kind: "once" plays and ends invisible, "loop" repeats by itself, "hold"
+keeps its last pose, "dialog" is the reward dialog panel.
+"""
+
+# path: (frames, kind, look)
+SCENES = {
+    # round
+    "Effect/pageTurningxingxing.sbi": (45, "once", "sparkle_screen"),
+    "findSomething.sbi": (24, "once", "burst"),
+    "lianji.sbi": (45, "once", "burst_big"),
+    "Effect/TimeFly/timeMachine.sbi": (24, "once", "flash_clock"),
+    "Effect/gold/goldCoins2.sbi": (18, "once", "coin_flash"),
+    "Effect/eye/sharpEyes.sbi": (30, "loop", "eye_ring"),
+    "shaobaanniu.sbi": (12, "once", "button_flash"),
+    "Effect/leifeng/leifeng.sbi": (36, "once", "leifeng"),
+    "Effect/fire/flameEffects.sbi": (60, "once", "flames"),
+    "Effect/U235/atomicBomb.sbi": (54, "once", "atom_blast"),
+    "Effect/universal/universalGlue.sbi": (150, "once", "glue"),
+    "darkClouds.sbi": (30, "once", "clouds_in"),
+    "darkClouds2.sbi": (150, "once", "clouds_out"),
+    "Effect/huanggua/cucumber.sbi": (90, "once", "cucumber"),
+    "Effect/jiecao/jiecao.sbi": (45, "once", "jiecao"),
+    "smoke.sbi": (36, "once", "smoke"),
+    "broom.sbi": (36, "once", "broom"),
+    "Effect/lieping/crackedScreen.sbi": (150, "once", "crack"),
+    "Effect/Sunflower/mum.sbi": (45, "hold", "flower_grow"),
+    "Effect/Sunflower/mum2.sbi": (24, "once", "flower_leave"),
+    "MapGuide/hands.sbi": (40, "loop", "hand"),
+    "mapEffects/dianzhui/huaban.sbi": (180, "loop", "petals"),
+    "mapEffects/dianzhui/xiaYu.sbi": (30, "loop", "rain"),
+    "mapEffects/dianzhui/haidishijie.sbi": (120, "loop", "bubbles"),
+    "mapEffects/dianzhui/xiaxue.sbi": (180, "loop", "snow"),
+    "mapEffects/dianzhui/fengsha_youxi.sbi": (90, "loop", "sand"),
+    "mapEffects/dianzhui/fengsha_yezi_0.sbi": (150, "once", "leaves"),
+    "mapEffects/dianzhui/fengsha_yezi_1.sbi": (180, "once", "leaves"),
+    "mapEffects/dianzhui/fengsha_fengsha0.sbi": (90, "once", "sand"),
+    "mapEffects/dianzhui/fengsha_fengsha1.sbi": (120, "once", "sand"),
+    # result and other dialogs
+    "ReceiveRewardsDialog.sbi": (20, "dialog", "reward_panel"),
+    "tgpj/tgpj1.sbi": (40, "hold", "stars1"),
+    "tgpj/tgpj2.sbi": (55, "hold", "stars2"),
+    "tgpj/tgpj3.sbi": (70, "hold", "stars3"),
+    "Retgirl/sisterScissorhands.sbi": (40, "loop", "girl_happy"),
+    "Retgirl/sisterSmile.sbi": (40, "loop", "girl_happy"),
+    "Retgirl/sisterVictort.sbi": (40, "loop", "girl_happy"),
+    "Retgirl/sisterScissorhands2.sbi": (40, "loop", "girl_happy"),
+    "Retgirl/sisterSmile2.sbi": (40, "loop", "girl_happy"),
+    "Retgirl/sisterVictort2.sbi": (40, "loop", "girl_happy"),
+    "Retgirl/SisterCry.sbi": (40, "loop", "girl_sad"),
+    "Retgirl/SisterSad.sbi": (40, "loop", "girl_sad"),
+    "Retgirl/SisterCry2.sbi": (40, "loop", "girl_sad"),
+    "Retgirl/SisterSad2.sbi": (40, "loop", "girl_sad"),
+    "taoxinposui.sbi": (30, "hold", "heart_break"),
+    "diaoping.sbi": (60, "loop", "hearts_fall"),
+    "TrafficUnlock.sbi": (30, "once", "unlock"),
+    "faxianguanka.sbi": (60, "loop", "side_lights"),
+    "faxianguanka2.sbi": (60, "loop", "side_lights"),
+    "mapEffects/newTheme/scratchCard.sbi": (60, "loop", "celebrate"),
+}
+for _t in range(2, 21):
+    SCENES[f"mapEffects/newTheme/DDTpenhua{_t}.sbi"] = (60, "loop", "fireworks")
+
+SCENES.update({
+    # world map
+    "mapEffects/mapIconCircle/mapIconWin.sbi": (40, "loop", "ring"),
+    "mapEffects/mapIconCircle/mapIconWin1.sbi": (40, "loop", "ring_big"),
+    "mapEffects/mapIconCircle/mapIconWin3.sbi": (40, "loop", "ring"),
+    "mapEffects/mapIconCircle/mapIconWin4.sbi": (40, "loop", "ring"),
+    "mapEffects/mapStars/mapEvaluation1.sbi": (20, "hold", "map_stars1"),
+    "mapEffects/mapStars/mapEvaluation2.sbi": (28, "hold", "map_stars2"),
+    "mapEffects/mapStars/mapEvaluation3.sbi": (36, "hold", "map_stars3"),
+    "gateOpen.sbi": (30, "once", "gate"),
+    "mapEffects/rewardLock/shangsuo.sbi": (24, "once", "lock"),
+    "Effect/mapIcon/yaoshi.sbi": (45, "loop", "glint"),
+    "Effect/mapIcon/ditutaoxinanniu.sbi": (30, "loop", "heartbeat"),
+    "Effect/mapIcon/jinbi.sbi": (36, "loop", "coin_spin"),
+    "mapEffects/dianzhui/motianlun.sbi": (240, "loop", "wheel"),
+    "mapEffects/dianzhui/hudie.sbi": (90, "loop", "butterfly"),
+    "mapEffects/dianzhui/hudie2.sbi": (100, "loop", "butterfly"),
+    "mapEffects/dianzhui/qizi.sbi": (40, "loop", "flag"),
+    "mapEffects/dianzhui/pugongying.sbi": (180, "loop", "dandelion"),
+    "mapEffects/dianzhui/DDT_lihua_ZUO.sbi": (45, "once", "firework"),
+    "mapEffects/dianzhui/DDT_lihua_ZHONG.sbi": (45, "once", "firework"),
+    "mapEffects/dianzhui/DDT_lihua_YOU.sbi": (45, "once", "firework"),
+    "mapEffects/dianzhui/reqiqiupiao.sbi": (90, "loop", "balloon"),
+    "mapEffects/dianzhui/reqiqiubaozha.sbi": (30, "once", "balloon_pop"),
+    "mapEffects/dianzhui/penquan.sbi": (30, "loop", "fountain"),
+    "mapEffects/dianzhui/fengche.sbi": (120, "loop", "windmill"),
+    "mapEffects/dianzhui/haiou.sbi": (120, "loop", "gulls"),
+    "MapGuide/pageTurning.sbi": (30, "hold", "page"),
+    "MapGuide/pageTurning2.sbi": (36, "once", "page_turn"),
+    "shalou.sbi": (60, "once", "hourglass"),
+    # front end, tutorial, reward games, battle
+    "StartMenuScene/kaishijiemianqizi.sbi": (40, "loop", "flag"),
+    "StartMenuScene/jiecaoFrames.sbi": (30, "loop", "jiecao"),
+    "StartMenuScene/jiejie_kan_01.sbi": (45, "once", "girl_look"),
+    "StartMenuScene/jiejie_kan_02.sbi": (45, "once", "girl_look"),
+    "StartMenuScene/jiejeizhao.sbi": (60, "once", "girl_look"),
+    "StartMenuScene/jiejei_tanqi.sbi": (24, "once", "girl_jump"),
+    "loadingniu.sbi": (30, "loop", "loading"),
+    "loadingjuhua.sbi": (30, "loop", "loading"),
+    "GuideScene/MainScene.sbi": (40, "loop", "ring"),
+    "GuideScene/diyiguantexiao.sbi": (45, "once", "sparkle_screen"),
+    "eggsui.sbi": (90, "hold", "egg_break"),
+    "jinhuasijian.sbi": (30, "once", "burst"),
+    "scratchCard.sbi": (45, "once", "burst_big"),
+    "netBattle/shixulie.sbi": (30, "once", "stool_out"),
+    "netBattle/shixulie2.sbi": (30, "once", "stool_in"),
+})
+for _d in range(1, 5):
+    SCENES[f"mapEffects/hideMission/mapConceal{_d}.sbi"] = (36, "once", "door_open")
+    SCENES[f"mapEffects/hideMission/doorThere{_d}.sbi"] = (30, "hold", "door_close")
