@@ -1,0 +1,108 @@
+#include "desktop/DesktopHost.h"
+
+#include <cstdlib>
+
+#include "app/host/HostBridge.h"
+#include "app/host/HostEntries.h"
+#include "app/host/HostMethodTable.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
+
+namespace {
+
+struct MethodName {
+    const char* name;
+    const char* signature;
+};
+
+// Every method this host offers, for install and uninstall alike.
+constexpr MethodName OFFERED[] = {
+    {"vibratorStart", HOST_SIG_STRING},
+    {"showExitDialog", HOST_SIG_VOID},
+    {"cleanApplicationData", HOST_SIG_VOID},
+    {"pay", HOST_SIG_THREE_STRINGS},
+    {"setSomeSceneStartTimeAndSceneName", HOST_SIG_STRING},
+    {"sendBiData", HOST_SIG_STRING},
+};
+
+// The longest shake the host makes, whatever it is asked.
+constexpr int MAX_VIBRATION_MS = 5000;
+
+const std::string& arg(const std::vector<std::string>& args, std::size_t index) {
+    static const std::string none;
+    return index < args.size() ? args[index] : none;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(HostUi& ui, const DesktopHostOptions& options)
+    : ui_(ui),
+      analytics_(options.analyticsPath),
+      payments_(
+          options.payPolicy,
+          [&ui](const std::string& question, std::function<void(bool)> answer) {
+              ui.confirm(question, "支付", "取消", std::move(answer));
+          },
+          [](bool success) {
+              if (success) {
+                  Java_com_tavor_org_KIVU_paySucess();
+              } else {
+                  Java_com_tavor_org_KIVU_payFailed();
+              }
+          }) {}
+
+DesktopHost::~DesktopHost() { uninstall(); }
+
+void DesktopHost::install() {
+    HostMethodTable& table = HostMethodTable::getInstance();
+    using Args = std::vector<std::string>;
+    table.registerMethod(HOST_CLASS_PATH, "vibratorStart", HOST_SIG_STRING,
+                         [this](const Args& a) { vibratorStart(arg(a, 0)); });
+    table.registerMethod(HOST_CLASS_PATH, "showExitDialog", HOST_SIG_VOID,
+                         [this](const Args&) { showExitDialog(); });
+    table.registerMethod(HOST_CLASS_PATH, "cleanApplicationData", HOST_SIG_VOID,
+                         [this](const Args&) { cleanApplicationData(); });
+    table.registerMethod(HOST_CLASS_PATH, "pay", HOST_SIG_THREE_STRINGS, [this](const Args& a) {
+        payments_.request(arg(a, 0), arg(a, 1), arg(a, 2));
+    });
+    table.registerMethod(HOST_CLASS_PATH, "setSomeSceneStartTimeAndSceneName", HOST_SIG_STRING,
+                         [this](const Args& a) { analytics_.sceneStarted(arg(a, 0)); });
+    table.registerMethod(HOST_CLASS_PATH, "sendBiData", HOST_SIG_STRING,
+                         [this](const Args& a) { analytics_.event(arg(a, 0)); });
+    installed_ = true;
+}
+
+void DesktopHost::uninstall() {
+    if (!installed_) return;
+    for (const MethodName& method : OFFERED) {
+        HostMethodTable::getInstance().unregisterMethod(HOST_CLASS_PATH, method.name,
+                                                        method.signature);
+    }
+    installed_ = false;
+}
+
+void DesktopHost::update() { payments_.update(); }
+
+void DesktopHost::showExitDialog() {
+    // The back key may be pressed again while the question is up.
+    if (exitAsked_) return;
+    exitAsked_ = true;
+    eng::log("host: exit asked");
+    ui_.confirm("确定要退出游戏吗？", "退出", "取消", [this](bool yes) {
+        exitAsked_ = false;
+        eng::log("host: exit %s", yes ? "confirmed" : "cancelled");
+        if (yes) ui_.quit();
+    });
+}
+
+void DesktopHost::cleanApplicationData() {
+    eng::Settings::getInstance().clear();
+    analytics_.clear();
+    eng::log("host: application data cleared");
+}
+
+void DesktopHost::vibratorStart(const std::string& milliseconds) {
+    int ms = std::atoi(milliseconds.c_str());
+    if (ms <= 0) return;
+    ui_.vibrate(ms > MAX_VIBRATION_MS ? MAX_VIBRATION_MS : ms);
+}

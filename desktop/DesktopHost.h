@@ -1,0 +1,61 @@
+#pragma once
+// The host side of the desktop player: it offers the game the host methods it
+// has (analytics, payment, exit dialog, data clearing, vibration) through the
+// host method table and answers payments from the frame loop.
+//
+// The intro video, voice recording and the online battle methods are not
+// offered yet; the game logs them as not found.
+
+#include <memory>
+#include <string>
+
+#include "desktop/AnalyticsLog.h"
+#include "desktop/PaymentDesk.h"
+
+// What the host needs from the screen: drawn with engine nodes by the
+// program, replaced by a recording fake in tests.
+class HostUi {
+public:
+    virtual ~HostUi() = default;
+    // Shows a question with two buttons; calls answer(yes) once.
+    virtual void confirm(const std::string& question, const std::string& yesText,
+                         const std::string& noText, std::function<void(bool)> answer) = 0;
+    // Shakes the picture (and rumbles a game controller) for that long.
+    virtual void vibrate(int milliseconds) = 0;
+    // Ends the game cleanly: music stopped, settings closed, frame loop ended.
+    virtual void quit() = 0;
+};
+
+struct DesktopHostOptions {
+    PayPolicy payPolicy = PayPolicy::Ask;
+    std::string analyticsPath;  // usually <data folder>/analytics.jsonl
+};
+
+class DesktopHost {
+public:
+    DesktopHost(HostUi& ui, const DesktopHostOptions& options);
+    ~DesktopHost();  // takes its methods out of the table
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Puts the host methods into the host method table.
+    void install();
+    void uninstall();
+    // Once per frame.
+    void update();
+
+    AnalyticsLog& analytics() { return analytics_; }
+    PaymentDesk& payments() { return payments_; }
+
+    // The host methods, also called directly by tests.
+    void showExitDialog();
+    void cleanApplicationData();
+    void vibratorStart(const std::string& milliseconds);
+
+private:
+    HostUi& ui_;
+    AnalyticsLog analytics_;
+    PaymentDesk payments_;
+    bool exitAsked_ = false;
+    bool installed_ = false;
+};
