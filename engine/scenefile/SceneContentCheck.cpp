@@ -59,10 +59,11 @@ private:
             error(place, "sprite sheet \"" + sheet + "\" cannot be read: " + why);
             return;
         }
-        if (!frames->texture.empty()) {
-            std::string picture = folderOf(sheet) + frames->texture;
-            if (!exists(picture)) error(place, "the picture \"" + picture + "\" of sheet \"" + sheet + "\" not found");
-        }
+        // A sheet without a picture in its metadata uses its own name with ".png".
+        std::string picture = frames->texture.empty()
+                                  ? (endsWith(sheet, ".plist") ? sheet.substr(0, sheet.size() - 6) : sheet) + ".png"
+                                  : folderOf(sheet) + frames->texture;
+        if (!exists(picture)) error(place, "the picture \"" + picture + "\" of sheet \"" + sheet + "\" not found");
         for (const auto& f : frames->frames) frames_.insert(f);
     }
 
