@@ -1,0 +1,40 @@
+#include "desktop/DesktopApp.h"
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+
+// Gives the host its turn once per frame (payment answers).
+class HostTicker : public eng::Ref {
+public:
+    explicit HostTicker(DesktopHost& host) : host_(host) {}
+    void tick(float) { host_.update(); }
+
+private:
+    DesktopHost& host_;
+};
+
+DesktopApp::DesktopApp(PayPolicy payPolicy) : payPolicy_(payPolicy) {}
+
+DesktopApp::~DesktopApp() {
+    if (ticker_) {
+        eng::Director::getInstance()->getScheduler()->unscheduleUpdate(ticker_);
+        ticker_->release();
+    }
+}
+
+bool DesktopApp::applicationDidFinishLaunching() {
+    DesktopHostOptions options;
+    options.payPolicy = payPolicy_;
+    options.analyticsPath = eng::FileUtils::getInstance().getWritablePath() + "analytics.jsonl";
+    host_ = std::make_unique<DesktopHost>(ui_, options);
+    host_->install();
+    eng::log("host: ready, analytics in %s", options.analyticsPath.c_str());
+
+    ticker_ = new HostTicker(*host_);
+    eng::Director::getInstance()->getScheduler()->scheduleUpdate(
+        ticker_, schedule_selector(HostTicker::tick), 0, false);
+
+    return AppDelegate::applicationDidFinishLaunching();
+}

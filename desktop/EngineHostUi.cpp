@@ -1,0 +1,55 @@
+#include "desktop/EngineHostUi.h"
+
+#include "app/AudioHelper.h"
+#include "desktop/HostDialog.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+
+namespace {
+// One back-and-forth of the shake.
+constexpr float SHAKE_CYCLE_SECONDS = 0.1f;
+constexpr float SHAKE_POINTS = 6;
+}  // namespace
+
+void EngineHostUi::confirm(const std::string& question, const std::string& yesText,
+                           const std::string& noText, std::function<void(bool)> answer) {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    HostDialog* dialog = scene ? HostDialog::create(question, yesText, noText, answer) : nullptr;
+    if (!dialog) {
+        eng::log("host dialog: nothing on screen to ask \"%s\" on; answered no", question.c_str());
+        if (answer) answer(false);
+        return;
+    }
+    scene->addChild(dialog, HostDialog::Z_ORDER);
+}
+
+void EngineHostUi::vibrate(int milliseconds) {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    // A new shake replaces one still running, from the resting place.
+    scene->stopActionByTag(SHAKE_ACTION_TAG);
+    scene->setPosition(0, 0);
+    int cycles = static_cast<int>(milliseconds / (SHAKE_CYCLE_SECONDS * 1000) + 0.5f);
+    if (cycles < 1) cycles = 1;
+    float quarter = SHAKE_CYCLE_SECONDS / 4;
+    auto* cycle = eng::Sequence::create(eng::MoveBy::create(quarter, eng::Vec2(SHAKE_POINTS, 0)),
+                                        eng::MoveBy::create(2 * quarter, eng::Vec2(-2 * SHAKE_POINTS, 0)),
+                                        eng::MoveBy::create(quarter, eng::Vec2(SHAKE_POINTS, 0)));
+    auto* shake = eng::Sequence::create(eng::Repeat::create(cycle, static_cast<unsigned>(cycles)),
+                                        eng::Place::create(eng::Vec2(0, 0)));
+    shake->setTag(SHAKE_ACTION_TAG);
+    scene->runAction(shake);
+    eng::log("host: shake for %d ms", milliseconds);
+}
+
+void EngineHostUi::quit() {
+    eng::log("host: ending the game");
+    AudioHelper::stopAllEffects();
+    AudioHelper::stopBgMusic(true);
+    eng::Settings::getInstance().flush();
+    eng::Settings::getInstance().close();
+    eng::Director::getInstance()->end();
+}

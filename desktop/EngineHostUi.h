@@ -1,0 +1,15 @@
+#pragma once
+// The desktop host's screen side, drawn with engine nodes: question boxes on
+// the running scene, the shake of the picture, and a clean end of the game.
+
+#include "desktop/DesktopHost.h"
+
+class EngineHostUi : public HostUi {
+public:
+    static constexpr int SHAKE_ACTION_TAG = 0x5AFE;
+
+    void confirm(const std::string& question, const std::string& yesText, const std::string& noText,
+                 std::function<void(bool)> answer) override;
+    void vibrate(int milliseconds) override;
+    void quit() override;
+};

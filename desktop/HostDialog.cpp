@@ -1,0 +1,98 @@
+#include "desktop/HostDialog.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Touch.h"
+
+namespace {
+const eng::Color4B DIM(0, 0, 0, 160);
+const eng::Color4B PANEL(250, 242, 226, 255);
+const eng::Color4B YES_BUTTON(92, 170, 88, 255);
+const eng::Color4B NO_BUTTON(196, 92, 80, 255);
+constexpr float PANEL_W = 420, PANEL_H = 220;
+constexpr float BUTTON_W = 150, BUTTON_H = 56;
+}  // namespace
+
+HostDialog* HostDialog::create(const std::string& question, const std::string& yesText,
+                               const std::string& noText, std::function<void(bool)> answer) {
+    auto* dialog = new HostDialog();
+    if (!dialog->initWithQuestion(question, yesText, noText, std::move(answer))) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->autorelease();
+    return dialog;
+}
+
+bool HostDialog::initWithQuestion(const std::string& question, const std::string& yesText,
+                                  const std::string& noText, std::function<void(bool)> answer) {
+    if (!eng::Layer::init()) return false;
+    question_ = question;
+    answer_ = std::move(answer);
+    const eng::Size win = getContentSize();
+
+    addChild(eng::LayerColor::create(DIM, win.width, win.height));
+    auto* panel = eng::LayerColor::create(PANEL, PANEL_W, PANEL_H);
+    panel->setPosition((win.width - PANEL_W) / 2, (win.height - PANEL_H) / 2);
+    addChild(panel);
+    for (auto [rect, colour] : {std::pair(yesRect(), YES_BUTTON), std::pair(noRect(), NO_BUTTON)}) {
+        auto* button = eng::LayerColor::create(colour, rect.size.width, rect.size.height);
+        button->setPosition(rect.origin);
+        addChild(button);
+    }
+    eng::log("host dialog: \"%s\" [%s | %s]", question.c_str(), yesText.c_str(), noText.c_str());
+
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    return true;
+}
+
+eng::Rect HostDialog::yesRect() const {
+    const eng::Size win = getContentSize();
+    return eng::Rect(win.width / 2 - 20 - BUTTON_W, (win.height - PANEL_H) / 2 + 24, BUTTON_W, BUTTON_H);
+}
+
+eng::Rect HostDialog::noRect() const {
+    const eng::Size win = getContentSize();
+    return eng::Rect(win.width / 2 + 20, (win.height - PANEL_H) / 2 + 24, BUTTON_W, BUTTON_H);
+}
+
+void HostDialog::registerWithTouchDispatcher() {
+    setTouchPriority(TOUCH_PRIORITY);
+    setSwallowsTouches(true);
+    eng::Layer::registerWithTouchDispatcher();
+}
+
+bool HostDialog::touchBegan(eng::Touch*) {
+    return true;  // modal: nothing below gets the touch
+}
+
+void HostDialog::touchEnded(eng::Touch* touch) {
+    const eng::Vec2 at = touch->getLocation();
+    if (yesRect().containsPoint(at)) {
+        answer(true);
+    } else if (noRect().containsPoint(at)) {
+        answer(false);
+    }
+}
+
+void HostDialog::keyBackClicked() { answer(false); }
+
+void HostDialog::onExit() {
+    eng::Layer::onExit();
+    if (!answered_) {
+        answered_ = true;
+        eng::log("host dialog: closed without an answer");
+        if (answer_) answer_(false);
+    }
+}
+
+void HostDialog::answer(bool yes) {
+    if (answered_) return;
+    answered_ = true;
+    eng::log("host dialog: answered %s", yes ? "yes" : "no");
+    // Keep ourselves alive through the answer, which may replace the scene.
+    retain();
+    if (answer_) answer_(yes);
+    removeFromParentAndCleanup(true);
+    release();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The desktop host's own question box: a dimmed screen, a panel and two
+// buttons, above everything the game shows and taking every touch while it
+// is up. The back key answers no. If the box leaves the stage unanswered (the
+// scene was replaced under it) the answer is no.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Layer.h"
+
+class HostDialog : public eng::Layer {
+public:
+    // Above every touch priority the game uses.
+    static constexpr int TOUCH_PRIORITY = -30000;
+    static constexpr int Z_ORDER = 100000;
+
+    static HostDialog* create(const std::string& question, const std::string& yesText,
+                              const std::string& noText, std::function<void(bool)> answer);
+
+    bool initWithQuestion(const std::string& question, const std::string& yesText,
+                          const std::string& noText, std::function<void(bool)> answer);
+
+    void registerWithTouchDispatcher() override;
+    bool touchBegan(eng::Touch* touch) override;
+    void touchEnded(eng::Touch* touch) override;
+    void keyBackClicked() override;
+    void onExit() override;
+
+    // Button rectangles in design points.
+    eng::Rect yesRect() const;
+    eng::Rect noRect() const;
+    const std::string& question() const { return question_; }
+
+    // Answers once and closes the box.
+    void answer(bool yes);
+
+private:
+    std::string question_;
+    std::function<void(bool)> answer_;
+    bool answered_ = false;
+};
