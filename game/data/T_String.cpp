@@ -11,8 +11,11 @@ int T_String::irand(int n) {
     const float twoToMinus31 = 1.0f / 2147483648.0f;
     float x = static_cast<float>(r) * twoToMinus31;
     x = x * static_cast<float>(n);
+    // Rounding may carry x up to n, and for n above 2^24 even past it (and
+    // past the int range): every such draw counts as 0, the same as k == n.
+    if (x >= static_cast<float>(n)) return 0;
     const int k = static_cast<int>(x);
-    return k == n ? 0 : k;
+    return k >= n ? 0 : k;
 }
 
 int T_String::irand(int lo, int hi) { return lo + irand(hi - lo + 1); }
