@@ -220,14 +220,14 @@ SPECIAL = {
     "2": ("🪙", "hao"),      # gold coin
     "3": ("🎀", "deco"),     # never rotated; kept out of every pool
     "4": ("🔥", "special"),  # fire
-    "5": ("⚛", "hao"),      # atom
+    "5": ("⚛", "special"),  # atom (clears a whole screen: only on boards of two screens or more)
     "6": ("🫡", "hao"),      # Lei Feng
     "8": ("💩", "huai"),     # glue
     "9": ("⛈", "huai"),     # dark clouds
     "12": ("📵", "huai"),    # screen crack
     "13": ("⚠", "huai"),    # fake error box
     "14": ("🌻", "huai"),    # sunflower
-    "15": ("🎁", "hao"),     # chest
+    "15": ("🎁", "special"), # chest (may hold an atom)
     "16": ("🪄", "special"), # magic wand
     "17": ("🏮", "deco"),    # never rotated; kept out of every pool
     "18": ("🥒", "huai"),    # cucumber

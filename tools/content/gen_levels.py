@@ -147,7 +147,11 @@ def round_fields(level, t, p, mode, rng, first_in_theme_index):
         seconds = clamp(round(40 + 5 * total - 0.1 * p), 60, 240)
         hao, huai, special = special_weights(t, p)
         theme_w = 60 if t == 2 else 80
-        gailv = f"hao:{hao},huai:{huai},normal:{1000 - hao - huai - special - theme_w},special:{special},theme:{theme_w}"
+        if screens == 1:
+            special = 0  # the atom (and a chest holding one) would clear a one-screen board
+        weights = {"hao": hao, "huai": huai, "normal": 1000 - hao - huai - special - theme_w,
+                   "special": special, "theme": theme_w}
+        gailv = ",".join(f"{k}:{v}" for k, v in sorted(weights.items()) if v > 0)
         must = 2 if t <= 4 else rng.choice([2, 3, 4])
     if mode == "clear":
         # Found pictures leave holes: keep the total well inside the board.
