@@ -1,0 +1,158 @@
+#pragma once
+// The controller of a round on screen: owns the round model, builds the
+// board view, the top bar, the tool bar and the effects layer, turns touches
+// into taps on the model and the answers into time, gold, sounds and
+// effects, and ends the round with the pass or fault dialog.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Array.h"
+#include "engine/core/Layer.h"
+
+class FindCoreEffect;
+class FindLeftTimeEffect;
+class FindSceneTopView;
+class FindThingsNode;
+class FindThingsWorld;
+class FindToolBarView;
+class GuanKa;
+class NormalFind;
+class SpecitalItemComponent;
+
+class FindLayer : public eng::Layer {
+public:
+    // Takes ownership of the round.
+    static FindLayer* create(const std::string& levelId, bool unused, NormalFind* round);
+    FindLayer(const std::string& levelId, bool unused, NormalFind* round);
+    ~FindLayer() override;
+    bool init() override;
+
+    bool touchBegan(eng::Touch* touch) override;
+    void touchMoved(eng::Touch* touch) override;
+    void touchEnded(eng::Touch* touch) override;
+    void touchCancelled(eng::Touch* touch) override;
+    void registerWithTouchDispatcher() override;
+
+    // --- used by the screen's parts -----------------------------------------
+    void only_add_time(int const& seconds);
+    void only_add_gold(int const& gold);
+    void onlyPauseTime();
+    void omlyResumeTime();
+    void onlySetTouchEnabled();
+    void onlyResumeTouch();
+    void pause();
+    void resume();
+    void stop();
+    void showWin();
+    void showLose();
+    void showLosePanel();
+
+    // --- event handlers --------------------------------------------------------
+    void playerTimerFlyEffect();
+    void backFromFront();
+    void showPause();
+    void showShop();
+    void showShopOnClick();
+    void closeShop();
+    void clearBadEffect();
+    void showFireEye();
+    void firstLevelAfterApple();
+    void useDaoJuU235();
+    void useDaoJuLeiFeng();
+    void jihuodaoju(eng::Ref* name);
+
+    // --- steps of the round ------------------------------------------------------
+    void initliaze();
+    void resumeFirst();
+    void setDragRect(float width);
+    void click_right_effect(int gold, int time);
+    void checkSpecialThing(const std::string& thing);
+    void updateScreen(int id, const std::string& item);
+    void checkFirstDaoju();
+    void daojuYinDaoTips();
+    void rightEffectOnComplete();
+    void goldEffectOver();
+    void playerTimerStarEffect(eng::Node* clock);
+    void showPassDialog();
+    void afterRewardDialog();
+    void windLeafOver();
+    void sandOver();
+    void crackOver(eng::Node* crack);
+
+    // --- read by the tests and the screen's parts --------------------------------
+    NormalFind* getRound() const { return round; }
+    FindThingsWorld* getWorld() const { return world; }
+    FindSceneTopView* getTopView() const { return topView; }
+    FindToolBarView* getToolBar() const { return toolBar; }
+    FindCoreEffect* getEffects() const { return effects; }
+    bool isLoseShown() const { return loseShown; }
+    bool isMoved() const { return moved; }
+    const eng::Rect& getDragRect() const { return dragRect; }
+    // The eleven analytics counters in their reporting order.
+    std::vector<int> getBiData() const;
+
+    // Written and read by the effects layer: glue slows the drag, a screen
+    // crack counts as a bad effect.
+    float dragFactor = 1.0f;
+    std::vector<eng::Node*> crackEffects;
+
+private:
+    void addBackground();
+    void addDecoration();
+    void startWindLeaf();
+    void startSand();
+    void handleTap();
+    void handleRight(int result);
+    void handleWrong();
+    void showSuccessEffect();
+    void flyClock(const eng::Vec2& from, float duration, bool bezierThirds);
+    void flyGold();
+    void scrollBoardTo(float x, bool animated);
+    float boardOffset() const;
+    void popInPictures();
+    void showNewTargets();
+
+    eng::Size screenSize;
+    bool guideMode = false;
+    bool moved = false;
+    bool touchActive = false;
+    eng::Rect dragRect;
+    GuanKa* guanka = nullptr;
+    SpecitalItemComponent* specialPicker = nullptr;
+    FindThingsWorld* world = nullptr;
+    FindThingsNode* picked = nullptr;
+    FindToolBarView* toolBar = nullptr;
+    FindSceneTopView* topView = nullptr;
+    std::unique_ptr<NormalFind> roundOwner;
+    NormalFind* round = nullptr;
+    FindCoreEffect* effects = nullptr;
+    FindLeftTimeEffect* timeEffect = nullptr;
+    eng::Array* rightEffects = nullptr;
+    eng::Node* windLeafEffect = nullptr;
+    eng::Node* sandEffect = nullptr;
+    std::string levelId;
+    std::vector<eng::Node*> flyingGold;
+    float dragStartX = 0;
+    float lastX = 0;
+    bool firstMove = true;
+    bool lastTapFoundAll = false;
+
+    // Analytics counters.
+    std::int32_t biItemGold = 0;
+    std::int32_t biEyeUses = 0;
+    std::int32_t biTimeUses = 0;
+    std::int32_t biBesomUses = 0;
+    std::int32_t biLeiFengUses = 0;
+    std::int32_t biAtomUses = 0;
+    std::int32_t biGiftGold = 0;
+    std::int32_t biGiftKeys = 0;
+    std::int32_t biGiftLives = 0;
+    std::int32_t biGiftAtoms = 0;
+    std::int32_t biGiftLeiFeng = 0;
+
+    bool guideShown = false;
+    bool loseShown = false;
+};
