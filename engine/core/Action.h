@@ -68,12 +68,8 @@ protected:
 // An action that happens at once, on its first tick.
 class ActionInstant : public FiniteTimeAction {
 public:
-    bool isDone() const override { return done_; }
-    void startWithTarget(Node* target) override;
+    bool isDone() const override { return true; }
     void step(float dt) override;
-
-private:
-    bool done_ = false;
 };
 
 }  // namespace eng

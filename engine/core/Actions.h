@@ -153,15 +153,18 @@ protected:
     std::uint8_t start_ = 255;
 };
 
-// Fades from the current opacity to fully opaque / fully transparent.
+// Fade from transparent to opaque, and from opaque to transparent, whatever
+// the opacity was before.
 class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float duration);
+    void startWithTarget(Node* target) override;
 };
 
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration);
+    void startWithTarget(Node* target) override;
 };
 
 class TintTo : public ActionInterval {
@@ -250,6 +253,8 @@ private:
     bool init(FiniteTimeAction* first, FiniteTimeAction* second);
     FiniteTimeAction* one_ = nullptr;
     FiniteTimeAction* two_ = nullptr;
+    bool oneDone_ = false;
+    bool twoDone_ = false;
 };
 
 class Repeat : public ActionInterval {

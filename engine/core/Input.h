@@ -21,6 +21,7 @@ public:
     void addDelegate(KeypadDelegate* delegate);
     void removeDelegate(KeypadDelegate* delegate);
     void dispatch(KeypadKey key);
+    void clear();
     std::size_t count() const { return delegates_.size(); }
 
 private:
@@ -46,6 +47,7 @@ public:
     void addDelegate(AccelerometerDelegate* delegate);
     void removeDelegate(AccelerometerDelegate* delegate);
     void dispatch(const Acceleration& sample);
+    void clear();
     void setInterval(double seconds) { interval_ = seconds; }
     double getInterval() const { return interval_; }
     std::size_t count() const { return delegates_.size(); }

@@ -93,6 +93,13 @@ public:
 
     // Sends the pending batch to the device.
     void flush();
+    // A texture is about to be destroyed: draw what still uses it.
+    void forgetTexture(const GpuTexture* texture) {
+        if (texture == batchTexture_) {
+            flush();
+            batchTexture_ = nullptr;
+        }
+    }
 
     // ---- screen ---------------------------------------------------------
     // Pixel size of the screen and where the design area sits in it.

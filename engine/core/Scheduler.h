@@ -55,13 +55,13 @@ public:
 
 private:
     struct Timer {
-        SEL_Schedule selector;
-        double interval;
-        double delay;
+        SEL_Schedule selector = nullptr;
+        double interval = 0;
+        double delay = 0;
         double elapsed = 0;
-        unsigned repeat;
+        unsigned repeat = 0;
         unsigned timesRun = 0;
-        bool delayDone;
+        bool delayDone = true;
         bool removed = false;
         bool fresh = true;  // added during the running update
     };

@@ -68,6 +68,7 @@ private:
         int priority;
         bool swallows;
         bool all;  // remove every handler
+        bool reprioritize = false;
     };
     std::vector<Handler> handlers_;
     std::vector<Change> pending_;

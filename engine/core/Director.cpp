@@ -1,0 +1,253 @@
+#include "engine/core/Director.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/core/ActionManager.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Touch.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/core/Transition.h"
+
+namespace eng {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes still alive at exit may call back into it.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()), actions_(std::make_unique<ActionManager>()),
+      touches_(std::make_unique<TouchDispatcher>()) {
+    scheduler_->setActionManager(actions_.get());
+    updateViewport();
+}
+
+void Director::setDesignResolutionSize(float width, float height) {
+    if (width <= 0 || height <= 0) return;
+    designSize_ = Size(width, height);
+    updateViewport();
+}
+
+void Director::setFrameSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    frameW_ = width;
+    frameH_ = height;
+    updateViewport();
+}
+
+void Director::updateViewport() {
+    scale_ = std::min(static_cast<float>(frameW_) / designSize_.width, static_cast<float>(frameH_) / designSize_.height);
+    float w = designSize_.width * scale_;
+    float h = designSize_.height * scale_;
+    offsetX_ = (static_cast<float>(frameW_) - w) / 2;
+    offsetY_ = (static_cast<float>(frameH_) - h) / 2;
+    if (renderer_) {
+        PixelRect viewport{static_cast<int>(std::lround(offsetX_)), static_cast<int>(std::lround(offsetY_)),
+                           static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+        renderer_->setScreen(frameW_, frameH_, viewport, designSize_);
+    }
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    updateViewport();
+}
+
+Vec2 Director::convertToGL(const Vec2& viewPoint) const {
+    return Vec2((viewPoint.x - offsetX_) / scale_, designSize_.height - (viewPoint.y - offsetY_) / scale_);
+}
+
+Vec2 Director::convertToUI(const Vec2& designPoint) const {
+    return Vec2(designPoint.x * scale_ + offsetX_, (designSize_.height - designPoint.y) * scale_ + offsetY_);
+}
+
+bool Director::isInDesignArea(const Vec2& viewPoint) const {
+    float w = designSize_.width * scale_;
+    float h = designSize_.height * scale_;
+    return viewPoint.x >= offsetX_ && viewPoint.x < offsetX_ + w && viewPoint.y >= offsetY_ &&
+           viewPoint.y < offsetY_ + h;
+}
+
+// ---- scenes -----------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("director: runWithScene with no scene ignored");
+        return;
+    }
+    if (running_) {
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    running_ = scene;
+    running_->onEnter();
+    running_->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("director: replaceScene with no scene ignored");
+        return;
+    }
+    if (!running_) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == next_) return;
+    scene->retain();
+    if (next_) next_->release();  // asked twice in one frame: the last one wins
+    next_ = scene;
+}
+
+void Director::setNextScene() {
+    Scene* incoming = next_;
+    next_ = nullptr;
+    Scene* outgoing = running_;
+    bool outgoingIsTransition = dynamic_cast<TransitionScene*>(outgoing) != nullptr;
+    bool incomingIsTransition = dynamic_cast<TransitionScene*>(incoming) != nullptr;
+    // A transition keeps the outgoing scene on stage until it finishes.
+    if (outgoing && !incomingIsTransition) {
+        outgoing->onExitTransitionDidStart();
+        outgoing->onExit();
+        outgoing->cleanup();
+    }
+    running_ = incoming;
+    if (outgoing) outgoing->release();
+    // The scene a transition brought in has already entered.
+    if (!outgoingIsTransition || incomingIsTransition) {
+        running_->onEnter();
+        running_->onEnterTransitionDidFinish();
+    }
+}
+
+// ---- loop -------------------------------------------------------------------
+
+void Director::pause() { paused_ = true; }
+
+void Director::resume() {
+    if (!paused_) return;
+    paused_ = false;
+    nextDeltaZero_ = true;
+}
+
+void Director::stopAnimation() { animating_ = false; }
+
+void Director::startAnimation() {
+    animating_ = true;
+    nextDeltaZero_ = true;
+}
+
+void Director::end() { ending_ = true; }
+
+void Director::mainLoop(double dt) {
+    if (nextDeltaZero_ || dt < 0) {
+        dt = 0;
+        nextDeltaZero_ = false;
+    }
+    lastDelta_ = dt;
+    totalTime_ += dt;
+    if (!paused_) scheduler_->update(static_cast<float>(dt));
+    if (next_) setNextScene();
+    drawScene();
+    AutoreleasePool::current().drain();
+    ++frames_;
+}
+
+void Director::drawScene() {
+    if (!renderer_) return;
+    renderer_->clear(clearColor_);
+    if (running_) running_->visit(*renderer_, AffineTransform::identity());
+    renderer_->flush();
+    renderer_->present();
+}
+
+// ---- input ------------------------------------------------------------------
+
+void Director::touchDown(int id, Vec2 viewPoint) {
+    if (!isInDesignArea(viewPoint)) return;  // on the bars
+    if (activeTouches_.count(id)) touchCancel(id, viewPoint);
+    auto* touch = new Touch(id, convertToGL(viewPoint), viewPoint);
+    activeTouches_[id] = touch;
+    touches_->touchesBegan({touch});
+}
+
+void Director::touchMove(int id, Vec2 viewPoint) {
+    auto it = activeTouches_.find(id);
+    if (it == activeTouches_.end()) return;
+    Touch* touch = it->second;
+    touch->moveTo(convertToGL(viewPoint), viewPoint);
+    touches_->touchesMoved({touch});
+}
+
+void Director::touchUp(int id, Vec2 viewPoint) {
+    auto it = activeTouches_.find(id);
+    if (it == activeTouches_.end()) return;
+    Touch* touch = it->second;
+    activeTouches_.erase(it);
+    if (!(touch->getLocationInView() == viewPoint)) touch->moveTo(convertToGL(viewPoint), viewPoint);
+    touches_->touchesEnded({touch});
+    touch->release();
+}
+
+void Director::touchCancel(int id, Vec2 viewPoint) {
+    auto it = activeTouches_.find(id);
+    if (it == activeTouches_.end()) return;
+    Touch* touch = it->second;
+    activeTouches_.erase(it);
+    if (!(touch->getLocationInView() == viewPoint)) touch->moveTo(convertToGL(viewPoint), viewPoint);
+    touches_->touchesCancelled({touch});
+    touch->release();
+}
+
+void Director::cancelAllTouches() {
+    std::vector<std::pair<int, Vec2>> ids;
+    for (auto& [id, t] : activeTouches_) ids.emplace_back(id, t->getLocationInView());
+    std::sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [id, at] : ids) touchCancel(id, at);
+}
+
+void Director::keyPressed(KeypadKey key) { keypad_.dispatch(key); }
+
+void Director::accelerate(double x, double y, double z) {
+    accelerometer_.dispatch(Acceleration{x, y, z, totalTime_});
+}
+
+void Director::reset() {
+    if (running_) {
+        Scene* old = running_;
+        running_ = nullptr;
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    if (next_) {
+        next_->release();
+        next_ = nullptr;
+    }
+    for (auto& [id, t] : activeTouches_) t->release();
+    activeTouches_.clear();
+    scheduler_->unscheduleAll();
+    actions_->removeAllActions();
+    touches_->removeAllDelegates();
+    touches_->setDispatchEvents(true);
+    keypad_.clear();
+    accelerometer_.clear();
+    AutoreleasePool::current().drain();
+    paused_ = false;
+    animating_ = true;
+    nextDeltaZero_ = false;
+    ending_ = false;
+    lastDelta_ = 0;
+    totalTime_ = 0;
+    frames_ = 0;
+}
+
+}  // namespace eng
