@@ -1,0 +1,17 @@
+#pragma once
+// An invisible button over the whole window: in a composed dialog it sits
+// under the other components and catches every tap they refuse.
+
+#include "View/Dialog/BaseComponent.h"
+
+class FullScreenShadeComponent : public BaseComponent {
+public:
+    static FullScreenShadeComponent* create();
+
+    void initialize(eng::Ref* target, eng::SEL_CallFunc selector);
+    void fullScreenShadeBGOnClick(eng::Ref* sender);
+
+private:
+    eng::Ref* callbackTarget = nullptr;  // not owned
+    eng::SEL_CallFunc callbackSelector = nullptr;
+};

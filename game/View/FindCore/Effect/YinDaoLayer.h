@@ -1,0 +1,50 @@
+#pragma once
+// The spotlight guide: the screen goes dark except for a round hole over a
+// tool bar button or a special picture. A tap inside the hole closes the
+// guide and goes on to what lies under it; every other tap is eaten.
+
+#include <string>
+
+#include "engine/core/Layer.h"
+
+namespace eng {
+class Sprite;
+}
+
+class YinDaoLayer : public eng::Layer {
+public:
+    static constexpr int TOUCH_PRIORITY = -1000;
+
+    static YinDaoLayer* create();
+    ~YinDaoLayer() override;
+    bool init() override;
+    void registerWithTouchDispatcher() override;
+
+    // The item guide over a tool bar button: n = 1 eye, 2 time, 3 besom.
+    // Pauses the director until the guide closes.
+    void jihuoAtPosition(const eng::Vec2& point, float scale, int n);
+    // The first-find guide over a special picture (item 1, 2, 5, 6 or 15).
+    void pauseAtPosition(const eng::Vec2& point, float scale, int itemId);
+    // Lets the round take touches again, so the tap through the hole lands.
+    void resume1(float dt);
+
+    bool touchBegan(eng::Touch* touch) override;
+    void touchMoved(eng::Touch* touch) override {}
+    void touchEnded(eng::Touch* touch) override {}
+
+    const eng::Vec2& getHoleCentre() const { return holeCentre; }
+    float getHoleRadius() const { return holeRadius; }
+
+    // The dark overlay with the ring's opaque part cut out: black at 200 of
+    // 255, each pixel's alpha scaled by (1 - ring alpha).
+    static eng::Sprite* buildOverlay(const eng::Size& size, const std::string& ringFile, const eng::Vec2& ringCentre,
+                                     float ringScale);
+
+private:
+    void close();
+
+    eng::Size windowSize;
+    eng::Vec2 holeCentre{-200, -200};
+    float holeRadius = 0;
+    bool pausedDirector = false;
+};
