@@ -1,0 +1,200 @@
+// The validator on a copy of the shipped tables and texts with one fault put
+// in: each fault must be reported with its file and row, and the clean copy
+// must give no table or text problem.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Checks.h"
+#include "ContentData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+// Replaces one cell of a table text: the row whose first cell is `id`, the column named `column`.
+std::string setCell(const std::string& text, const std::string& id, const std::string& column, const std::string& value) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    auto split = [](const std::string& line) {
+        std::vector<std::string> cells;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            cells.push_back(line.substr(start, tab - start));
+        cells.push_back(line.substr(start));
+        return cells;
+    };
+    std::vector<std::string> header = split(lines[0]);
+    std::size_t col = 0;
+    while (col < header.size() && header[col] != column) ++col;
+    EXPECT_LT(col, header.size()) << "no column " << column;
+    std::string out;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        std::vector<std::string> cells = split(lines[l]);
+        if (l > 0 && cells[0] == id) {
+            cells.resize(std::max(cells.size(), col + 1));
+            cells[col] = value;
+        }
+        for (std::size_t c = 0; c < cells.size(); ++c) out += (c ? "\t" : "") + cells[c];
+        out += "\n";
+    }
+    return out;
+}
+
+class ContentCopy {
+public:
+    ContentCopy() {
+        dir_ = fs::temp_directory_path() / ("contentcheck-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path shipped = SHARPEYES_CONTENT_DIR;
+        fs::copy(shipped / "db", dir_ / "db", fs::copy_options::recursive);
+        fs::copy(shipped / "ini", dir_ / "ini", fs::copy_options::recursive);
+        fs::create_directory_symlink(shipped / "Item", dir_ / "Item");
+    }
+    ~ContentCopy() { fs::remove_all(dir_); }
+
+    void edit(const std::string& path, const std::function<std::string(std::string)>& change) {
+        writeAll(dir_ / path, change(readAll(dir_ / path)));
+    }
+
+    // Problems of the table and text checks (pictures other than items are not copied).
+    std::vector<std::string> problems() const {
+        ContentData data(dir_.string());
+        checkTextFiles(data);
+        checkThemes(data);
+        checkLevels(data);
+        checkItems(data);
+        checkGuideWords(data);
+        std::vector<std::string> lines;
+        for (const auto& p : data.problems()) lines.push_back(p.line());
+        return lines;
+    }
+
+private:
+    fs::path dir_;
+    static inline int counter_ = 0;
+};
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(ContentCheck, ShippedTablesAndTextsHaveNoProblem) {
+    ContentCopy copy;
+    EXPECT_EQ(joinLines(copy.problems()), "");
+}
+
+struct Fault {
+    const char* name;
+    const char* file;
+    std::function<std::string(std::string)> change;
+    const char* expected;  // a substring of one reported line
+};
+
+class ContentFault : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(ContentFault, IsReportedWithFileAndRow) {
+    const Fault& fault = GetParam();
+    ContentCopy copy;
+    copy.edit(fault.file, fault.change);
+    std::vector<std::string> lines = copy.problems();
+    bool found = false;
+    for (const auto& l : lines) found = found || l.find(fault.expected) != std::string::npos;
+    EXPECT_TRUE(found) << "expected a line with \"" << fault.expected << "\", got:\n" << joinLines(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ContentFault,
+    ::testing::Values(
+        Fault{"bom", "db/guanka.table", [](std::string t) { return "\xEF\xBB\xBF" + t; },
+              "db/guanka.table: starts with a byte-order mark"},
+        Fault{"crlf", "ini/lang.zh.kv",
+              [](std::string t) { return t.replace(t.find('\n'), 1, "\r\n"); },
+              "ini/lang.zh.kv: line 1: carriage return"},
+        Fault{"kv_without_spaces", "ini/lang.zh.kv", [](std::string t) { return "Common_OkBtn2=好\n" + t; },
+              "ini/lang.zh.kv: line 1: not in the form \"key = value\""},
+        Fault{"max_gold_missing", "ini/config_all.kv", [](std::string) { return std::string("# none\n"); },
+              "ini/config_all.kv: max_gold: missing or not above 0"},
+        Fault{"duplicate_id", "db/item.table",
+              [](std::string t) { return t + t.substr(t.find("\n100\t") + 1, t.find('\n', t.find("\n100\t") + 1) - t.find("\n100\t")); },
+              "db/item.table: row 100: id appears twice"},
+        Fault{"unknown_nextid", "db/guanka.table", [](std::string t) { return setCell(t, "101", "nextid", "999"); },
+              "db/guanka.table: row 101: nextid \"999\" is not a level"},
+        Fault{"path_broken", "db/guanka.table", [](std::string t) { return setCell(t, "120", "nextid", ""); },
+              "db/guanka.table: row 120: nextid empty on the main path"},
+        Fault{"fourth_slot", "db/guanka.table", [](std::string t) { return setCell(t, "110", "targetnumber", "4"); },
+              "db/guanka.table: row 110: targetnumber must be 1-3"},
+        Fault{"unknown_theme", "db/guanka.table", [](std::string t) { return setCell(t, "110", "theme", "21"); },
+              "db/guanka.table: row 110: theme \"21\" is not in db/theme.table"},
+        Fault{"spaced_pool", "db/guanka.table",
+              [](std::string t) { return setCell(t, "110", "gailv", "normal:900, hao:100"); },
+              "db/guanka.table: row 110: gailv category \" hao\""},
+        Fault{"empty_pool", "db/guanka.table",
+              [](std::string t) { return setCell(t, "110", "gailv", "normal:900,shoes:100"); },
+              "db/guanka.table: row 110: gailv draws \"shoes\" but that pool is empty"},
+        Fault{"number_level_without_numbers", "db/guanka.table",
+              [](std::string t) { return setCell(setCell(t, "125", "mode", "number"), "125", "gailv", "normal:1000"); },
+              "db/guanka.table: row 125: number level would hold about 0 number pictures"},
+        Fault{"randgift_weights", "db/guanka.table",
+              [](std::string t) { return setCell(t, "110", "randgift", "empty:0:850,gold:30:149"); },
+              "db/guanka.table: row 110: randgift weights add up to 999, not 1000"},
+        Fault{"top_bar_overflow", "db/guanka.table",
+              [](std::string t) {
+                  t = setCell(t, "140", "targetnumber", "3");
+                  t = setCell(t, "140", "sub_condition_k1", "error_less");
+                  return setCell(t, "140", "sub_condition_v1_num", "3");
+              },
+              "db/guanka.table: row 140: top bar overflows"},
+        Fault{"security_without_speed", "db/guanka.table", [](std::string t) { return setCell(t, "150", "moveSpeed", "0"); },
+              "db/guanka.table: row 150: security level with moveSpeed 0"},
+        Fault{"hidden_without_gift", "db/guanka.table", [](std::string t) { return setCell(t, "126", "gift", ""); },
+              "db/guanka.table: row 126: hidden level without a gift"},
+        Fault{"panels_do_not_tile", "db/theme.table", [](std::string t) { return setCell(t, "3", "bgx", "1"); },
+              "db/theme.table: row 3: bgx 1 should be"},
+        Fault{"picture_size", "db/item.table", [](std::string t) { return setCell(t, "100", "width", "99"); },
+              "Item/100.png: is "},
+        Fault{"must_not_in_targets", "db/item.table",
+              [](std::string t) { return setCell(t, "500", "theme_targets", "房子"); },
+              "db/item.table: row 500: theme target \"房子\" is not in its targets"},
+        Fault{"special_in_normal_pool", "db/item.table", [](std::string t) { return setCell(t, "4", "caty", "normal"); },
+              "db/item.table: row 4: special picture needs caty hao, huai or special"},
+        Fault{"number_footprint", "db/item.table", [](std::string t) { return setCell(t, "25", "height", "60"); },
+              "db/item.table: row 25: number pictures must share one size"},
+        Fault{"no_contraband", "db/item.table",
+              [](std::string t) {
+                  for (int id = 900; id < 920; ++id) t = setCell(t, std::to_string(id), "is_contraband", "");
+                  return t;
+              },
+              "db/guanka.table: row 150: security level but no contraband item"},
+        Fault{"unranked_picture", "db/item.table", [](std::string t) { return setCell(t, "100", "targets", "无名"); },
+              "db/item.table: row 100: no target name ranked"},
+        Fault{"name_in_two_ranks", "db/d.table", [](std::string t) { return t + "9\t水果\n"; },
+              "db/d.table: row 9: name \"水果\" is also in row 1"},
+        Fault{"talk_on_unknown_level", "db/guidwords.table", [](std::string t) { return t + "0999\t999\tgirl\t你好\n"; },
+              "db/guidwords.table: row 0999: guanka \"999\" is not a level"}),
+    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });

@@ -1,0 +1,188 @@
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "AssetLists.h"
+#include "Checks.h"
+#include "Pools.h"
+#include "data/T_String.h"
+
+namespace {
+
+void checkFiles(ContentData& data, const std::vector<std::string>& paths, const std::string& role) {
+    for (const auto& path : paths)
+        if (!data.exists(path)) data.problem(path, "", "missing (" + role + ")");
+}
+
+void checkTexts(ContentData& data) {
+    const std::string file = "ini/lang.zh.kv";
+    const auto& lang = data.kv("lang.zh");
+    auto need = [&](const std::string& key, const std::vector<std::string>& placeholders) {
+        auto it = lang.find(key);
+        if (it == lang.end() || it->second.empty()) {
+            data.problem(file, "key " + key, "missing or empty");
+            return;
+        }
+        for (const auto& p : placeholders)
+            if (it->second.find(p) == std::string::npos) data.problem(file, "key " + key, "lacks the placeholder " + p);
+    };
+    for (const auto& [key, placeholders] : textKeys()) need(key, placeholders);
+    for (const auto& word : rewardWords(data)) {
+        need(word, {});
+        need("getgift_" + word, {"#num#"});
+        need("ReceiveRewardsSceneDialog_" + word + "_Tips", {});
+    }
+    // Condition texts for every condition name the levels use.
+    for (const auto& [id, row] : data.table("guanka"))
+        for (const char* column : {"sub_condition_k1", "sub_condition_k2"})
+            if (!cell(row, column).empty() && !lang.count("pc_" + cell(row, column)))
+                data.problem(file, "key pc_" + cell(row, column), "missing (condition of level " + id + ")");
+}
+
+void checkPictures(ContentData& data) {
+    for (const auto& [group, paths] : pictureGroups()) checkFiles(data, paths, group);
+    for (const auto& word : rewardWords(data))
+        checkFiles(data, {"sbResources/ReceiveRewardsDialog/" + word + ".png"}, "reward picture");
+    for (const auto& [prefix, digits] : std::map<std::string, int>{{"ziti/ss_", 10}, {"ziti/zhao_", 10}}) {
+        int width = -1;
+        for (int d = 0; d < digits; ++d) {
+            auto size = data.pngSize(prefix + std::to_string(d) + ".png");
+            if (!size) continue;  // reported as missing above
+            if (width < 0) width = size->first;
+            else if (size->first != width)
+                data.problem(prefix + std::to_string(d) + ".png", "", "digits of one prefix must share one width");
+        }
+    }
+    // Tip bubbles are drawn from a 41x44 rectangle of their picture.
+    for (const char* corner : {"lefttop", "leftbottom", "rightbottom", "righttop"}) {
+        const std::string path = std::string("sbResources/Common/tips_") + corner + ".png";
+        auto size = data.pngSize(path);
+        if (size && (size->first < 41 || size->second < 44)) data.problem(path, "", "smaller than 41x44");
+    }
+    auto top = data.pngSize("FindCore/topBackGround.png");
+    if (top && top->first < 800) data.problem("FindCore/topBackGround.png", "", "narrower than the 800-point window");
+}
+
+void checkSheets(ContentData& data) {
+    for (const auto& [sheet, frames] : sheetFrames()) {
+        auto text = data.read(sheet);
+        if (!text) {
+            data.problem(sheet, "", "missing (sprite sheet)");
+            continue;
+        }
+        for (const auto& frame : frames)
+            if (text->find("<key>" + frame + "</key>") == std::string::npos)
+                data.problem(sheet, frame, "frame missing from the sheet");
+        std::size_t at = text->find("<key>textureFileName</key>");
+        if (at == std::string::npos) at = text->find("<key>realTextureFileName</key>");
+        std::size_t open = at == std::string::npos ? std::string::npos : text->find("<string>", at);
+        std::size_t close = open == std::string::npos ? std::string::npos : text->find("</string>", open);
+        if (close == std::string::npos) {
+            data.problem(sheet, "", "names no page picture (textureFileName)");
+            continue;
+        }
+        std::string page = text->substr(open + 8, close - open - 8);
+        std::string folder = sheet.substr(0, sheet.rfind('/') + 1);
+        if (sheet.find('/') == std::string::npos) folder.clear();
+        if (!data.exists(folder + page)) data.problem(sheet, "", "page picture " + folder + page + " missing");
+    }
+}
+
+void checkFonts(ContentData& data) {
+    checkFiles(data, {"fonts/cartoon.ttf", "fonts/kivu_number.ttf", "fonts/banana.ttf"}, "font");
+    auto fnt = data.read("fonts/time.fnt");
+    if (!fnt) {
+        data.problem("fonts/time.fnt", "", "missing (the round clock)");
+        return;
+    }
+    std::size_t at = fnt->find("file=\"");
+    if (at == std::string::npos) {
+        data.problem("fonts/time.fnt", "", "no page file");
+    } else {
+        std::size_t end = fnt->find('"', at + 6);
+        std::string page = "fonts/" + fnt->substr(at + 6, end - at - 6);
+        if (!data.exists(page)) data.problem("fonts/time.fnt", "", "page picture " + page + " missing");
+    }
+    for (char c : std::string("0123456789:"))
+        if (fnt->find("char id=" + std::to_string(int(c)) + " ") == std::string::npos)
+            data.problem("fonts/time.fnt", "", std::string("no glyph for '") + c + "'");
+}
+
+void checkScenes(ContentData& data) {
+    const std::string sbiFile = "db/sbi.table";
+    const auto& sbi = data.table("sbi");
+    std::map<std::string, const SceneUse*> uses;
+    for (const auto& use : sceneUses()) uses[use.path] = &use;
+    for (const auto& [path, use] : uses) {
+        const std::string file = "Scenebook/" + path;
+        auto text = data.read(file);
+        if (!text) {
+            data.problem(file, "", "missing (scene file; the game exits without it)");
+            continue;
+        }
+        nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+        if (doc.is_discarded() || !doc.is_object() || !doc.contains("root")) {
+            data.problem(file, "", "not a scene document (JSON with a root node)");
+            continue;
+        }
+        const std::string& body = *text;
+        if (use->dialog) {
+            if (body.find("\"member\": \"goodsPH\"") == std::string::npos)
+                data.problem(file, "", "no node with member \"goodsPH\" (where the prize goes)");
+            if (body.find("\"member\": \"bg\"") == std::string::npos) data.problem(file, "", "no sprite with member \"bg\"");
+        } else if (body.find("\"class\"") != std::string::npos) {
+            data.problem(file, "", "effect files use only the default node classes");
+        }
+        auto row = sbi.find(path);
+        double frames = row == sbi.end() ? -1 : std::strtod(cell(row->second, "frames").c_str(), nullptr);
+        if (use->callback && frames <= 0) data.problem(sbiFile, path, "no length (its end call-back would wait 5 s)");
+        if (use->restarts && frames < 3) data.problem(sbiFile, path, "length below 3 frames (it would restart every frame)");
+        if (frames > 0 && doc.contains("timeline") && doc["timeline"].contains("length")) {
+            double length = doc["timeline"]["length"].get<double>();
+            if (std::fabs(length * 30 - frames) > 1.0)
+                data.problem(sbiFile, path, "frames " + cell(row->second, "frames") + " but the file runs " +
+                                                std::to_string(length) + " s");
+        }
+    }
+    for (const auto& [id, row] : sbi)
+        if (!data.exists("Scenebook/" + id)) data.problem(sbiFile, id, "names a scene file that does not exist");
+}
+
+}  // namespace
+
+std::set<std::string> rewardWords(ContentData& data) {
+    std::set<std::string> words = {"gold", "key", "life", "atom", "leifeng"};
+    for (const auto& [id, row] : data.table("guanka")) {
+        if (!cell(row, "gift").empty())
+            for (const auto& [kind, amount] : T_String::string2map_int(cell(row, "gift"))) words.insert(kind);
+        if (!cell(row, "randgift").empty())
+            for (const auto& piece : T_String::split(cell(row, "randgift"), ',')) {
+                std::string type = piece.substr(0, piece.find(':'));
+                if (type != "empty") words.insert(type);
+            }
+    }
+    return words;
+}
+
+void checkAssets(ContentData& data) {
+    checkTexts(data);
+    checkFiles(data, soundFiles(), "sound");
+    checkFonts(data);
+    checkPictures(data);
+    checkSheets(data);
+    checkScenes(data);
+}
+
+void checkAll(ContentData& data) {
+    checkTextFiles(data);
+    checkThemes(data);
+    checkLevels(data);
+    checkItems(data);
+    checkGuideWords(data);
+    checkAssets(data);
+}

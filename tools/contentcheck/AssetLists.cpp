@@ -1,0 +1,191 @@
+#include "AssetLists.h"
+
+namespace {
+
+std::vector<std::string> numbered(const std::string& head, int from, int to, const std::string& tail) {
+    std::vector<std::string> out;
+    for (int n = from; n <= to; ++n) out.push_back(head + std::to_string(n) + tail);
+    return out;
+}
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, std::vector<std::string>>>& textKeys() {
+    static const auto keys = [] {
+        std::vector<std::pair<std::string, std::vector<std::string>>> k = {
+            {"Common_Title_Hidden", {}}, {"Common_Title_JiaoTong", {}}, {"Common_Level", {"#level#"}},
+            {"LoseMainCondition1", {"#num1#", "#num2#"}}, {"LoseMainCondition2", {"#num1#", "#num2#"}},
+            {"LoseMainCondition3", {"#num1#", "#num2#"}}, {"pc_right_in_seconds", {"#num#"}},
+            {"pc_right_in_seconds_numbermode", {"#num#"}}, {"pc_right_times_in_seconds", {"#num#", "#num2#"}},
+            {"pc_use_daoju", {"#num#"}}, {"pc_error_less", {"#num#"}},
+            {"securitything", {}}, {"Common_Multiply", {}}, {"right_number", {}}, {"right_number_answer", {}},
+            {"pushkelo", {}}, {"misssecurity", {}}, {"Common_Gold", {}}, {"battle_limit_eye", {}},
+            {"findthings", {}}, {"findthings_numbermode", {}}, {"second", {}}, {"findInSecond", {}}, {"ge", {}},
+            {"useprop", {}}, {"findwrtong", {}}, {"shensu", {}}, {"Common_Full", {}},
+            {"PassEvaluationDialog_Time", {}}, {"Common_NextLevelBtn", {}}, {"Common_OkBtn", {}},
+            {"FaultEvaluationDialog_Title", {}}, {"FaultEvaluationDialog_RemainLifeTTF", {"#num#"}},
+            {"Common_AgainBtn", {}}, {"GameOverDialog_Info", {}},
+            {"LifeUpingDialog_UpingTitleTTF", {}}, {"LifeUpingDialog_FillTitleTTF", {}},
+            {"LifeUpingDialog_NoneTitleTTF", {}}, {"LifeUpingDialog_AddLifeButton", {}},
+            {"ShopDialog_TitleTTF", {}}, {"ShopDialog_BuyGold", {}}, {"ShopDialog_GoldTitle", {"#num#"}},
+            {"Common_Sale", {}}, {"Common_RMB", {}}, {"MessageBoxDialog_TitleTTF", {}},
+            {"MessageBoxDialog_Info1TTF", {}}, {"MessageBoxDialog_Info2TTF", {"#MaxGold#"}},
+            {"Common_GoOnBtn", {}}, {"Common_CancelBtn", {}},
+            {"GamePausedDialog_PassCondition", {}}, {"AwardLevelUnlockDialog_HideLevelTitle", {}},
+            {"AwardLevelUnlockDialog_FindTTF", {"#site#"}}, {"AwardLevelUnlockDialog_FindAwardDascTTF", {}},
+            {"AwardLevelUnlockDialog_GiftLevelTitle", {}}, {"AwardLevelUnlockDialog_UnClockTTF", {}},
+            {"AwardLevelUnlockDialog_UnClockZGTTF", {}}, {"AwardLevelUnlockDialog_AwardDasc", {}},
+            {"Common_ComeIn", {}}, {"cang", {}}, {"diaosi", {}}, {"FindHiddenMissionBox_TitleTTF", {}},
+            {"FindHiddenMissionBox_InfoTTF1", {}}, {"FindHiddenMissionBox_InfoTTF2", {}},
+            {"FindHiddenMissionBox_InfoTTF3", {}}, {"FindHiddenMissionBox_HiddenMission", {}},
+            {"Common_GoodBtn", {}}, {"NewThemeOpenBox_TitleTTF", {}}, {"NewThemeOpenBox_InfoTTF1", {}},
+            {"NewThemeOpenBox_InfoTTF2", {}}, {"Common_jcBtn", {}},
+            {"TrafficIndexDialog_tips_1", {}}, {"TrafficIndexDialog_tips_2", {}},
+            {"TrafficIndexDialog_jindu_title", {}}, {"TrafficIndexDialog_btn_start", {}},
+            {"TrafficIndexDialog_task", {}}, {"TrafficIndexDialog_i_go", {}}, {"TrafficIndexDialog_i_need", {}},
+            {"TrafficIndexDialog_one_ticket", {}}, {"TrafficIndexDialog_btn_buy", {}},
+            {"TrafficIndexDialog_btn_go", {}}, {"GamePausedDialog_Title", {}}, {"Common_EndGameBtn", {}},
+            {"Common_ContinueGameBtn", {}}, {"ReceiveRewardsSceneDialog_Title", {}},
+            {"ReceiveRewardsSceneDialog_NoEnoughTTF", {"#goods#"}},
+            {"zajindan", {}}, {"hitEgg", {}}, {"boduyaoyaole", {}}, {"shakeyourphone", {}}, {"guaguaka", {}},
+            {"guaguale", {}}, {"mofaball", {}}, {"needMoney", {}},
+            {"firstguaidapple", {}}, {"oneapple", {}}, {"btn_reset", {}},
+        };
+        for (int n = 0; n <= 20; ++n) k.push_back({"loadingtips" + std::to_string(n), {}});
+        for (int n = 0; n <= 5; ++n) k.push_back({"IntroduceBoxDialog_InfoTTF_" + std::to_string(n), {}});
+        for (int n = 1; n <= 6; ++n) k.push_back({"TrafficIndexDialog_task_" + std::to_string(n), {}});
+        return k;
+    }();
+    return keys;
+}
+
+const std::vector<std::string>& soundFiles() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> f = {"sound/find.mp3", "sound/game_lose.mp3", "sound/game_win.mp3", "sound/start.mp3"};
+        for (const char* name :
+             {"apple_start", "button_click", "dialog_open", "find_da_zui", "find_hao_kuai", "find_right",
+              "find_shen_su", "find_wrong", "game_321", "get_coin", "get_star_1", "get_star_2", "get_star_3",
+              "item_bomb", "item_coin", "item_fire", "item_huang_gua", "item_jie_cao", "item_ju_hua",
+              "item_lan_ping", "item_lei_feng", "item_phone", "item_shit", "item_time", "item_wu_yun",
+              "item_yao_shui", "lock_close", "map_award", "map_bomb", "map_first_open", "map_gua_gua",
+              "map_open_theme_box", "map_open_yin_cang_box", "lock_open", "map_new_level", "map_open_yin_cang",
+              "map_role_move", "map_star", "map_yao_yao", "map_za_za_za", "map_za_za_pen", "skill_clean",
+              "skill_eye", "start_jie_cao", "time_warning"})
+            f.push_back(std::string("sound/effects/") + name + ".mp3");
+        return f;
+    }();
+    return files;
+}
+
+const std::vector<std::pair<std::string, std::vector<std::string>>>& pictureGroups() {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> groups = {
+        {"round", joined({
+            {"FindCore/backGrounds/1.png", "FindCore/backGrounds/2.png", "FindCore/backGrounds/6.png",
+             "FindCore/backGrounds/17.png", "FindCore/backGrounds/20.png", "FindCore/backGrounds/lunkuo.png",
+             "FindCore/backGrounds/chuansong.png", "FindCore/clock.png", "FindCore/conditionBg.png",
+             "FindCore/dangerous.png", "FindCore/leftTimeEffect.png", "FindCore/mirrorSmall.png",
+             "FindCore/mirrorbig.png", "FindCore/pauseItem.png", "FindCore/topBackGround.png",
+             "FindCore/topclock.png", "FindCore/x.png"},
+            numbered("FindCore/box", 1, 4, ".png"), numbered("FindCore/leftime", 1, 3, ".png"),
+            {"FindCore/FindToolBar/Bg.png", "FindCore/FindToolBar/Eye.png", "FindCore/FindToolBar/Time.png",
+             "FindCore/FindToolBar/Besom.png", "FindCore/FindToolBar/jiaoshui.png", "FindCore/FindToolBar/clock.png",
+             "FindCore/FindToolBar/Price.png", "FindCore/FindToolBar/btnShadow.png", "FindCore/FindToolBar/Gold.png"},
+            {"sbResources/Common/gold.png", "sbResources/Common/windows_error.png",
+             "sbResources/goldCoins/sbParticleStars_1.png"}})},
+        {"round guides", joined({
+            {"bigmouse.png", "tipsquan.png", "tipsquan_little.png", "yindaowangou.png", "daojuyindao.png"},
+            numbered("huoyanwenzi", 1, 3, ".png"),
+            {"sbResources/IntroduceBox/tips_girl.png"},
+            {"sbResources/IntroduceBox/tips_girl_1.png", "sbResources/IntroduceBox/tips_girl_2.png",
+             "sbResources/IntroduceBox/tips_girl_5.png", "sbResources/IntroduceBox/tips_girl_6.png",
+             "sbResources/IntroduceBox/tips_girl_15.png", "sbResources/IntroduceBox/tips_girl_f1.png",
+             "sbResources/IntroduceBox/tips_girl_f2.png", "sbResources/IntroduceBox/tips_girl_f5.png",
+             "sbResources/IntroduceBox/tips_girl_f6.png", "sbResources/IntroduceBox/tips_girl_f15.png"}})},
+        {"picture-font numbers", joined({
+            numbered("ziti/ss_", 0, 9, ".png"), numbered("ziti/zhao_", 0, 9, ".png"),
+            {"ziti/ss_shensu.png", "ziti/ss_shensu2.png", "ziti/ss_x.png", "ziti/hk_haokuai.png",
+             "ziti/zhao_jia.png", "ziti/zhao_jian.png", "ziti/zhao_jin.png", "ziti/zhao_bi.png", "ziti/zhao_m.png"}})},
+        {"dialogs", joined({
+            {"sbResources/Common/closeBtn.png", "sbResources/Common/okBtn.png", "sbResources/Common/okBtn_an.png",
+             "sbResources/Common/greenBtn.png", "sbResources/Common/orangeBtn.png", "sbResources/Common/purpleBtn.png",
+             "sbResources/Common/blueBtn.png", "sbResources/Common/smallGreenBtn.png",
+             "sbResources/Common/smallBlueBtn.png", "sbResources/Common/tipsBtn.png", "sbResources/Common/tipsBtn_an.png",
+             "sbResources/Common/title.png", "sbResources/Common/tou4ming2.png", "sbResources/Common/tou4ming21.png",
+             "sbResources/Common/tips_lefttop.png", "sbResources/Common/tips_leftbottom.png",
+             "sbResources/Common/tips_rightbottom.png", "sbResources/Common/tips_righttop.png",
+             "sbResources/Common/back.png", "sbResources/Common/back_an.png"},
+            {"sbResources/GameOver/bg.png", "sbResources/GameOver/life_uping.png", "sbResources/GameOver/life_none.png",
+             "sbResources/GameOver/lifeBtn.png", "sbResources/GameOver/add_life.png", "sbResources/GameOver/next_life.png"},
+            {"sbResources/GamePausedDialog/bg.png", "sbResources/GamePausedDialog/textField.png"},
+            {"sbResources/IntroduceBox/bg.png"}, numbered("sbResources/IntroduceBox/", 0, 5, ".png"),
+            numbered("sbResources/IntroduceBox/type_", 2, 5, ".png"),
+            {"sbResources/TaskMissionComponent/bg.png", "sbResources/TaskMissionComponent/textField.png",
+             "sbResources/TaskMissionComponent/tongGuan.png", "sbResources/TaskMissionComponent/shuZi.png",
+             "sbResources/TaskMissionComponent/lunKuo.png", "sbResources/TaskMissionComponent/anJian.png"},
+            {"sbResources/faultEvaluationDialog/bg.png", "sbResources/faultEvaluationDialog/taoXin.png",
+             "sbResources/faultEvaluationDialog/textField.png", "sbResources/faultEvaluationDialog/fault.png",
+             "sbResources/faultEvaluationDialog/right.png"},
+            {"sbResources/passEvaluationDialog/bg.png", "sbResources/passEvaluationDialog/goldBg.png"},
+            {"sbResources/MessageBox/bg.png", "sbResources/ReceiveRewardsDialog/bg.png"},
+            {"sbResources/SpecitalItemComponent/bg.png", "sbResources/SpecitalItemComponent/atom.png",
+             "sbResources/SpecitalItemComponent/leifeng.png", "sbResources/SpecitalItemComponent/haveToolBg.png",
+             "sbResources/SpecitalItemComponent/haveToolBg_none.png"},
+            numbered("sbResources/SpecitalItemComponent/shengzi_0", 1, 8, ".png")})},
+        {"first-level tutorial", {"sbResources/GuideLayer/apple.png", "sbResources/GuideLayer/oldBackGround.png"}},
+    };
+    return groups;
+}
+
+const std::vector<std::pair<std::string, std::vector<std::string>>>& sheetFrames() {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> sheets = {
+        {"nm.plist", numbered("nm_", 0, 9, ".png")},
+    };
+    return sheets;
+}
+
+const std::vector<SceneUse>& sceneUses() {
+    static const std::vector<SceneUse> uses = [] {
+        std::vector<SceneUse> u;
+        auto cb = [&](const std::string& p) { u.push_back({p, true, false, false}); };
+        auto plain = [&](const std::string& p) { u.push_back({p, false, false, false}); };
+        auto restart = [&](const std::string& p) { u.push_back({p, true, true, false}); };
+        // round
+        for (const char* p : {"Effect/pageTurningxingxing.sbi", "findSomething.sbi", "lianji.sbi",
+                              "Effect/gold/goldCoins2.sbi", "Effect/leifeng/leifeng.sbi", "Effect/fire/flameEffects.sbi",
+                              "Effect/U235/atomicBomb.sbi", "Effect/universal/universalGlue.sbi", "darkClouds.sbi",
+                              "darkClouds2.sbi", "Effect/huanggua/cucumber.sbi", "Effect/jiecao/jiecao.sbi", "smoke.sbi",
+                              "broom.sbi", "Effect/lieping/crackedScreen.sbi", "Effect/Sunflower/mum.sbi",
+                              "Effect/Sunflower/mum2.sbi"})
+            cb(p);
+        for (const char* p : {"Effect/TimeFly/timeMachine.sbi", "Effect/eye/sharpEyes.sbi", "shaobaanniu.sbi",
+                              "MapGuide/hands.sbi", "mapEffects/dianzhui/huaban.sbi", "mapEffects/dianzhui/xiaYu.sbi",
+                              "mapEffects/dianzhui/haidishijie.sbi", "mapEffects/dianzhui/xiaxue.sbi",
+                              "mapEffects/dianzhui/fengsha_youxi.sbi"})
+            plain(p);
+        for (const char* p : {"mapEffects/dianzhui/fengsha_yezi_0.sbi", "mapEffects/dianzhui/fengsha_yezi_1.sbi",
+                              "mapEffects/dianzhui/fengsha_fengsha0.sbi", "mapEffects/dianzhui/fengsha_fengsha1.sbi"})
+            restart(p);
+        // result and other dialogs
+        u.push_back({"ReceiveRewardsDialog.sbi", false, false, true});
+        for (const char* p : {"tgpj/tgpj1.sbi", "tgpj/tgpj2.sbi", "tgpj/tgpj3.sbi", "Retgirl/sisterScissorhands.sbi",
+                              "Retgirl/sisterSmile.sbi", "Retgirl/sisterVictort.sbi", "Retgirl/sisterScissorhands2.sbi",
+                              "Retgirl/sisterSmile2.sbi", "Retgirl/sisterVictort2.sbi", "Retgirl/SisterCry.sbi",
+                              "Retgirl/SisterSad.sbi", "Retgirl/SisterCry2.sbi", "Retgirl/SisterSad2.sbi",
+                              "taoxinposui.sbi", "diaoping.sbi", "faxianguanka.sbi", "faxianguanka2.sbi",
+                              "mapEffects/newTheme/scratchCard.sbi"})
+            plain(p);
+        cb("TrafficUnlock.sbi");
+        for (int t = 2; t <= 20; ++t) plain("mapEffects/newTheme/DDTpenhua" + std::to_string(t) + ".sbi");
+        // first-level tutorial
+        plain("GuideScene/MainScene.sbi");
+        cb("GuideScene/diyiguantexiao.sbi");
+        return u;
+    }();
+    return uses;
+}

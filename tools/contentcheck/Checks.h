@@ -1,0 +1,29 @@
+#pragma once
+// The checks of the content validator. Each adds its findings to the data's
+// problem list; checkAll runs them in a fixed order.
+
+#include <set>
+#include <string>
+
+#include "ContentData.h"
+
+// Byte-level rules of every table and key-value file (no BOM, no CR, exact
+// "key = value" lines, unique ids, required headers).
+void checkTextFiles(ContentData& data);
+// Levels along the main path, their modes, boards, conditions and rewards.
+void checkLevels(ContentData& data);
+// The theme panels.
+void checkThemes(ContentData& data);
+// The picture catalogue, its pools, ranks and picture sizes.
+void checkItems(ContentData& data);
+// Guide talks on the map.
+void checkGuideWords(ContentData& data);
+// Files the code names: pictures, sheets and their frames, scene files and
+// their lengths, sounds, fonts and text keys.
+void checkAssets(ContentData& data);
+
+void checkAll(ContentData& data);
+
+// Reward words a level or a reward game can hand out (gift keys, randgift
+// types except "empty", the chest's "key" and the mini-games' gold/key/life).
+std::set<std::string> rewardWords(ContentData& data);
