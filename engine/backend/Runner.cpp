@@ -1,0 +1,489 @@
+#include "engine/backend/Runner.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "engine/backend/Headless.h"
+#include "engine/backend/Script.h"
+#include "engine/backend/SdlAudioEngine.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
+#include "engine/core/Application.h"
+#include "engine/core/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Image.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextureCache.h"
+
+namespace eng {
+
+// ---- options ----------------------------------------------------------------
+
+namespace {
+
+struct OptionInfo {
+    const char* name;
+    const char* value;
+    const char* help;
+};
+
+const OptionInfo kEngineOptions[] = {
+    {"--headless", "", "run without a window or sound device (fixed 1/60 s frames)"},
+    {"--script", "FILE", "play timed input and screenshot lines from FILE (see docs/scripts.md)"},
+    {"--data-dir", "DIR", "keep settings and other written data in DIR"},
+    {"--content", "DIR", "read the game's content from DIR"},
+    {"--window", "WxH", "window (or headless frame) size in pixels, e.g. 1280x768"},
+    {"--fullscreen", "", "start in full screen (F11 toggles)"},
+    {"--help", "", "show this help"},
+};
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    std::string ws = text.substr(0, x), hs = text.substr(x + 1);
+    if (ws.empty() || hs.empty()) return false;
+    for (char c : ws + hs) {
+        if (c < '0' || c > '9') return false;
+    }
+    if (ws.size() > 5 || hs.size() > 5) return false;
+    w = std::atoi(ws.c_str());
+    h = std::atoi(hs.c_str());
+    return w >= 80 && h >= 48 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+bool parseRunOptions(int argc, const char* const* argv, RunOptions& o, std::string& error) {
+    if (argc > 0 && argv[0]) {
+        std::string prog = std::filesystem::path(argv[0]).filename().string();
+        if (!prog.empty()) o.programName = prog;
+    }
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i] ? argv[i] : "";
+        std::string value;
+        bool hasInlineValue = false;
+        std::size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasInlineValue = true;
+        }
+        auto takeValue = [&](const char* what) -> bool {
+            if (hasInlineValue) {
+                if (value.empty()) {
+                    error = arg + " needs " + what;
+                    return false;
+                }
+                return true;
+            }
+            if (i + 1 >= argc || !argv[i + 1] || std::string(argv[i + 1]).rfind("--", 0) == 0) {
+                error = arg + " needs " + what;
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        auto noValue = [&]() -> bool {
+            if (hasInlineValue) {
+                error = arg + " takes no value";
+                return false;
+            }
+            return true;
+        };
+        if (arg == "--headless") {
+            if (!noValue()) return false;
+            o.headless = true;
+        } else if (arg == "--fullscreen") {
+            if (!noValue()) return false;
+            o.fullscreen = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return true;
+        } else if (arg == "--script") {
+            if (!takeValue("a FILE")) return false;
+            o.scriptPath = value;
+        } else if (arg == "--data-dir") {
+            if (!takeValue("a DIR")) return false;
+            o.dataDir = value;
+        } else if (arg == "--content") {
+            if (!takeValue("a DIR")) return false;
+            o.contentDir = value;
+        } else if (arg == "--window") {
+            if (!takeValue("a size WxH")) return false;
+            if (!parseSize(value, o.windowWidth, o.windowHeight)) {
+                error = "--window wants WIDTHxHEIGHT in pixels (80x48 or more), not \"" + value + "\"";
+                return false;
+            }
+        } else {
+            const ExtraOption* extra = nullptr;
+            for (const ExtraOption& e : o.extraOptions) {
+                if (e.name == arg) extra = &e;
+            }
+            if (!extra) {
+                error = "unknown option \"" + arg + "\" (try --help)";
+                return false;
+            }
+            if (extra->valueName.empty()) {
+                if (!noValue()) return false;
+                o.extras[arg] = "";
+            } else {
+                if (!takeValue(("a " + extra->valueName).c_str())) return false;
+                o.extras[arg] = value;
+            }
+        }
+    }
+    if (!o.contentDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(o.contentDir, ec)) {
+            error = "--content: \"" + o.contentDir + "\" is not a folder";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string usageText(const RunOptions& o) {
+    std::string text = "usage: " + o.programName + " [options]\n\noptions:\n";
+    auto line = [&](const std::string& name, const std::string& value, const std::string& help) {
+        std::string left = "  " + name + (value.empty() ? "" : " " + value);
+        if (left.size() < 24) left.resize(24, ' ');
+        else left += "  ";
+        text += left + help + "\n";
+    };
+    for (const OptionInfo& i : kEngineOptions) line(i.name, i.value, i.help);
+    for (const ExtraOption& e : o.extraOptions) line(e.name, e.valueName, e.help);
+    return text;
+}
+
+// ---- running ----------------------------------------------------------------
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void setUpFiles(const RunOptions& o) {
+    FileUtils& files = FileUtils::getInstance();
+    if (!o.contentDir.empty()) files.setContentRoot(o.contentDir);
+    if (!o.dataDir.empty()) files.setWritablePath(o.dataDir);
+    Settings::getInstance().open(files.getWritablePath() + "settings.sqlite");
+}
+
+void tearDown() {
+    Director::getInstance()->reset();
+    SpriteFrameCache::getInstance().removeSpriteFrames();
+    TextureCache::getInstance().removeAllTextures();
+    AudioEngine::getInstance().end();
+    Settings::getInstance().flush();
+}
+
+bool loadScript(const RunOptions& o, std::vector<ScriptCommand>& commands, std::string& error) {
+    if (o.scriptPath.empty()) return true;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(o.scriptPath, ec)) {
+        error = "cannot read the script \"" + o.scriptPath + "\"";
+        return false;
+    }
+    std::FILE* f = std::fopen(o.scriptPath.c_str(), "rb");
+    if (!f) {
+        error = "cannot read the script \"" + o.scriptPath + "\"";
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+    std::string parseError;
+    if (!parseScript(text, commands, parseError)) {
+        error = "script \"" + o.scriptPath + "\", " + parseError;
+        return false;
+    }
+    return true;
+}
+
+int runHeadless(Application& app, const RunOptions& o, std::vector<ScriptCommand> commands) {
+    HeadlessBackend backend(o.windowWidth, o.windowHeight);
+    if (!backend.ok()) {
+        std::fprintf(stderr, "%s: the headless renderer could not start\n", o.programName.c_str());
+        return 2;
+    }
+    bool scripted = !o.scriptPath.empty();
+    ScriptPlayer player(std::move(commands), [&backend](const std::string& file, std::string& error) {
+        return backend.screenshot(file, error);
+    });
+    if (!app.applicationDidFinishLaunching()) {
+        log("run: the game did not start");
+        tearDown();
+        return 1;
+    }
+    Director* d = Director::getInstance();
+    while (!d->isEnding()) {
+        backend.step(1);
+        double now = backend.runTime();
+        if (scripted) {
+            if (!player.advance(now)) break;
+            if (player.finished()) break;
+        } else if (o.maxSeconds > 0 && now >= o.maxSeconds) {
+            break;
+        }
+    }
+    int status = player.problems().empty() ? 0 : 1;
+    tearDown();
+    return status;
+}
+
+class Window {
+public:
+    ~Window() {
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    bool open(const RunOptions& o, std::string& error) {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow("Sharp Eyes", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
+                                   o.windowHeight, flags);
+        if (!window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 160, 96);
+        SDL_Renderer* r = SDL_CreateRenderer(window_, -1,
+                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                 SDL_RENDERER_TARGETTEXTURE);
+        if (r) {
+            vsync_ = true;
+        } else {
+            r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!r) {
+            error = std::string("cannot draw in the window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = std::make_unique<SdlRenderer>(r, nullptr, true);
+        return true;
+    }
+    void syncSize() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_->sdl(), &w, &h);
+        Director::getInstance()->setFrameSize(w, h);
+    }
+    // Window coordinates -> renderer pixels (they differ on high-density screens).
+    Vec2 toPixels(int x, int y) const {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_->sdl(), &pw, &ph);
+        return Vec2(static_cast<float>(x) * pw / ww, static_cast<float>(y) * ph / wh);
+    }
+    void toggleFullscreen() {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool vsync_ = false;
+};
+
+int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> commands) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "%s: no display: %s (try --headless)\n", o.programName.c_str(), SDL_GetError());
+        return 2;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    int status = 0;
+    {
+        Window window;
+        std::string error;
+        if (!window.open(o, error)) {
+            std::fprintf(stderr, "%s: %s (try --headless)\n", o.programName.c_str(), error.c_str());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return 2;
+        }
+        std::string audioError;
+        if (auto audio = SdlAudioEngine::open(audioError)) {
+            AudioEngine::install(std::move(audio));
+        } else {
+            log("run: %s; playing silently", audioError.c_str());
+        }
+        Director* d = Director::getInstance();
+        d->setRenderer(window.renderer_.get());
+        window.syncSize();
+
+        bool scripted = !o.scriptPath.empty();
+        ScriptPlayer player(std::move(commands), [&window](const std::string& file, std::string& err) {
+            const PixelRect& area = window.renderer_->designViewport();
+            std::vector<std::uint8_t> pixels;
+            Image image;
+            if (!window.renderer_->readPixels(area, pixels) || !image.initWithRawData(pixels.data(), area.w, area.h)) {
+                err = "cannot read the window";
+                return false;
+            }
+            if (!image.savePNG(file)) {
+                err = "cannot write " + file;
+                return false;
+            }
+            return true;
+        });
+
+        if (!app.applicationDidFinishLaunching()) {
+            log("run: the game did not start");
+            status = 1;
+        } else {
+            bool inBackground = false;
+            auto goBackground = [&] {
+                if (inBackground) return;
+                inBackground = true;
+                d->cancelAllTouches();
+                app.applicationDidEnterBackground();
+            };
+            auto goForeground = [&] {
+                if (!inBackground) return;
+                inBackground = false;
+                app.applicationWillEnterForeground();
+            };
+            std::map<SDL_FingerID, int> fingers;  // extra fingers -> touch ids 1, 2, ...
+            int fingersDown = 0;
+            bool mouseDown = false;
+            double runTime = 0;
+            Uint64 last = SDL_GetPerformanceCounter();
+            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            bool quit = false;
+            while (!quit && !d->isEnding()) {
+                SDL_Event e;
+                bool waitForEvent = !d->isAnimating();
+                while (waitForEvent ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
+                    waitForEvent = false;
+                    switch (e.type) {
+                        case SDL_QUIT: quit = true; break;
+                        case SDL_WINDOWEVENT:
+                            switch (e.window.event) {
+                                case SDL_WINDOWEVENT_SIZE_CHANGED: window.syncSize(); break;
+                                case SDL_WINDOWEVENT_MINIMIZED:
+                                case SDL_WINDOWEVENT_FOCUS_LOST: goBackground(); break;
+                                case SDL_WINDOWEVENT_RESTORED:
+                                case SDL_WINDOWEVENT_FOCUS_GAINED: goForeground(); break;
+                                default: break;
+                            }
+                            break;
+                        case SDL_MOUSEBUTTONDOWN:
+                            if (e.button.button == SDL_BUTTON_LEFT) {
+                                mouseDown = true;
+                                d->touchDown(0, window.toPixels(e.button.x, e.button.y));
+                            }
+                            break;
+                        case SDL_MOUSEMOTION:
+                            if (mouseDown) d->touchMove(0, window.toPixels(e.motion.x, e.motion.y));
+                            break;
+                        case SDL_MOUSEBUTTONUP:
+                            if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                                mouseDown = false;
+                                d->touchUp(0, window.toPixels(e.button.x, e.button.y));
+                            }
+                            break;
+                        case SDL_FINGERDOWN: {
+                            // The first finger arrives as the mouse; the others as touches of their own.
+                            ++fingersDown;
+                            if (fingersDown > 1) {
+                                int id = 1;
+                                for (bool used = true; used; ++id) {
+                                    used = false;
+                                    for (auto& [f, t] : fingers) used = used || t == id;
+                                    if (!used) break;
+                                }
+                                fingers[e.tfinger.fingerId] = id;
+                                Size fs = d->getFrameSize();
+                                d->touchDown(id, Vec2(e.tfinger.x * fs.width, e.tfinger.y * fs.height));
+                            }
+                            break;
+                        }
+                        case SDL_FINGERMOTION: {
+                            auto it = fingers.find(e.tfinger.fingerId);
+                            if (it != fingers.end()) {
+                                Size fs = d->getFrameSize();
+                                d->touchMove(it->second, Vec2(e.tfinger.x * fs.width, e.tfinger.y * fs.height));
+                            }
+                            break;
+                        }
+                        case SDL_FINGERUP: {
+                            if (fingersDown > 0) --fingersDown;
+                            auto it = fingers.find(e.tfinger.fingerId);
+                            if (it != fingers.end()) {
+                                Size fs = d->getFrameSize();
+                                d->touchUp(it->second, Vec2(e.tfinger.x * fs.width, e.tfinger.y * fs.height));
+                                fingers.erase(it);
+                            }
+                            break;
+                        }
+                        case SDL_KEYDOWN:
+                            if (e.key.repeat) break;
+                            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                                d->keyPressed(KeypadKey::Back);
+                            } else if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_MENU) {
+                                d->keyPressed(KeypadKey::Menu);
+                            } else if (e.key.keysym.sym == SDLK_F11) {
+                                window.toggleFullscreen();
+                            }
+                            break;
+                        default: break;
+                    }
+                }
+                Uint64 now = SDL_GetPerformanceCounter();
+                double dt = static_cast<double>(now - last) / freq;
+                last = now;
+                if (!d->isAnimating()) continue;
+                // A long stall (dragging the window, a debugger) counts as one slow frame.
+                if (dt > 0.25) dt = 0.25;
+                d->mainLoop(dt);
+                runTime += d->getDeltaTime();
+                if (scripted && (!player.advance(runTime) || player.finished())) break;
+                if (!window.vsync_) {
+                    // No vsync: sleep out the rest of the frame instead of spinning.
+                    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+                    double wait = d->getAnimationInterval() - spent;
+                    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+                }
+            }
+            if (!player.problems().empty()) status = 1;
+        }
+        tearDown();
+        AudioEngine::install(std::make_unique<RecordingAudioEngine>());
+        d->setRenderer(nullptr);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return status;
+}
+
+}  // namespace
+
+int runApplication(Application& app, const RunOptions& options) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    if (!loadScript(options, commands, error)) {
+        std::fprintf(stderr, "%s: %s\n", options.programName.c_str(), error.c_str());
+        return 2;
+    }
+    setUpFiles(options);
+    return options.headless ? runHeadless(app, options, std::move(commands))
+                            : runWindow(app, options, std::move(commands));
+}
+
+int runMain(Application& app, int argc, const char* const* argv, RunOptions defaults) {
+    std::string error;
+    if (!parseRunOptions(argc, argv, defaults, error)) {
+        std::fprintf(stderr, "%s: %s\n", defaults.programName.c_str(), error.c_str());
+        return 2;
+    }
+    if (defaults.help) {
+        std::fputs(usageText(defaults).c_str(), stdout);
+        return 0;
+    }
+    return runApplication(app, defaults);
+}
+
+}  // namespace eng
