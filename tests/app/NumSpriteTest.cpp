@@ -9,6 +9,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/core/AudioEngine.h"
 #include "engine/core/Node.h"
+#include "engine/core/TextureCache.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ protected:
     }
     void TearDown() override {
         node_->release();
+        // The cache outlives the test otherwise; the backends empty it the same way.
+        eng::TextureCache::getInstance().removeAllTextures();
         eng::AudioEngine::install(std::make_unique<eng::RecordingAudioEngine>());
         eng::FileUtils::getInstance().setContentRoot(previousRoot_);
     }
