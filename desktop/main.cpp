@@ -1,0 +1,42 @@
+// The desktop player: the game in a window (the mouse is the finger) or
+// headless, with the desktop host behind the game's host calls.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "desktop/DesktopApp.h"
+#include "engine/backend/Runner.h"
+
+int main(int argc, char** argv) {
+    eng::RunOptions options;
+    options.contentDir = SHARPEYES_CONTENT_DIR;
+    options.extraOptions.push_back(
+        {"--pay", "approve|decline|never|ask",
+         "answer payments without asking (headless default: decline; window default: ask)"});
+
+    std::string error;
+    if (!eng::parseRunOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "%s: %s\n\n%s", options.programName.c_str(), error.c_str(),
+                     eng::usageText(options).c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(eng::usageText(options).c_str(), stdout);
+        return 0;
+    }
+
+    PayPolicy payPolicy = options.headless ? PayPolicy::Decline : PayPolicy::Ask;
+    if (auto given = options.extras.find("--pay"); given != options.extras.end()) {
+        std::optional<PayPolicy> parsed = parsePayPolicy(given->second);
+        if (!parsed) {
+            std::fprintf(stderr, "%s: --pay takes approve, decline, never or ask, not \"%s\"\n",
+                         options.programName.c_str(), given->second.c_str());
+            return 2;
+        }
+        payPolicy = *parsed;
+    }
+
+    DesktopApp app(payPolicy);
+    return eng::runApplication(app, options);
+}

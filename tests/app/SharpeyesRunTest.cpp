@@ -1,0 +1,85 @@
+// Runs the desktop program headless, as a player's machine would, and reads
+// what it logged.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+ProgramRun runSharpeyes(const std::string& arguments) {
+    ProgramRun run;
+    std::string command = std::string("'") + SHARPEYES_BINARY + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::string line;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        line += buffer;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            run.lines.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) run.lines.push_back(line);
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::ostringstream out;
+    for (const std::string& l : lines) out << l << '\n';
+    return out.str();
+}
+
+TEST(SharpeyesRunTest, HeadlessLaunchRunsFramesAndQuitsCleanly) {
+    TempDir data;
+    const std::string script = data.file("quit.script");
+    std::ofstream(script) << "# a few seconds of frames, then out\nat 3 quit\n";
+
+    ProgramRun run = runSharpeyes("--headless --content '" SHARPEYES_CONTENT_DIR "' --data-dir '" +
+                           data.path() + "' --script '" + script + "'");
+    ASSERT_EQ(run.status, 0) << joined(run.lines);
+
+    std::vector<std::string> steps;
+    for (const std::string& line : run.lines) {
+        if (line.rfind("launch ", 0) == 0) steps.push_back(line.substr(0, 8));
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"launch 1", "launch 2", "launch 3", "launch 4",
+                                               "launch 5", "launch 6", "launch 7"}))
+        << joined(run.lines);
+    bool hostReady = false;
+    for (const std::string& line : run.lines) hostReady |= line.rfind("host: ready", 0) == 0;
+    EXPECT_TRUE(hostReady) << joined(run.lines);
+}
+
+TEST(SharpeyesRunTest, BadPayPolicyIsRefused) {
+    ProgramRun run = runSharpeyes("--headless --pay maybe");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(joined(run.lines).find("--pay takes approve, decline, never or ask, not \"maybe\""),
+              std::string::npos)
+        << joined(run.lines);
+}
+
+TEST(SharpeyesRunTest, HelpNamesTheHostOptions) {
+    ProgramRun run = runSharpeyes("--help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(joined(run.lines).find("--pay"), std::string::npos) << joined(run.lines);
+}
+
+}  // namespace
