@@ -65,6 +65,28 @@ private:
                 outcome_.problems.push_back("new target in slot " + std::to_string(slot));
             ++outcome_.targetsAsked;
         }
+        if (round_->isNumberMode()) countEquation();
+    }
+
+    // Number rounds report no new slots: an equation is new unless the only
+    // change is its first hidden number turning shown.
+    void countEquation() {
+        Equation now{round_->numberSum, round_->finding[0].num, round_->finding[1].num, round_->finding[0].caty,
+                     round_->finding[1].caty};
+        const std::string& hidden = NormalFind::FIND_NUMBER_VISIBILITY_HIDDEN;
+        const bool firstNumberShown = lastEquation_.shown0 == hidden && lastEquation_.shown1 == hidden &&
+                                      now.shown0 != hidden && now.shown1 == hidden && now.sum == lastEquation_.sum;
+        if (!(now == lastEquation_) && !firstNumberShown) ++outcome_.targetsAsked;
+        lastEquation_ = now;
+    }
+
+    // Why a round cannot go on: what is left on the board and asked for.
+    std::string boardSummary(std::vector<FindNode*> const& live) const {
+        std::ostringstream out;
+        out << live.size() << " live pictures, " << round_->catyNodes.size() << " categories on the board, "
+            << round_->foundCount << " of " << level_->targettotal << " found, slots";
+        for (FindingOne const& slot : round_->finding) out << " [" << slot.caty << " " << slot.num << "]";
+        return out.str();
     }
 
     bool won() const { return round_->foundCount >= level_->targettotal; }
@@ -100,7 +122,9 @@ private:
             return;
         }
         std::string label;
+        if (which == 1 && atomUsed_) return;  // one atom bomb per round
         if (which == 1) {
+            atomUsed_ = true;
             const int maxOffset = std::max(0, static_cast<int>(round_->width - options_.windowWidth));
             round_->on_Atom(T_String::irand(0, maxOffset));
             label = "atom item";
@@ -135,7 +159,7 @@ private:
             }
             if (targets.empty() && specials.empty()) {
                 outcome_.stuck = true;
-                outcome_.stuckReason = "no wanted picture and no special picture left";
+                outcome_.stuckReason = "no wanted picture and no special picture left (" + boardSummary(ordinary) + ")";
                 return;
             }
 
@@ -170,6 +194,7 @@ private:
     }
 
     void playSecurity() {
+        outcome_.targetsAsked = 1;  // the one kind of thing to stop
         for (int layer = 0; layer < options_.maxBoards && !won(); ++layer) {
             std::map<int, FindNode>& board = round_->getNodes(layer);
             outcome_.boards = layer + 1;
@@ -196,8 +221,16 @@ private:
         }
     }
 
+    struct Equation {
+        int sum = 0, first = 0, second = 0;
+        std::string shown0, shown1;
+        bool operator==(Equation const&) const = default;
+    };
+
     GuanKa* level_;
     BotOptions options_;
+    bool atomUsed_ = false;
+    Equation lastEquation_;
     std::unique_ptr<NormalFind> round_;
     RoundOutcome outcome_;
 };

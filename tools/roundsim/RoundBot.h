@@ -12,7 +12,7 @@ class GuanKa;
 struct BotOptions {
     double wrongChance = 0.05;    // tap a picture that is not wanted
     double specialChance = 0.05;  // tap a special picture
-    double itemChance = 0.0;      // use the eye, the atom or Lei Feng
+    double itemChance = 0.0;      // use the eye, the atom (once a round) or Lei Feng
     int maxTaps = 2000;
     // Taps in a row without a find before the round counts as stuck.
     int maxIdleTaps = 60;
