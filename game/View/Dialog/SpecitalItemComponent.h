@@ -25,6 +25,7 @@ public:
     SpecitalItemComponent();
     ~SpecitalItemComponent() override;
     bool init() override;
+    void registerWithTouchDispatcher() override;
 
     void initialize(eng::Ref* target, ItemCallback selector);
 

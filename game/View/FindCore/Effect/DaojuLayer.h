@@ -14,7 +14,7 @@ public:
     void registerWithTouchDispatcher() override;
 
     bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override {}
+    void touchMoved(eng::Touch*) override {}
     void touchEnded(eng::Touch* touch) override;
     void touchCancelled(eng::Touch* touch) override { touchEnded(touch); }
 

@@ -29,8 +29,8 @@ public:
     void resume1(float dt);
 
     bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override {}
-    void touchEnded(eng::Touch* touch) override {}
+    void touchMoved(eng::Touch*) override {}
+    void touchEnded(eng::Touch*) override {}
 
     const eng::Vec2& getHoleCentre() const { return holeCentre; }
     float getHoleRadius() const { return holeRadius; }
