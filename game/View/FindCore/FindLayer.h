@@ -81,6 +81,9 @@ public:
     void windLeafOver();
     void sandOver();
     void crackOver(eng::Node* crack);
+    void showItemIntroduce(eng::Node* item, bool* isLeiFeng);
+    void pickerSlidIn();
+    void showLosePanelLater();
 
     // --- read by the tests and the screen's parts --------------------------------
     NormalFind* getRound() const { return round; }
@@ -114,6 +117,9 @@ private:
     float boardOffset() const;
     void popInPictures();
     void showNewTargets();
+    void pointAtTarget();
+    eng::Vec2 pictureInBoard(FindThingsNode* view) const;
+    eng::Vec2 pictureInLayer(FindThingsNode* view) const;
 
     eng::Size screenSize;
     bool guideMode = false;
@@ -139,6 +145,7 @@ private:
     float lastX = 0;
     bool firstMove = true;
     bool lastTapFoundAll = false;
+    bool won = false;
 
     // Analytics counters.
     std::int32_t biItemGold = 0;

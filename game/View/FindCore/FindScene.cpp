@@ -1,0 +1,55 @@
+#include "View/FindCore/FindScene.h"
+
+#include "View/FindCore/FindLayer.h"
+#include "app/host/BiTexts.h"
+#include "app/host/HostBridge.h"
+#include "data/Config.h"
+#include "data/GuanKa.h"
+#include "data/Item.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/TextureCache.h"
+#include "round/NormalFind.h"
+
+FindScene* FindScene::create() {
+    auto* scene = new FindScene();
+    scene->init();
+    scene->autorelease();
+    return scene;
+}
+
+FindScene::FindScene() { setSomeSceneStartTimeAndSceneName(BiTexts::sceneFind()); }
+
+FindScene::~FindScene() {
+    removeAllChildren();
+    eng::TextureCache::getInstance().removeUnusedTextures();
+}
+
+void FindScene::initFindScene(const std::string& levelId, bool battle, NormalFind* round) {
+    if (battle) {
+        // The online battle brings its own layer; this build has none yet.
+        eng::log("find scene: no battle layer for level %s", levelId.c_str());
+        delete round;
+        return;
+    }
+    FindLayer* layer = FindLayer::create(levelId, false, round);
+    if (!layer) {
+        eng::log("find scene: level %s could not be built", levelId.c_str());
+        return;
+    }
+    addChild(layer);
+    GuanKa* level = GuanKa::getone(levelId);
+    sendBiData("start_guanka,mission_id:" + levelId + ",map_id:" + (level ? level->indexNumber : std::string()));
+}
+
+FindScene* FindScene::sceneForLevel(const std::string& levelId) {
+    GuanKa* level = GuanKa::getone(levelId);
+    if (!level) return nullptr;
+    Config::selectedGuankaId = levelId;
+    Config::selectedThemeId = level->theme;
+    Item::merge_Item(level->theme);
+    auto* round = new NormalFind(level, eng::Director::getInstance()->getWinSize().width);
+    FindScene* scene = create();
+    scene->initFindScene(levelId, false, round);
+    return scene;
+}

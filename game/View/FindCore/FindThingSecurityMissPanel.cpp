@@ -1,0 +1,70 @@
+#include "View/FindCore/FindThingSecurityMissPanel.h"
+
+#include "app/events/ComEventDispacher.h"
+#include "data/Item.h"
+#include "data/T_Ini_Reader.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Sprite.h"
+#include "engine/widgets/LabelTTF.h"
+
+namespace {
+eng::ActionInterval* fadeInOut() {
+    return eng::Sequence::create(eng::FadeIn::create(FindThingSecurityMissPanel::FADE_TIME),
+                                 eng::FadeOut::create(FindThingSecurityMissPanel::FADE_TIME), nullptr);
+}
+}  // namespace
+
+FindThingSecurityMissPanel* FindThingSecurityMissPanel::create(Item* missed) {
+    auto* panel = new FindThingSecurityMissPanel();
+    if (!panel->initWithItem(missed)) {
+        delete panel;
+        return nullptr;
+    }
+    panel->autorelease();
+    return panel;
+}
+
+bool FindThingSecurityMissPanel::initWithItem(Item* missed) {
+    if (!eng::Layer::init()) return false;
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+
+    eng::LayerColor* red = eng::LayerColor::create(eng::Color4B(255, 0, 0, 255), win.width, win.height);
+    red->setOpacity(0);
+    addChild(red);
+    red->runAction(fadeInOut());
+
+    T_Ini_Reader lang("lang.zh");
+    if (eng::LabelTTF* text = eng::LabelTTF::create(lang.getoptions()["misssecurity"], "fonts/cartoon.ttf", 40)) {
+        text->setColor(eng::Color3B::WHITE);
+        text->setPosition(win.width / 2, win.height * 0.8f);
+        text->setOpacity(0);
+        addChild(text, 1);
+        text->runAction(fadeInOut());
+    }
+
+    if (missed) {
+        eng::Sprite* picture = eng::Sprite::create(missed->getFilePath());
+        if (picture && missed->width > 0 && missed->height > 0) {
+            picture->setTextureRect(eng::Rect(0, 0, static_cast<float>(missed->width), static_cast<float>(missed->height)));
+        }
+        if (picture) {
+            picture->setPosition(win.width / 2, win.height / 2);
+            picture->setOpacity(0);
+            addChild(picture, 2);
+            picture->runAction(fadeInOut());
+        }
+    }
+    runAction(eng::Sequence::create(eng::DelayTime::create(2 * FADE_TIME),
+                                    eng::CallFunc::create(this, callfunc_selector(FindThingSecurityMissPanel::panelOver)),
+                                    nullptr));
+    return true;
+}
+
+void FindThingSecurityMissPanel::panelOver() {
+    retain();  // the listeners may touch the screen; stay alive until we are done
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_RESUME);
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_SECURITY_MISS_CLOSED);
+    removeFromParent();
+    release();
+}
