@@ -382,6 +382,12 @@ def effect_textures():
     put(fx + "firework.png", sparkle(64, (255, 150, 200)))
     put(fx + "lock.png", D.emoji("🔓", 60))
     put(fx + "crack.png", crack_texture())
+    for name, glyph, size in [("wheel", "🎡", 150), ("butterfly", "🦋", 40), ("flag", "🚩", 60),
+                              ("balloon", "🎈", 90), ("gull", "🕊", 50), ("hourglass", "⏳", 70),
+                              ("egg", "🥚", 110), ("stool", "💩", 60), ("door", "🚪", 90), ("key", "🔑", 40),
+                              ("party", "🎉", 90), ("gift", "🎁", 80), ("windmill", "🌀", 90), ("book", "📖", 300),
+                              ("runner", "🏃", 90), ("loupe", "🔍", 80), ("apple", "🍎", 80)]:
+        put(fx + name + ".png", D.emoji(glyph, size))
 
 
 def crack_texture():
