@@ -69,12 +69,14 @@ void Settings::close() {
 bool Settings::openFile(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         log("settings: cannot open %s: %s", path.c_str(), db_ ? sqlite3_errmsg(db_) : "?");
+        lastError_ = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
         close();
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
     bool ok = exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=FULL") &&
               exec(db_, "CREATE TABLE IF NOT EXISTS settings (key BLOB PRIMARY KEY, value BLOB NOT NULL)");
+    lastError_ = ok ? SQLITE_OK : sqlite3_errcode(db_);
     if (!ok) close();
     return ok;
 }
@@ -121,6 +123,12 @@ bool Settings::open(const std::string& path) {
         makeBackup();
         return true;
     }
+    if (!db_ && lastError_ != SQLITE_CORRUPT && lastError_ != SQLITE_NOTADB) {
+        // Not damage (locked, no permission, full disk): leave the file alone.
+        log("settings: cannot use %s (error %d); this run's settings will not be kept", path.c_str(), lastError_);
+        openFile(":memory:");
+        return false;
+    }
     // Damaged: keep it aside for inspection and start from the last backup.
     close();
     std::string damaged = path + ".damaged";
@@ -141,7 +149,12 @@ bool Settings::open(const std::string& path) {
     close();
     removeWithCompanions(path);
     log("settings: the backup of %s was damaged too; starting empty", path.c_str());
-    return openFile(path);
+    if (openFile(path)) return true;
+    // Not even an empty file can be made here: keep this run's values in
+    // memory so the game still works, and say so.
+    log("settings: cannot create %s; this run's settings will not be kept", path.c_str());
+    openFile(":memory:");
+    return false;
 }
 
 void Settings::ensureOpen() const {

@@ -51,6 +51,7 @@ private:
     mutable sqlite3* db_ = nullptr;
     std::string path_;
     bool backupMade_ = false;
+    int lastError_ = 0;
 };
 
 }  // namespace eng

@@ -53,7 +53,7 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(float t) {
     if (!target_) return;
-    target_->setPosition(t >= 1 ? end_ : start_ + delta_ * t);
+    target_->setPosition(t == 1 ? end_ : start_ + delta_ * t);
 }
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
@@ -98,7 +98,7 @@ void BezierBy::update(float t) {
     if (!target_) return;
     float x = bezierAt(0, config_.controlPoint_1.x, config_.controlPoint_2.x, config_.endPosition.x, t);
     float y = bezierAt(0, config_.controlPoint_1.y, config_.controlPoint_2.y, config_.endPosition.y, t);
-    target_->setPosition(t >= 1 ? start_ + config_.endPosition : start_ + Vec2(x, y));
+    target_->setPosition(t == 1 ? start_ + config_.endPosition : start_ + Vec2(x, y));
 }
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
@@ -132,7 +132,7 @@ void JumpBy::startWithTarget(Node* target) {
 void JumpBy::update(float t) {
     if (!target_) return;
     float frac = std::fmod(t * static_cast<float>(jumps_), 1.0f);
-    float y = t >= 1 ? delta_.y : height_ * 4 * frac * (1 - frac) + delta_.y * t;
+    float y = t == 1 ? delta_.y : height_ * 4 * frac * (1 - frac) + delta_.y * t;
     target_->setPosition(start_ + Vec2(delta_.x * t, y));
 }
 
@@ -170,7 +170,7 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!target_) return;
-    if (t >= 1) {
+    if (t == 1) {
         target_->setScaleX(endX_);
         target_->setScaleY(endY_);
         return;

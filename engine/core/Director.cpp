@@ -153,7 +153,7 @@ void Director::mainLoop(double dt) {
     }
     lastDelta_ = dt;
     totalTime_ += dt;
-    if (!paused_) scheduler_->update(static_cast<float>(dt));
+    if (!paused_) scheduler_->update(dt);
     if (next_) setNextScene();
     drawScene();
     AutoreleasePool::current().drain();

@@ -140,8 +140,8 @@ void Scheduler::collect() {
     }
 }
 
-void Scheduler::update(float dtIn) {
-    double dt = static_cast<double>(dtIn) * timeScale_;
+void Scheduler::update(double dtIn) {
+    double dt = dtIn * timeScale_;
     if (actions_) actions_->update(static_cast<float>(dt));
 
     updating_ = true;

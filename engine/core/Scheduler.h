@@ -49,7 +49,7 @@ public:
     // Runs before everything else in update().
     void setActionManager(ActionManager* actions) { actions_ = actions; }
 
-    void update(float dt);
+    void update(double dt);
     void setTimeScale(float scale) { timeScale_ = scale; }
     float getTimeScale() const { return timeScale_; }
 

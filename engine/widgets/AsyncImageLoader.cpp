@@ -1,5 +1,7 @@
 #include "engine/widgets/AsyncImageLoader.h"
 
+#include <mutex>
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -76,6 +78,9 @@ void AsyncImageLoader::enqueue(std::unique_ptr<Request> request) {
         std::optional<std::string> bytes = request->file.empty() ? std::nullopt : files.getFileData(request->file);
         request->decoded = std::async(std::launch::async, [data = std::move(bytes)]() -> std::unique_ptr<Image> {
             if (!data) return nullptr;
+            // One decoding at a time: the picture decoders' first use is not safe to race.
+            static std::mutex decoding;
+            std::lock_guard<std::mutex> lock(decoding);
             auto image = std::make_unique<Image>();
             if (!image->initWithEncodedData(data->data(), data->size())) return nullptr;
             return image;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <tuple>
+#include <deque>
 
 #include "engine/core/Image.h"
 #include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
 #include "engine/widgets/FontCache.h"
 #include "engine/widgets/TextLayout.h"
 
@@ -15,43 +15,39 @@ namespace eng {
 
 namespace {
 
-// Rendered strings by everything that decides their pixels. The cache holds
-// one reference to each texture; labels hold their own.
+// Rendered strings live in the texture cache under keys of their own, so
+// they go with every other texture when the drawing device goes. Only the
+// most recent ones are kept there; labels hold their own references.
 class RenderedTextCache {
 public:
-    using Key = std::tuple<std::string, int, std::string, int, int, int, int>;
-
     static RenderedTextCache& instance() {
         static RenderedTextCache cache;
         return cache;
     }
-    Texture2D* find(const Key& key) {
-        auto it = textures_.find(key);
-        return it == textures_.end() ? nullptr : it->second;
+    static std::string keyFor(const std::string& font, int size, const std::string& text, int w, int h, int hAlign,
+                              int vAlign) {
+        return "\x01text|" + font + "|" + std::to_string(size) + "|" + std::to_string(w) + "x" + std::to_string(h) +
+               "|" + std::to_string(hAlign) + std::to_string(vAlign) + "|" + text;
     }
-    void add(const Key& key, Texture2D* texture) {
-        if (textures_.size() >= kMaxEntries) purgeUnused();
-        texture->retain();
-        textures_[key] = texture;
-    }
-    void purgeUnused() {
-        for (auto it = textures_.begin(); it != textures_.end();) {
-            if (it->second->getReferenceCount() == 1) {
-                it->second->release();
-                it = textures_.erase(it);
-            } else {
-                ++it;
-            }
+    Texture2D* find(const std::string& key) const { return TextureCache::getInstance().textureForKey(key); }
+    Texture2D* add(const std::string& key, const Image& image) {
+        Texture2D* texture = TextureCache::getInstance().addImage(image, key);
+        if (!texture) return nullptr;
+        order_.push_back(key);
+        if (order_.size() > kMaxEntries) {
+            TextureCache::getInstance().removeTextureForKey(order_.front());
+            order_.pop_front();
         }
+        return texture;
     }
     void clear() {
-        for (auto& [key, texture] : textures_) texture->release();
-        textures_.clear();
+        for (const auto& key : order_) TextureCache::getInstance().removeTextureForKey(key);
+        order_.clear();
     }
 
 private:
-    static constexpr std::size_t kMaxEntries = 512;
-    std::map<Key, Texture2D*> textures_;
+    static constexpr std::size_t kMaxEntries = 256;
+    std::deque<std::string> order_;
 };
 
 }  // namespace
@@ -168,8 +164,9 @@ void LabelTTF::updateTexture() {
         return;
     }
 
-    RenderedTextCache::Key key{FontCache::getInstance().resolve(fontName_), static_cast<int>(std::lround(fontSize_)),
-                               text_, width, height, static_cast<int>(hAlign_), static_cast<int>(vAlign_)};
+    std::string key = RenderedTextCache::keyFor(FontCache::getInstance().resolve(fontName_),
+                                                static_cast<int>(std::lround(fontSize_)), text_, width, height,
+                                                static_cast<int>(hAlign_), static_cast<int>(vAlign_));
     Texture2D* texture = RenderedTextCache::instance().find(key);
     if (!texture) {
         Image canvas(width, height);
@@ -193,13 +190,12 @@ void LabelTTF::updateTexture() {
                 }
             }
         }
-        texture = Texture2D::createWithImage(canvas);
+        texture = RenderedTextCache::instance().add(key, canvas);
         if (!texture) {
             setTexture(nullptr);
             setTextureRect(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
             return;
         }
-        RenderedTextCache::instance().add(key, texture);
     }
     setTexture(texture);
     setTextureRect(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
