@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Touch.h"
+#include "engine/widgets/LabelTTF.h"
 
 namespace {
 const eng::Color4B DIM(0, 0, 0, 160);
@@ -10,6 +11,20 @@ const eng::Color4B YES_BUTTON(92, 170, 88, 255);
 const eng::Color4B NO_BUTTON(196, 92, 80, 255);
 constexpr float PANEL_W = 420, PANEL_H = 220;
 constexpr float BUTTON_W = 150, BUTTON_H = 56;
+const eng::Color3B TEXT(70, 50, 30);
+const eng::Color3B BUTTON_TEXT(255, 255, 255);
+// The game's own font: it carries every character the host writes.
+constexpr const char* FONT = "fonts/cartoon.ttf";
+constexpr float QUESTION_SIZE = 26, BUTTON_TEXT_SIZE = 24;
+
+void addText(eng::Node* parent, const std::string& text, float size, eng::Color3B colour,
+             eng::Vec2 centre, eng::Size box = eng::Size()) {
+    eng::LabelTTF* label = eng::LabelTTF::create(text, FONT, size, box, eng::TextAlignment::Center);
+    if (!label) return;
+    label->setColor(colour);
+    label->setPosition(centre);
+    parent->addChild(label);
+}
 }  // namespace
 
 HostDialog* HostDialog::create(const std::string& question, const std::string& yesText,
@@ -39,6 +54,11 @@ bool HostDialog::initWithQuestion(const std::string& question, const std::string
         button->setPosition(rect.origin);
         addChild(button);
     }
+    addText(this, question, QUESTION_SIZE, TEXT,
+            eng::Vec2(win.width / 2, (win.height - PANEL_H) / 2 + PANEL_H * 0.64f),
+            eng::Size(PANEL_W - 40, 0));
+    addText(this, yesText, BUTTON_TEXT_SIZE, BUTTON_TEXT, eng::Vec2(yesRect().getMidX(), yesRect().getMidY()));
+    addText(this, noText, BUTTON_TEXT_SIZE, BUTTON_TEXT, eng::Vec2(noRect().getMidX(), noRect().getMidY()));
     eng::log("host dialog: \"%s\" [%s | %s]", question.c_str(), yesText.c_str(), noText.c_str());
 
     setTouchEnabled(true);

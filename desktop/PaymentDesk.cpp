@@ -16,11 +16,12 @@ PaymentDesk::PaymentDesk(PayPolicy policy, Confirm confirm, Deliver deliver)
 
 std::string PaymentDesk::question(const std::string& code, const std::string& price) {
     const PayProduct* product = PayProducts::byCode(code);
-    std::string cost = "，价格" + price + "元";
-    if (!product) return "购买商品 " + code + cost + "？";
-    if (product->gold > 0) return "购买" + std::to_string(product->gold) + "金币" + cost + "？";
-    if (product->what == "lives") return "补满生命" + cost + "？";
-    return "购买一张车票" + cost + "？";
+    // Only characters the bundled font carries.
+    std::string cost = "，价格￥" + price + "？";
+    if (!product) return "购买物品 " + code + cost;
+    if (product->gold > 0) return "购买" + std::to_string(product->gold) + "金币" + cost;
+    if (product->what == "lives") return "补满体力" + cost;
+    return "购买车票" + cost;
 }
 
 void PaymentDesk::request(const std::string& kind, const std::string& code, const std::string& price) {

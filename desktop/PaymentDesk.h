@@ -34,7 +34,7 @@ public:
 
     bool idle() const { return requests_.empty() && answers_.empty() && asking_ == 0; }
 
-    // The confirmation text, in the game's language: "2700 gold for 6 yuan".
+    // The confirmation text, in the game's language ("2700 gold for 6 yuan").
     static std::string question(const std::string& code, const std::string& price);
 
 private:

@@ -108,7 +108,7 @@ TEST_F(DesktopHostTest, AskedPaymentWaitsForTheButton) {
     PayListener listener;
     pay("1", "5", "6");
     host.update();
-    ASSERT_EQ(ui.questions, std::vector<std::string>{"补满生命，价格6元？ [支付|取消]"});
+    ASSERT_EQ(ui.questions, std::vector<std::string>{"补满体力，价格￥6？ [购买|取消]"});
     host.update();
     EXPECT_TRUE(listener.answers.empty());
     ui.pending(true);

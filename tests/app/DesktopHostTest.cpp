@@ -116,7 +116,7 @@ TEST_F(PaymentDeskTest, AskShowsTheProductAndWaitsForThePlayer) {
     PaymentDesk desk = make(PayPolicy::Ask);
     desk.request("1", "0", "6");
     desk.update();
-    ASSERT_EQ(questions, std::vector<std::string>{"购买2700金币，价格6元？"});
+    ASSERT_EQ(questions, std::vector<std::string>{"购买2700金币，价格￥6？"});
     for (int frame = 0; frame < 5; ++frame) desk.update();
     EXPECT_TRUE(delivered.empty());
     EXPECT_FALSE(desk.idle());
@@ -144,10 +144,10 @@ TEST_F(PaymentDeskTest, RequestMadeWhileAnsweringWaitsForTheNextFrame) {
 }
 
 TEST(PaymentQuestionTest, NamesEveryProduct) {
-    EXPECT_EQ(PaymentDesk::question("4", "128"), "购买78888金币，价格128元？");
-    EXPECT_EQ(PaymentDesk::question("5", "6"), "补满生命，价格6元？");
-    EXPECT_EQ(PaymentDesk::question("7", "6"), "购买一张车票，价格6元？");
-    EXPECT_EQ(PaymentDesk::question("9", "3"), "购买商品 9，价格3元？");
+    EXPECT_EQ(PaymentDesk::question("4", "128"), "购买78888金币，价格￥128？");
+    EXPECT_EQ(PaymentDesk::question("5", "6"), "补满体力，价格￥6？");
+    EXPECT_EQ(PaymentDesk::question("7", "6"), "购买车票，价格￥6？");
+    EXPECT_EQ(PaymentDesk::question("9", "3"), "购买物品 9，价格￥3？");
 }
 
 TEST(PayPolicyTest, ParsesTheOptionWords) {

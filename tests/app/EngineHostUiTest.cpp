@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "TempDir.h"
+#include "app/AudioHelper.h"
+#include "desktop/EngineHostUi.h"
+#include "desktop/HostDialog.h"
+#include "engine/backend/Headless.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Settings.h"
+#include "engine/core/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TextureCache.h"
+#include "engine/widgets/LabelTTF.h"
+
+namespace {
+
+class EngineHostUiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousRoot_ = eng::FileUtils::getInstance().getContentRoot();
+        eng::FileUtils::getInstance().setContentRoot(SHARPEYES_CONTENT_DIR);
+        backend_ = std::make_unique<eng::HeadlessBackend>();
+        ASSERT_TRUE(backend_->ok());
+        director()->reset();
+        director()->runWithScene(eng::Scene::create());
+        backend_->step();
+    }
+    void TearDown() override {
+        director()->reset();
+        // The engine's caches outlive the test otherwise.
+        eng::LabelTTF::purgeCachedTextures();
+        eng::TextureCache::getInstance().removeAllTextures();
+        backend_.reset();
+        eng::FileUtils::getInstance().setContentRoot(previousRoot_);
+    }
+    static eng::Director* director() { return eng::Director::getInstance(); }
+    HostDialog* shownDialog() const {
+        for (eng::Node* child : director()->getRunningScene()->getChildren()) {
+            if (auto* dialog = dynamic_cast<HostDialog*>(child)) return dialog;
+        }
+        return nullptr;
+    }
+    void ask() {
+        ui_.confirm("结束游戏？", "结束", "继续", [this](bool yes) { answers_.push_back(yes); });
+    }
+
+    std::unique_ptr<eng::HeadlessBackend> backend_;
+    EngineHostUi ui_;
+    std::vector<bool> answers_;
+    std::string previousRoot_;
+};
+
+TEST_F(EngineHostUiTest, DialogAnswersByItsButtonsAndSwallowsOtherTouches) {
+    for (bool yes : {true, false}) {
+        answers_.clear();
+        ask();
+        HostDialog* dialog = shownDialog();
+        ASSERT_NE(dialog, nullptr);
+        // A tap outside both buttons answers nothing and keeps the box.
+        backend_->tap(eng::Vec2(20, 460));
+        backend_->step();
+        EXPECT_TRUE(answers_.empty());
+        ASSERT_EQ(shownDialog(), dialog);
+        eng::Rect button = yes ? dialog->yesRect() : dialog->noRect();
+        backend_->tap(eng::Vec2(button.getMidX(), button.getMidY()));
+        backend_->step();
+        EXPECT_EQ(answers_, std::vector<bool>{yes});
+        EXPECT_EQ(shownDialog(), nullptr);
+    }
+}
+
+TEST_F(EngineHostUiTest, BackKeyOrSceneChangeAnswersNoOnce) {
+    ask();
+    backend_->keyBack();
+    backend_->step();
+    EXPECT_EQ(answers_, std::vector<bool>{false});
+    EXPECT_EQ(shownDialog(), nullptr);
+
+    answers_.clear();
+    ask();
+    director()->replaceScene(eng::Scene::create());
+    backend_->step(2);
+    EXPECT_EQ(answers_, std::vector<bool>{false});
+}
+
+TEST_F(EngineHostUiTest, ShakeMovesThePictureAndPutsItBack) {
+    eng::Scene* scene = director()->getRunningScene();
+    ui_.vibrate(500);
+    float widest = 0;
+    int frames = 0;
+    while (scene->getActionByTag(EngineHostUi::SHAKE_ACTION_TAG) && frames < 120) {
+        backend_->step();
+        ++frames;
+        widest = std::max(widest, std::abs(scene->getPositionX()));
+    }
+    EXPECT_GT(widest, 3.0f);
+    // 500 ms at 60 frames per second, give or take a frame.
+    EXPECT_NEAR(frames, 30, 1);
+    EXPECT_EQ(scene->getPositionX(), 0);
+    EXPECT_EQ(scene->getPositionY(), 0);
+}
+
+TEST_F(EngineHostUiTest, QuitStopsMusicClosesSettingsAndEndsTheRun) {
+    TempDir dir;
+    ASSERT_TRUE(eng::Settings::getInstance().open(dir.file("settings.sqlite")));
+    AudioHelper::setPlayMusicEnabled(true);
+    AudioHelper::playBgMusic(BG_MUSIC_MENU, true);
+    ui_.quit();
+    EXPECT_FALSE(AudioHelper::isPlayingBgMusic());
+    EXPECT_EQ(AudioHelper::getCurrentBgMusicType(), BG_MUSIC_NONE);
+    EXPECT_FALSE(eng::Settings::getInstance().isOpen());
+    EXPECT_TRUE(director()->isEnding());
+}
+
+}  // namespace
