@@ -1,7 +1,5 @@
 #include "View/Dialog/SpecitalItemComponent.h"
 
-#include <cstdint>
-
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "app/AudioHelper.h"
@@ -10,11 +8,8 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/SpriteFrame.h"
-#include "engine/core/SpriteFrameCache.h"
-#include "engine/core/Texture2D.h"
-#include "engine/core/TextureCache.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/widgets/Animation.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "player/UserData.h"
@@ -27,18 +22,15 @@ constexpr float ROPE_FRAME_SECONDS = 0.1f;
 
 std::string ropeFrame(int i) { return FOLDER + "shengzi_0" + std::to_string(i) + ".png"; }
 
-// Shows one picture of the rope animation: a sheet frame if one is loaded
-// under that name, else the picture file.
-void showRopePicture(eng::Sprite* rope, int i) {
-    const std::string name = ropeFrame(i);
-    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().spriteFrameByName(name)) {
-        rope->setDisplayFrame(frame);
-        return;
+// The rope's pull: sheet frames when a sheet has them, else the picture files.
+eng::Animation* ropeAnimation() {
+    eng::Animation* animation = eng::Animation::create();
+    for (int i = 1; i <= ROPE_FRAMES; ++i) {
+        if (!animation->addSpriteFrameWithName(ropeFrame(i))) animation->addSpriteFrameWithFileName(ropeFrame(i));
     }
-    if (eng::Texture2D* texture = eng::TextureCache::getInstance().addImage(name)) {
-        rope->setTexture(texture);
-        rope->setTextureRect(eng::Rect(eng::Vec2(0, 0), texture->getContentSize()));
-    }
+    animation->setDelayPerUnit(ROPE_FRAME_SECONDS);
+    animation->setRestoreOriginalFrame(true);
+    return animation;
 }
 
 }  // namespace
@@ -155,17 +147,13 @@ void SpecitalItemComponent::runactionShenZi(eng::Node*) {
     AudioHelper::playEffect(3, false);
     canTouchRope = false;
     if (!rope) return;
-    std::vector<eng::FiniteTimeAction*> steps;
-    for (int i = 1; i <= ROPE_FRAMES; ++i) {
-        eng::Sprite* target = rope;
-        steps.push_back(eng::CallFunc::create([target, i]() { showRopePicture(target, i); }));
-        steps.push_back(eng::DelayTime::create(ROPE_FRAME_SECONDS));
-    }
-    eng::Sprite* target = rope;
-    steps.push_back(eng::CallFunc::create([target]() { showRopePicture(target, 1); }));
-    steps.push_back(eng::CallFuncN::create(this, callfuncN_selector(SpecitalItemComponent::hiddenSprite)));
     rope->stopAllActions();
-    rope->runAction(eng::Sequence::create(steps));
+    // The pull is refused for the whole length of the animation, even when
+    // some of its pictures are missing.
+    rope->runAction(eng::Sequence::create(
+        eng::Spawn::create(eng::Animate::create(ropeAnimation()),
+                           eng::DelayTime::create(ROPE_FRAMES * ROPE_FRAME_SECONDS), nullptr),
+        eng::CallFuncN::create(this, callfuncN_selector(SpecitalItemComponent::hiddenSprite)), nullptr));
 }
 
 void SpecitalItemComponent::hiddenSprite(eng::Node*) { canTouchRope = true; }

@@ -1,18 +1,15 @@
 #include "View/FindCore/Effect/YinDaoLayer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "View/Dialog/DialogPictures.h"
 #include "app/events/ComEventDispacher.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/Config.h"
 #include "engine/core/Director.h"
-#include "engine/core/Image.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/Texture2D.h"
 #include "engine/core/Touch.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/widgets/RenderTexture.h"
 
 namespace {
 constexpr std::uint8_t OVERLAY_ALPHA = 200;
@@ -44,42 +41,21 @@ void YinDaoLayer::registerWithTouchDispatcher() {
     eng::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, TOUCH_PRIORITY, true);
 }
 
-eng::Sprite* YinDaoLayer::buildOverlay(const eng::Size& size, const std::string& ringFile,
-                                       const eng::Vec2& ringCentre, float ringScale) {
-    const int w = static_cast<int>(std::lround(size.width));
-    const int h = static_cast<int>(std::lround(size.height));
-    eng::Image overlay(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) overlay.setPixel(x, y, {0, 0, 0, OVERLAY_ALPHA});
-    }
-    // Where the ring is opaque the overlay becomes clear: alpha × (1 − ring alpha).
-    eng::Image ring;
-    if (ringScale > 0 && ring.initWithFile(ringFile) && !ring.empty()) {
-        const float rw = static_cast<float>(ring.width());
-        const float rh = static_cast<float>(ring.height());
-        const int x0 = std::max(0, static_cast<int>(std::floor(ringCentre.x - rw * ringScale / 2)));
-        const int x1 = std::min(w, static_cast<int>(std::ceil(ringCentre.x + rw * ringScale / 2)));
-        // Image rows run top to bottom, design y runs up.
-        const int top = std::max(0, static_cast<int>(std::floor(size.height - (ringCentre.y + rh * ringScale / 2))));
-        const int bottom = std::min(h, static_cast<int>(std::ceil(size.height - (ringCentre.y - rh * ringScale / 2))));
-        for (int py = top; py < bottom; ++py) {
-            const float designY = size.height - (static_cast<float>(py) + 0.5f);
-            const int ry = static_cast<int>(std::floor(rh / 2 - (designY - ringCentre.y) / ringScale));
-            if (ry < 0 || ry >= ring.height()) continue;
-            for (int px = x0; px < x1; ++px) {
-                const float designX = static_cast<float>(px) + 0.5f;
-                const int rx = static_cast<int>(std::floor((designX - ringCentre.x) / ringScale + rw / 2));
-                if (rx < 0 || rx >= ring.width()) continue;
-                const int ringAlpha = ring.pixelAt(rx, ry).a;
-                overlay.setPixel(px, py, {0, 0, 0, static_cast<std::uint8_t>(OVERLAY_ALPHA * (255 - ringAlpha) / 255)});
-            }
-        }
-    }
-    eng::Texture2D* texture = eng::Texture2D::createWithImage(overlay);
-    eng::Sprite* sprite = texture ? eng::Sprite::createWithTexture(texture) : eng::Sprite::create();
-    sprite->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    sprite->setPosition(size.width / 2, size.height / 2);
-    return sprite;
+eng::Node* YinDaoLayer::buildOverlay(const eng::Size& size, eng::Sprite* ring) {
+    // Drawn once when the guide opens: the dark layer, then the ring with
+    // (zero, one minus source alpha), which clears the overlay where the
+    // ring is opaque.
+    eng::RenderTexture* overlay =
+        eng::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!overlay) return eng::Node::create();
+    overlay->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    overlay->setPosition(size.width / 2, size.height / 2);
+    eng::LayerColor* dark = eng::LayerColor::create(eng::Color4B(0, 0, 0, OVERLAY_ALPHA), size.width, size.height);
+    overlay->begin();
+    overlay->drawNode(dark, eng::BlendFunc{eng::BlendFactor::SrcAlpha, eng::BlendFactor::OneMinusSrcAlpha});
+    overlay->drawNode(ring, eng::BlendFunc{eng::BlendFactor::Zero, eng::BlendFactor::OneMinusSrcAlpha});
+    overlay->end();
+    return overlay;
 }
 
 void YinDaoLayer::jihuoAtPosition(const eng::Vec2& point, float scale, int n) {
@@ -87,8 +63,10 @@ void YinDaoLayer::jihuoAtPosition(const eng::Vec2& point, float scale, int n) {
     windowSize = eng::Director::getInstance()->getWinSize();
     holeCentre = point;
     eng::Sprite* ringPicture = dialogPicture("tipsquan_little.png");
+    ringPicture->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    ringPicture->setPosition(point);
     holeRadius = ringPicture->getContentSize().width * 0.5f * scale * 2.5f;
-    addChild(buildOverlay(windowSize, "tipsquan_little.png", point, 1.0f));
+    addChild(buildOverlay(windowSize, ringPicture));
 
     eng::Sprite* hand = dialogPicture("yindaowangou.png");
     hand->setAnchorPoint(eng::Vec2(0, 0));
@@ -104,9 +82,12 @@ void YinDaoLayer::pauseAtPosition(const eng::Vec2& point, float scale, int itemI
     windowSize = eng::Director::getInstance()->getWinSize();
     holeCentre = point;
     eng::Sprite* ringPicture = dialogPicture("tipsquan.png");
+    ringPicture->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    ringPicture->setPosition(point);
+    ringPicture->setScale(scale);
     const eng::Size ring = ringPicture->getContentSize();
     holeRadius = ring.width * 0.5f * scale;
-    addChild(buildOverlay(windowSize, "tipsquan.png", point, scale));
+    addChild(buildOverlay(windowSize, ringPicture));
 
     // The Lei Feng and chest pictures are drawn smaller: the hand comes closer.
     const float s = (itemId == 6 || itemId == 15) ? scale * 0.9f : scale;

@@ -3,8 +3,6 @@
 // tool bar button or a special picture. A tap inside the hole closes the
 // guide and goes on to what lies under it; every other tap is eaten.
 
-#include <string>
-
 #include "engine/core/Layer.h"
 
 namespace eng {
@@ -35,10 +33,9 @@ public:
     const eng::Vec2& getHoleCentre() const { return holeCentre; }
     float getHoleRadius() const { return holeRadius; }
 
-    // The dark overlay with the ring's opaque part cut out: black at 200 of
-    // 255, each pixel's alpha scaled by (1 - ring alpha).
-    static eng::Sprite* buildOverlay(const eng::Size& size, const std::string& ringFile, const eng::Vec2& ringCentre,
-                                     float ringScale);
+    // The dark overlay (black at 200 of 255) with the ring's opaque part
+    // cut out; the ring is placed where the hole goes and is not shown itself.
+    static eng::Node* buildOverlay(const eng::Size& size, eng::Sprite* ring);
 
 private:
     void close();
