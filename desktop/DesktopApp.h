@@ -12,7 +12,7 @@ class HostTicker;
 
 class DesktopApp : public AppDelegate {
 public:
-    explicit DesktopApp(PayPolicy payPolicy);
+    DesktopApp(PayPolicy payPolicy, bool headless);
     ~DesktopApp() override;
 
     bool applicationDidFinishLaunching() override;

@@ -2,6 +2,7 @@
 
 #include "app/AudioHelper.h"
 #include "desktop/HostDialog.h"
+#include "engine/backend/Rumble.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/core/Actions.h"
@@ -27,6 +28,7 @@ void EngineHostUi::confirm(const std::string& question, const std::string& yesTe
 }
 
 void EngineHostUi::vibrate(int milliseconds) {
+    if (rumble_) eng::rumbleGameControllers(milliseconds);
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene) return;
     // A new shake replaces one still running, from the resting place.

@@ -6,10 +6,16 @@
 
 class EngineHostUi : public HostUi {
 public:
+    // `rumble`: also rumble game controllers (not in headless runs).
+    explicit EngineHostUi(bool rumble = false) : rumble_(rumble) {}
+
     static constexpr int SHAKE_ACTION_TAG = 0x5AFE;
 
     void confirm(const std::string& question, const std::string& yesText, const std::string& noText,
                  std::function<void(bool)> answer) override;
     void vibrate(int milliseconds) override;
     void quit() override;
+
+private:
+    bool rumble_;
 };

@@ -37,6 +37,6 @@ int main(int argc, char** argv) {
         payPolicy = *parsed;
     }
 
-    DesktopApp app(payPolicy);
+    DesktopApp app(payPolicy, options.headless);
     return eng::runApplication(app, options);
 }
