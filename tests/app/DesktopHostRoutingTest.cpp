@@ -13,6 +13,7 @@
 #include "app/host/HostBridge.h"
 #include "desktop/DesktopHost.h"
 #include "engine/base/Settings.h"
+#include "player/UserData.h"
 
 namespace {
 
@@ -142,6 +143,21 @@ TEST_F(DesktopHostTest, CleanApplicationDataEmptiesSettingsAndAnalytics) {
     // The store stays usable for the player data rebuilt right after.
     eng::Settings::getInstance().setStringForKey("gold", "fresh");
     EXPECT_EQ(eng::Settings::getInstance().getStringForKey("gold"), "fresh");
+}
+
+TEST_F(DesktopHostTest, PlayerResetStartsFromAnEmptyStore) {
+    DesktopHost host(ui, options(PayPolicy::Never));
+    host.install();
+    UserData* player = UserData::reload();
+    player->setAttrValue(UserData::GOLD, 54321);
+    player->onPass("101");
+    sendBiData("do_delete,");
+    player->resetdata();
+
+    UserData* fresh = UserData::sharedUserData();
+    EXPECT_EQ(fresh->getAttrValue(UserData::GOLD), UserData::FIRST_RUN_GOLD);
+    EXPECT_FALSE(fresh->isPassed("101"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("analytics.jsonl")));
 }
 
 TEST_F(DesktopHostTest, VibrationTakesTheDurationText) {
