@@ -1,0 +1,181 @@
+// Frame cost of the engine against raw SDL_RenderGeometry, headless.
+//
+// Scene: N rotated, tinted, alpha-blended sprites cut from one sheet, each
+// running a repeat-forever action. The baseline draws the same quads (same
+// texture, colours, blend, sizes, spinning the same way) straight through
+// one SDL_RenderGeometry call per frame, with the vertices worked out by
+// hand. Run with SDL_VIDEODRIVER=dummy.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/backend/Headless.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/core/ActionManager.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Image.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteFrame.h"
+#include "engine/core/Texture2D.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kFrame = 40;        // frame size in the sheet, in pixels
+constexpr int kSheetFrames = 16;  // 4 x 4 frames in a 160 x 160 sheet
+constexpr float kSpinPerSecond = 90;
+
+Image makeSheet() {
+    Image sheet(kFrame * 4, kFrame * 4);
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x) {
+            int cell = (y / kFrame) * 4 + x / kFrame;
+            bool edge = x % kFrame < 3 || y % kFrame < 3;
+            auto v = static_cast<std::uint8_t>(60 + cell * 12);
+            sheet.setPixel(x, y, edge ? Image::Pixel{0, 0, 0, 0} : Image::Pixel{v, 255, static_cast<std::uint8_t>(255 - v), 220});
+        }
+    }
+    return sheet;
+}
+
+struct Layout {
+    Vec2 position;
+    float rotation;
+    int frame;
+    Color3B tint;
+};
+
+std::vector<Layout> layoutFor(int count) {
+    std::vector<Layout> out;
+    for (int i = 0; i < count; ++i) {
+        out.push_back(Layout{Vec2(static_cast<float>((i * 37) % 800), static_cast<float>((i * 53) % 480)),
+                             static_cast<float>((i * 29) % 360), i % kSheetFrames,
+                             Color3B(static_cast<std::uint8_t>(128 + i % 128), 200, static_cast<std::uint8_t>(255 - i % 100))});
+    }
+    return out;
+}
+
+// The engine scene, built once per benchmark run.
+struct EngineScene {
+    explicit EngineScene(int count) {
+        Director::getInstance()->reset();
+        backend = std::make_unique<HeadlessBackend>(800, 480);
+        Texture2D* sheet = Texture2D::createWithImage(makeSheet());
+        Scene* scene = Scene::create();
+        for (const Layout& l : layoutFor(count)) {
+            Rect rect(static_cast<float>(l.frame % 4 * kFrame), static_cast<float>(l.frame / 4 * kFrame), kFrame, kFrame);
+            Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(sheet, rect));
+            s->setPosition(l.position);
+            s->setRotation(l.rotation);
+            s->setColor(l.tint);
+            s->setOpacity(200);
+            s->runAction(RepeatForever::create(RotateBy::create(4, 4 * kSpinPerSecond)));
+            scene->addChild(s);
+        }
+        Director::getInstance()->runWithScene(scene);
+        backend->step(2);  // actions started, caches warm
+    }
+    ~EngineScene() { backend.reset(); }
+    std::unique_ptr<HeadlessBackend> backend;
+};
+
+// The same quads drawn by hand.
+struct RawScene {
+    RawScene(SDL_Renderer* r, int count) : renderer(r), layout(layoutFor(count)) {
+        Image sheet = makeSheet();
+        texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sheet.width(), sheet.height());
+        SDL_UpdateTexture(texture, nullptr, sheet.data(), sheet.width() * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        vertices.resize(layout.size() * 4);
+        for (std::size_t i = 0; i < layout.size(); ++i) {
+            const int q[6] = {0, 1, 2, 2, 1, 3};
+            for (int k : q) indices.push_back(static_cast<int>(i * 4) + k);
+        }
+    }
+    ~RawScene() { SDL_DestroyTexture(texture); }
+    void frame(double time) {
+        const float half = kFrame / 2.0f;
+        const float w = static_cast<float>(kFrame * 4);
+        for (std::size_t i = 0; i < layout.size(); ++i) {
+            const Layout& l = layout[i];
+            float degrees = l.rotation + static_cast<float>(time) * kSpinPerSecond;
+            float rad = -degrees * 3.14159265f / 180.0f;
+            float c = std::cos(rad), s = std::sin(rad);
+            float u0 = static_cast<float>(l.frame % 4 * kFrame) / w, v0 = static_cast<float>(l.frame / 4 * kFrame) / w;
+            float u1 = u0 + kFrame / w, v1 = v0 + kFrame / w;
+            const float corners[4][4] = {{-half, -half, u0, v1}, {half, -half, u1, v1}, {-half, half, u0, v0}, {half, half, u1, v0}};
+            for (int k = 0; k < 4; ++k) {
+                float x = corners[k][0] * c - corners[k][1] * s + l.position.x;
+                float y = corners[k][0] * s + corners[k][1] * c + l.position.y;
+                vertices[i * 4 + k] = DeviceVertex{x, 480 - y, l.tint.r, l.tint.g, l.tint.b, 200, corners[k][2], corners[k][3]};
+            }
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SdlRenderer::drawBatch(renderer, texture, vertices, indices);
+    }
+    SDL_Renderer* renderer;
+    std::vector<Layout> layout;
+    SDL_Texture* texture = nullptr;
+    std::vector<DeviceVertex> vertices;
+    std::vector<int> indices;
+};
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Engine frame and raw frame side by side; the counters give the ratio.
+void BM_FrameVersusRaw(benchmark::State& state) {
+    int count = static_cast<int>(state.range(0));
+    EngineScene engine(count);
+    auto* sdl = static_cast<SdlRenderer*>(engine.backend->renderer());
+    RawScene raw(sdl->sdl(), count);
+    double engineTime = 0, rawTime = 0, t = 0;
+    for (auto _ : state) {
+        auto a = std::chrono::steady_clock::now();
+        engine.backend->step(1);
+        auto b = std::chrono::steady_clock::now();
+        raw.frame(t += 1.0 / 60);
+        auto c = std::chrono::steady_clock::now();
+        engineTime += seconds(b - a);
+        rawTime += seconds(c - b);
+    }
+    auto n = static_cast<double>(state.iterations());
+    state.counters["engine_ms"] = engineTime / n * 1000;
+    state.counters["raw_ms"] = rawTime / n * 1000;
+    state.counters["ratio"] = rawTime > 0 ? engineTime / rawTime : 0;
+}
+BENCHMARK(BM_FrameVersusRaw)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Actions and timers alone, no drawing.
+void BM_UpdateOnly(benchmark::State& state) {
+    int count = static_cast<int>(state.range(0));
+    EngineScene engine(count);
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    for (auto _ : state) scheduler->update(1.0 / 60);
+    state.counters["nodes"] = count;
+}
+BENCHMARK(BM_UpdateOnly)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Drawing alone: visiting the tree and batching.
+void BM_DrawOnly(benchmark::State& state) {
+    int count = static_cast<int>(state.range(0));
+    EngineScene engine(count);
+    Director* d = Director::getInstance();
+    d->pause();
+    for (auto _ : state) d->mainLoop(1.0 / 60);
+    d->resume();
+}
+BENCHMARK(BM_DrawOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
