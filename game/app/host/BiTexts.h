@@ -60,14 +60,13 @@ public:
 
     // Lives dialog.
     static std::string buyLnClick();
-    static std::string buyLn();
-    static std::string buyLnPay();  // "do_pay,money:6"
+    static std::string buyLn();  // refill paid, with its amount
 
-    // Shop, gold tiers 1-5; empty for a tier outside 1-5. `payTimes` counts
-    // the successful shop payments including this one.
+    // Shop, gold tiers 1-5; empty for a tier outside 1-5. The paid text
+    // carries the amount and `payTimes`, the count of successful shop
+    // payments including this one.
     static std::string shopTierClick(int tier);
-    static std::string shopTierPaid(int tier);
-    static std::string shopTierPay(int tier, int payTimes);
+    static std::string shopTierPaid(int tier, int payTimes);
 
     // Traffic dialog.
     static std::string buyBusTicketClick();
