@@ -323,7 +323,7 @@ def main():
         for level, (x, y) in pos.items():
             rows[level]["x"], rows[level]["y"] = x, y
         bx, bw = SIGN_BOARDS[t]
-        widths[t] = width if t <= 10 and t not in BIG_MAP_THEMES else max(800, bx + bw + 400)
+        widths[t] = width if t <= 10 and t not in BIG_MAP_THEMES else max(800, bx + bw + 120)
 
     table = [rows[i] for i in ids] + extra
     write_table(os.path.join(CONTENT, "db", "guanka.table"), COLUMNS, table)

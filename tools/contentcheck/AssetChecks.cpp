@@ -68,6 +68,50 @@ void checkPictures(ContentData& data) {
     if (top && top->first < 800) data.problem("FindCore/topBackGround.png", "", "narrower than the 800-point window");
 }
 
+// The world map: station pictures for every button colour, traffic pictures
+// for every theme with traffic levels, the panels, doors, buildings and scenery.
+void checkMapPictures(ContentData& data) {
+    std::set<std::string> colours, traffic;
+    std::set<std::string> trafficThemes;
+    for (const auto& [id, row] : data.table("guanka"))
+        if (cell(row, "caty") == "trans") trafficThemes.insert(cell(row, "theme"));
+    std::vector<std::string> files;
+    for (const auto& [id, row] : data.table("theme")) {
+        colours.insert(cell(row, "btnColor"));
+        files.push_back("blocks/bg" + id + ".png");
+        if (trafficThemes.count(id)) {
+            traffic.insert(cell(row, "trafficColor"));
+            files.push_back("blocks/trafficTool" + std::to_string(std::atoi(cell(row, "trafficColor").c_str())) + ".png");
+        }
+    }
+    for (const auto& b : colours)
+        for (const char* pattern : {"beginAndEnd", "missionOpen", "littlemissionOpen", "missionGift_", "theme"})
+            files.push_back("blocks/" + std::string(pattern) + b + ".png");
+    for (const auto& t : traffic) {
+        files.push_back("blocks/traffic" + t + ".png");
+        files.push_back("blocks/trafficPass" + t + ".png");
+    }
+    files.push_back("blocks/trafficTool1.png");
+    for (int d = 1; d <= 4; ++d) {
+        files.push_back("blocks/hideCloseDoor" + std::to_string(d) + ".png");
+        files.push_back("blocks/hideOpenDoor" + std::to_string(d) + ".png");
+    }
+    for (int k = 0; k <= 5; ++k)
+        for (const char* pattern : {"blocks/hideConstruction", "blocks/special_h_", "blocks/special_c_", "blocks/special_n_"})
+            files.push_back(pattern + std::to_string(k) + ".png");
+    for (int t = 1; t <= 20; ++t) files.push_back("Story/story" + std::to_string(t) + ".png");
+    checkFiles(data, files, "world map");
+    auto strip = data.pngSize("blocks/little_map_tiao.png");
+    if (strip && (strip->first != 11 || strip->second < 154))
+        data.problem("blocks/little_map_tiao.png", "", "must be 11 pixels wide and at least 154 tall");
+    // The foreground grass moves 2.5 times the scroll: its 22 tiles must cover the whole map.
+    int allWidth = 0;
+    for (const auto& [id, row] : data.table("theme")) allWidth += cellNumber(row, "width");
+    auto grass = data.pngSize("blocks/grass/1ceng_01.png");
+    if (grass && 22.0 * grass->first < 2.5 * (allWidth - 800) + 800)
+        data.problem("blocks/grass/1ceng_01.png", "", "22 tiles do not cover the map (a gap shows at the end)");
+}
+
 void checkSheets(ContentData& data) {
     for (const auto& [sheet, frames] : sheetFrames()) {
         auto text = data.read(sheet);
@@ -174,6 +218,7 @@ void checkAssets(ContentData& data) {
     checkFiles(data, soundFiles(), "sound");
     checkFonts(data);
     checkPictures(data);
+    checkMapPictures(data);
     checkSheets(data);
     checkScenes(data);
 }

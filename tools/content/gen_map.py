@@ -1,0 +1,289 @@
+#!/usr/bin/python3
+"""Pictures of the world map: theme panels with their sign boards, stations
+in every button colour, traffic stops and vehicles, hidden doors and
+buildings, the background strips, fog, clouds, mountains and grass, the
+hidden-level list rows and the story pages.
+
+Panels are drawn at 1.5 times their size in points (the map draws them at
+2/3).  Sizes follow db/theme.table, so run this after the level tables.
+"""
+import math
+import os
+import random
+import sys
+
+from PIL import Image, ImageDraw, ImageFilter
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import draw as D  # noqa: E402
+from common import CONTENT, save_png  # noqa: E402
+
+OUT = {}
+BTN = {"1": "orange", "2": "green", "3": "blue"}
+VEHICLES = {"1": "🚌", "2": "🚂", "3": "⛴"}
+
+# Per theme: sky top, sky bottom, hill colours, ground, decoration emoji.
+THEME_LOOK = {
+    1: ((150, 215, 255), (225, 245, 255), [(140, 210, 110), (110, 190, 90)], (170, 220, 120), "🏠🌳🏡🌳⛲"),
+    2: ((160, 220, 255), (235, 250, 255), [(170, 220, 100), (140, 200, 80)], (200, 230, 120), "🐄🌾🚜🐖🌻"),
+    3: ((255, 200, 230), (255, 240, 250), [(255, 170, 210), (240, 140, 190)], (255, 210, 230), "🍭🍬🧁🍩🍰"),
+    4: ((170, 225, 255), (240, 250, 255), [(150, 220, 140), (120, 200, 120)], (190, 235, 160), "🌷🌸🌼🌺🦋"),
+    5: ((130, 210, 255), (220, 245, 255), [(110, 200, 240), (80, 170, 230)], (250, 230, 170), "🏖🐚🌴⛱🦀"),
+    6: ((255, 210, 150), (255, 240, 210), [(230, 150, 70), (210, 120, 50)], (230, 180, 110), "🍂🍁🌰🦔🍄"),
+    7: ((170, 225, 255), (240, 250, 255), [(160, 210, 100), (130, 190, 80)], (210, 200, 130), "🦁🐘🦒🦓🌴"),
+    8: ((255, 220, 180), (255, 245, 225), [(240, 180, 120), (220, 150, 100)], (240, 210, 170), "🍜🍡🍢🏮🍲"),
+    9: ((200, 180, 255), (240, 230, 255), [(180, 150, 240), (150, 120, 220)], (220, 200, 250), "🎻🎺🎹🎸🎵"),
+    10: ((150, 215, 255), (230, 245, 255), [(120, 200, 110), (100, 180, 90)], (150, 210, 120), "⚽🏀🏆🥇🎾"),
+    11: ((255, 225, 170), (255, 248, 225), [(250, 190, 120), (240, 160, 100)], (255, 220, 170), "🧸🪀🪁🤖🎠"),
+    12: ((150, 170, 200), (210, 220, 235), [(120, 170, 140), (100, 150, 120)], (150, 190, 160), "☔🌂🐸🌧🍄"),
+    13: ((60, 140, 210), (120, 200, 240), [(40, 120, 190), (30, 100, 170)], (230, 210, 160), "🐠🐙🐳🪸🐚"),
+    14: ((30, 30, 80), (80, 60, 140), [(90, 80, 150), (70, 60, 130)], (120, 110, 170), "🚀🪐🛸🌍🛰"),
+    15: ((200, 210, 230), (240, 240, 250), [(160, 170, 150), (140, 150, 130)], (190, 190, 170), "🏰🛡🗝📜🏺"),
+    16: ((255, 200, 240), (255, 240, 250), [(190, 230, 140), (160, 210, 120)], (230, 240, 180), "🎡🎢🎪🎠🎈"),
+    17: ((200, 230, 255), (250, 252, 255), [(235, 245, 255), (210, 225, 245)], (245, 250, 255), "🏔⛄🎿🛷❄"),
+    18: ((255, 220, 150), (255, 245, 210), [(240, 200, 120), (225, 180, 100)], (245, 215, 150), "🐫🌵🏜🦂🦎"),
+    19: ((120, 80, 180), (200, 160, 230), [(150, 110, 200), (130, 90, 180)], (180, 150, 220), "🔮🧙🪄🐉🦄"),
+    20: ((20, 20, 60), (60, 50, 120), [(50, 50, 100), (40, 40, 90)], (70, 70, 120), "🌟🌠🌛🌌🦉"),
+}
+SIGN_BOARDS = {1: (149, 117, 214, 300), 2: (420, 190, 293, 239), 3: (704, 189, 188, 214), 4: (276, 33, 218, 119),
+               5: (132, 186, 161, 164), 6: (191, 107, 240, 202), 7: (228, 182, 139, 160), 8: (134, 96, 189, 245),
+               9: (217, 109, 254, 225), 10: (24, 139, 326, 230), 11: (7, 194, 229, 215), 12: (11, 100, 145, 200),
+               13: (285, 155, 259, 205), 14: (133, 197, 326, 180), 15: (38, 192, 200, 188), 16: (26, 95, 268, 224),
+               17: (236, 135, 152, 230), 18: (312, 152, 210, 225), 19: (249, 113, 220, 260), 20: (162, 240, 354, 135)}
+BASE = {1: "theme1/01_05", 2: "theme2/2_03", 3: "theme3/3_04", 4: "theme4/4_04", 5: "theme5/5_05", 6: "theme6/6_02",
+        7: "theme7/7_05", 8: "theme8/8_04", 9: "theme9/9_05", 10: "theme10/10_07", 11: "theme11/11_04",
+        12: "theme12/12_04", 13: "theme13/13_06", 14: "theme14/14_06", 15: "theme15/15_02", 16: "theme16/16",
+        17: "theme17/17", 18: "theme18/18_06", 19: "theme19/19_06", 20: "theme20/20_02"}
+OVERLAYS = {1: "theme1/01_03", 2: "theme2/2_02", 3: "theme3/3_03", 4: "theme4/4_02", 5: "theme5/5_03",
+            7: "theme7/7_04", 8: "theme8/8_02", 9: "theme9/9_03", 11: "theme11/11_02", 12: "theme12/12_02",
+            13: "theme13/13_03", 14: "theme14/14_03", 18: "theme18/18_04", 19: "theme19/19_03", 20: "theme20/1"}
+EXTRAS = {7: ["theme7/7_02"], 10: ["theme10/10_05"], 18: ["theme18/18_01"]}
+
+
+def put(path, im):
+    OUT["blocks/" + path if not path.startswith(("Story/", "sbResources/")) else path] = im
+
+
+def read_themes():
+    with open(os.path.join(CONTENT, "db", "theme.table"), encoding="utf-8") as f:
+        header = f.readline().rstrip("\n").split("\t")
+        return [dict(zip(header, line.rstrip("\n").split("\t"))) for line in f if line.strip()]
+
+
+def hills(draw, w, h, base_y, amp, colour, seed, period):
+    rng = random.Random(seed)
+    phase = rng.uniform(0, 6)
+    pts = [(0, h)]
+    for x in range(0, w + 8, 8):
+        y = base_y + amp * math.sin(x / period + phase) + amp * 0.4 * math.sin(x / (period * 0.37) + phase * 2)
+        pts.append((x, y))
+    pts.append((w, h))
+    draw.polygon(pts, fill=colour + (255,), outline=D.INK + (255,))
+
+
+def sign_board(name, w, h):
+    im = D.canvas(w, h)
+    s = D.SS
+    d = ImageDraw.Draw(im)
+    d.rectangle((w * s // 2 - 8 * s, h * s // 2, w * s // 2 + 8 * s, h * s), fill=(150, 100, 60, 255),
+                outline=D.INK + (255,), width=3 * s)
+    board = D.blob(w, int(h * 0.6), D.PALETTE["wood"], radius=20, outline=4)
+    im.alpha_composite(board, (0, 0))
+    D.text(im, (w / 2, h * 0.28), name, min(48, int(w / max(2, len(name)) * 0.8)), fill=(255, 255, 255),
+           stroke=D.INK, stroke_width=4)
+    return D.finish(im)
+
+
+def panel(theme, width):
+    top, bottom, hill_colours, ground, deco = THEME_LOOK[theme]
+    W, H = int(width * 1.5), 720
+    im = D.gradient((W, H), top, bottom)
+    d = ImageDraw.Draw(im)
+    rng = random.Random(theme)
+    if theme in (14, 20):
+        for _ in range(120):
+            x, y = rng.randint(0, W), rng.randint(0, 400)
+            r = rng.choice([1, 1, 2, 3])
+            d.ellipse((x - r, y - r, x + r, y + r), fill=(255, 255, 230, 255))
+    hills(d, W, H, 330, 40, hill_colours[0], theme, 160)
+    hills(d, W, H, 430, 30, hill_colours[1], theme + 50, 110)
+    d.rectangle((0, 560, W, H), fill=ground + (255,))
+    # A winding path along the stations.
+    path = [(x, 600 - 40 * math.sin(x / 180.0 + theme)) for x in range(0, W + 20, 20)]
+    d.line(path, fill=(250, 235, 200, 255), width=34)
+    d.line(path, fill=(230, 205, 160, 255), width=4)
+    for k in range(max(4, W // 220)):
+        ch = deco[k % len(deco)]
+        size = rng.randint(60, 110)
+        pic = D.emoji(ch, size)
+        x = rng.randint(0, max(1, W - size))
+        y = rng.randint(300, 470)
+        im.alpha_composite(pic, (x, y))
+    bx, by, bw, bh = SIGN_BOARDS[theme]
+    name = THEME_NAMES[theme - 1]
+    sign = sign_board(name, int(bw * 1.5), int(bh * 1.5))
+    im.alpha_composite(sign, (int(bx * 1.5), int(H - (by + bh) * 1.5)))
+    return im
+
+
+THEME_NAMES = []
+
+
+def overlay(theme):
+    deco = THEME_LOOK[theme][4]
+    im = D.canvas(240, 150)
+    for k, ch in enumerate(deco[:3]):
+        D.paste_center(im, D.emoji(ch, 80), 50 + k * 70, 90 - 20 * (k % 2))
+    return D.finish(im)
+
+
+def station(colours, glyph=None, size=84, closed=False):
+    pal = D.PALETTE["grey"] if closed else D.PALETTE[colours]
+    im = D.blob(size, size, pal, ellipse=True, outline=5)
+    if glyph:
+        D.paste_center(im, D.emoji(glyph, int(size * 0.5)), size / 2, size / 2 - 2)
+    if closed:
+        D.paste_center(im, D.emoji("🔒", int(size * 0.45)), size / 2, size / 2)
+    return D.finish(im)
+
+
+def stations(themes):
+    colours = sorted({t["btnColor"] for t in themes})
+    for b in colours:
+        c = BTN.get(b, "orange")
+        put(f"beginAndEnd{b}.png", station(c, "🚩", 100))
+        put(f"missionOpen{b}.png", station(c, None, 84))
+        put(f"littlemissionOpen{b}.png", station(c, None, 56))
+        put(f"missionGift_{b}.png", station(c, "🎁", 84))
+        put(f"theme{b}.png", station(c, "🗺", 120))
+    put("beginAndEndClose.png", station("grey", None, 100, True))
+    put("missionClose.png", station("grey", None, 84, True))
+    put("littlemissionClose.png", station("grey", None, 56, True))
+    put("themeClose.png", station("grey", None, 120, True))
+    put("locked.png", D.emoji("🔒", 40))
+    traffic = sorted({t["trafficColor"] for t in themes})
+    for tc in traffic:
+        put(f"traffic{tc}.png", station("yellow", "🚏", 96))
+        put(f"trafficPass{tc}.png", station("green", "🚏", 96))
+        put(f"trafficTool{int(tc)}.png", D.emoji(VEHICLES.get(tc, "🚌"), 96))
+    put("trafficTool1.png", D.emoji(VEHICLES["1"], 96))
+    put("missionHideIcon.png", station("purple", "❓", 84))
+    for door, glyph in [(1, "🚪"), (2, "🪨"), (3, "⛩"), (4, "🌀")]:
+        closed = D.canvas(90, 120)
+        D.paste_center(closed, D.emoji(glyph, 100), 45, 60)
+        put(f"hideCloseDoor{door}.png", D.finish(closed))
+        opened = D.canvas(90, 120)
+        D.paste_center(opened, D.emoji("✨", 90), 45, 60)
+        put(f"hideOpenDoor{door}.png", D.finish(opened))
+    for k, glyph in enumerate(["🏰", "🛕", "🏯", "🕌", "🗼", "🏛"]):
+        put(f"hideConstruction{k}.png", D.emoji(glyph, 170))
+    put("dorrKey.png", D.emoji("🔑", 32))
+    for n in (1, 2, 3):
+        im = D.canvas(24 * n + 6, 28)
+        for k in range(n):
+            D.paste_center(im, D.emoji("⭐", 22), 15 + 24 * k, 14)
+        put(f"star{n}.png", D.finish(im))
+    put("numBackGround.png", D.finish(D.blob(150, 44, D.PALETTE["cream"], radius=20, outline=3)))
+    put("numBackGroundExt.png", D.finish(D.blob(150, 44, D.PALETTE["yellow"], radius=20, outline=3)))
+    arrow = D.canvas(24, 24)
+    ImageDraw.Draw(arrow).polygon([(4 * D.SS, 7 * D.SS), (20 * D.SS, 7 * D.SS), (12 * D.SS, 18 * D.SS)],
+                                  fill=D.INK + (255,))
+    put("numBackGroundBtn.png", D.finish(arrow))
+    put("player.png", D.emoji("👧", 110))
+
+
+def scenery(themes):
+    all_width = sum(int(t["width"]) for t in themes)
+    for t in themes:
+        tid = int(t["id"])
+        top, bottom = THEME_LOOK[tid][0], THEME_LOOK[tid][1]
+        strip = Image.new("RGBA", (int(int(t["width"]) * 1.5), 1), bottom + (255,))
+        put(f"bg{tid}.png", strip)
+    rng = random.Random(3)
+    for k in range(1, 4):
+        fog = Image.new("RGBA", (683, 480), (255, 255, 255, 0))
+        m = Image.new("L", fog.size, 0)
+        d = ImageDraw.Draw(m)
+        for _ in range(14):
+            x, y, r = rng.randint(0, 683), rng.randint(0, 480), rng.randint(60, 160)
+            d.ellipse((x - r, y - r, x + r, y + r), fill=180)
+        fog.putalpha(m.filter(ImageFilter.GaussianBlur(40)))
+        put(f"miwu_0{k}.png", fog)
+    for name, size in [("2", 160), ("3", 200), ("4", 240), ("5", 280), ("zhong", 220), ("da", 320), ("xiao", 130)]:
+        put(f"cloud/{name}.png", D.emoji("☁", size))
+    for k in range(1, 6):
+        m = Image.new("RGBA", (800, 220), (0, 0, 0, 0))
+        d = ImageDraw.Draw(m)
+        pts = [(0, 220)]
+        for x in range(0, 801, 20):
+            pts.append((x, 90 + 50 * math.sin(x / 90.0 + k) + 25 * math.sin(x / 37.0 + 2 * k)))
+        pts.append((800, 220))
+        d.polygon(pts, fill=(170, 190, 220, 255))
+        put(f"mountain/back_mountain_{k}.png", m)
+    tile = max(800, math.ceil((2.5 * (all_width - 800) + 800) / 22))
+    grass = Image.new("RGBA", (tile, 90), (0, 0, 0, 0))
+    d = ImageDraw.Draw(grass)
+    for x in range(0, tile, 14):
+        h = rng.randint(40, 85)
+        d.polygon([(x, 90), (x + 7, 90 - h), (x + 14, 90)], fill=(90, 170 + rng.randint(-20, 20), 70, 255))
+    put("grass/1ceng_01.png", grass)
+    put("guideBoard.png", sign_board("出发", 180, 220))
+    put("guideBoardFinal.png", sign_board("终点", 180, 220))
+    pool = D.blob(160, 80, D.PALETTE["blue"], ellipse=True, outline=4)
+    put("shuichi.png", D.finish(pool))
+    put("little_map_tiao.png", Image.new("RGBA", (11, 160), (250, 230, 180, 255)))
+    put("specialTitle.png", D.finish(D.blob(260, 60, D.PALETTE["purple"], radius=26)))
+    for k in range(6):
+        for state, colours in [("h", "grey"), ("c", "cream"), ("n", "yellow")]:
+            row = D.blob(120, 99, D.PALETTE[colours], radius=18, outline=3)
+            glyph = ["🏰", "🛕", "🏯", "🕌", "🗼", "🏛"][k] if state != "h" else "❓"
+            D.paste_center(row, D.emoji(glyph, 60), 60, 48)
+            put(f"special_{state}_{k}.png", D.finish(row))
+    put("line.png", Image.new("RGBA", (200, 2), D.INK + (160,)))
+
+
+def panels(themes):
+    for t in themes:
+        tid = int(t["id"])
+        put(f"Bgs/{BASE[tid]}.png", panel(tid, int(t["width"])))
+        if tid in OVERLAYS and tid != 20:
+            put(f"Bgs/{OVERLAYS[tid]}.png", overlay(tid))
+        for extra in EXTRAS.get(tid, []):
+            put(f"Bgs/{extra}.png", overlay(tid))
+    put("Bgs/theme20/1.png", sign_board("终点", 160, 200))
+    for k in range(2, 10):
+        put(f"Bgs/theme20/{k}.png", D.emoji(["⭐", "🌟", "✨", "💫"][k % 4], 24 + 4 * k))
+    put("Bgs/theme20/sun.png", D.emoji("🌕", 120))
+    put("Bgs/theme20/10.png", D.emoji("🚀", 110))
+
+
+def stories(themes):
+    for t in themes:
+        tid = int(t["id"])
+        top, bottom, hill_colours, ground, deco = THEME_LOOK[tid]
+        im = D.gradient((800, 480), top, bottom)
+        d = ImageDraw.Draw(im)
+        hills(d, 800, 480, 300, 30, hill_colours[0], tid, 120)
+        for k, ch in enumerate(deco):
+            im.alpha_composite(D.emoji(ch, 110), (60 + k * 145, 250 + 30 * (k % 2)))
+        card = D.blob(520, 130, D.PALETTE["cream"], radius=40, outline=5)
+        D.text(card, (260, 44), t["name"], 44, fill=D.INK)
+        D.text(card, (260, 94), f"第{tid}站：找出藏在这里的东西吧！", 24, fill=(120, 80, 60))
+        im.alpha_composite(D.finish(card), (140, 40))
+        put(f"Story/story{tid}.png", im)
+
+
+def main():
+    themes = read_themes()
+    THEME_NAMES.extend(t["name"] for t in themes)
+    stations(themes)
+    scenery(themes)
+    panels(themes)
+    stories(themes)
+    for path, im in sorted(OUT.items()):
+        save_png(im, os.path.join(CONTENT, path))
+    print(f"map: {len(OUT)} pictures")
+
+
+if __name__ == "__main__":
+    main()
