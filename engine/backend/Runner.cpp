@@ -217,6 +217,17 @@ int runHeadless(Application& app, const RunOptions& o, std::vector<ScriptCommand
     ScriptPlayer player(std::move(commands), [&backend](const std::string& file, std::string& error) {
         return backend.screenshot(file, error);
     });
+    bool inBackground = false;
+    player.setLifecycle([&](bool toBackground) {
+        if (toBackground == inBackground) return;
+        inBackground = toBackground;
+        if (toBackground) {
+            Director::getInstance()->cancelAllTouches();
+            app.applicationDidEnterBackground();
+        } else {
+            app.applicationWillEnterForeground();
+        }
+    });
     if (!app.applicationDidFinishLaunching()) {
         log("run: the game did not start");
         tearDown();
@@ -347,6 +358,13 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                 inBackground = false;
                 app.applicationWillEnterForeground();
             };
+            player.setLifecycle([&](bool toBackground) {
+                if (toBackground) {
+                    goBackground();
+                } else {
+                    goForeground();
+                }
+            });
             std::map<SDL_FingerID, int> fingers;  // extra fingers -> touch ids 1, 2, ...
             int fingersDown = 0;
             bool mouseDown = false;
@@ -436,11 +454,14 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                 Uint64 now = SDL_GetPerformanceCounter();
                 double dt = static_cast<double>(now - last) / freq;
                 last = now;
-                if (!d->isAnimating()) continue;
                 // A long stall (dragging the window, a debugger) counts as one slow frame.
                 if (dt > 0.25) dt = 0.25;
-                d->mainLoop(dt);
-                runTime += d->getDeltaTime();
+                if (d->isAnimating()) {
+                    d->mainLoop(dt);
+                    runTime += d->getDeltaTime();
+                } else {
+                    runTime += dt;  // in the background time passes without frames
+                }
                 if (scripted && (!player.advance(runTime) || player.finished())) break;
                 if (!window.vsync_) {
                     // No vsync: sleep out the rest of the frame instead of spinning.

@@ -119,6 +119,9 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             c.kind = ScriptCommand::Kind::Clock;
             c.text = words[3];
             c.duration = v;
+        } else if (verb == "background" || verb == "foreground") {
+            if (words.size() != 3) return fail(verb + " takes nothing");
+            c.kind = verb == "background" ? ScriptCommand::Kind::Background : ScriptCommand::Kind::Foreground;
         } else if (verb == "quit") {
             if (words.size() != 3) return fail("quit takes nothing");
             c.kind = ScriptCommand::Kind::Quit;
@@ -189,6 +192,10 @@ void ScriptPlayer::run(const ScriptCommand& c, double now) {
             } else {
                 Clock::pin(c.duration);
             }
+            break;
+        case K::Background:
+        case K::Foreground:
+            if (lifecycle_) lifecycle_(c.kind == K::Background);
             break;
         case K::Quit: quit_ = true; break;
     }

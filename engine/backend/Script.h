@@ -14,7 +14,7 @@
 namespace eng {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Drag, Down, Move, Up, Key, Accel, Shot, Log, Clock, Quit };
+    enum class Kind { Tap, Drag, Down, Move, Up, Key, Accel, Shot, Log, Clock, Background, Foreground, Quit };
     double at = 0;
     Kind kind = Kind::Quit;
     int touchId = 0;
@@ -37,6 +37,8 @@ public:
     using ShotFunction = std::function<bool(const std::string& file, std::string& error)>;
 
     ScriptPlayer(std::vector<ScriptCommand> commands, ShotFunction shoot);
+    // Called for "background" (true) and "foreground" (false) lines.
+    void setLifecycle(std::function<void(bool toBackground)> lifecycle) { lifecycle_ = std::move(lifecycle); }
 
     // Runs every command due by `now` (seconds since the start) and moves
     // drags in progress. Returns false once a quit command ran.
@@ -56,6 +58,7 @@ private:
 
     std::vector<ScriptCommand> commands_;
     ShotFunction shoot_;
+    std::function<void(bool)> lifecycle_;
     std::size_t next_ = 0;
     std::vector<ActiveDrag> drags_;
     bool quit_ = false;

@@ -163,8 +163,15 @@ public:
         Director::getInstance()->runWithScene(s);
         return true;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    void applicationDidEnterBackground() override {
+        hooks.push_back("background");
+        Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        hooks.push_back("foreground after frame " + std::to_string(Director::getInstance()->getTotalFrames()));
+        Director::getInstance()->startAnimation();
+    }
+    std::vector<std::string> hooks;
     int launches = 0;
     bool failLaunch = false;
 };
@@ -202,6 +209,15 @@ TEST_F(RunnerTest, HeadlessRunPlaysTheScriptAndTakesShots) {
     ASSERT_TRUE(s.open(dir.file("data") + "/settings.sqlite"));
     EXPECT_EQ(s.getIntegerForKey("taps"), 2);  // the tap after quit never happened
     EXPECT_EQ(s.getIntegerForKey("drags"), 1);
+}
+
+TEST_F(RunnerTest, BackgroundStopsFramesUntilTheForeground) {
+    DemoApp app;
+    RunOptions o = options();
+    o.scriptPath = writeScript("at 0.5 background\nat 0.6 background\nat 1.5 foreground\nat 2 quit\n");
+    EXPECT_EQ(runApplication(app, o), 0);
+    // 30 frames before going away, none during the second spent away.
+    EXPECT_EQ(app.hooks, (std::vector<std::string>{"background", "foreground after frame 30"}));
 }
 
 TEST_F(RunnerTest, TheGameCanEndTheRunAndAFailedShotIsReported) {
