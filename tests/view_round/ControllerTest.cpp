@@ -1,0 +1,198 @@
+// The round controller on a board laid out by hand: the road of a tap, the
+// drag, the rewards and penalties, and the ends of the round.
+
+#include "RoundScreenSupport.h"
+
+#include "View/FindCore/Effect/FindCoreEffect.h"
+#include "View/FindCore/FindThingTimeViewNode.h"
+#include "app/events/ComEventDispacher.h"
+
+namespace {
+const std::string FRUIT = "水果";
+
+class ControllerTest : public RoundScreenTest {};
+
+TEST_F(ControllerTest, RewardsAndPenaltiesOfTaps) {
+    NormalFind* round = makeRound("102");
+    round->finding[0] = {FRUIT, 3};
+    FindNode& apple = put(*round, "100", 200, 150);
+    FindNode& tomato = put(*round, "116", 350, 150);
+    FindNode& clock = put(*round, "1", 500, 150);
+    FindNode& gold = put(*round, "2", 650, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    UserData* user = UserData::sharedUserData();
+    FindSceneTopView* top = layer->getTopView();
+
+    int left = top->getLeftTime();
+    int coins = user->getAttrValue(UserData::GOLD);
+    tap(onScreen(layer, apple));
+    EXPECT_EQ(round->foundCount, 1);
+    EXPECT_EQ(top->getLeftTime(), left + 5);
+    // The first find comes within five seconds of the start: a speed find, bonus 3.
+    EXPECT_EQ(user->getAttrValue(UserData::GOLD), coins + 1 + 3);
+    EXPECT_EQ(user->comboCount, 1);
+
+    left = top->getLeftTime();
+    coins = user->getAttrValue(UserData::GOLD);
+    tap(onScreen(layer, tomato));
+    EXPECT_EQ(round->foundCount, 1);
+    EXPECT_EQ(top->getLeftTime(), left - 8);
+    EXPECT_EQ(user->getAttrValue(UserData::GOLD), coins);
+    EXPECT_EQ(user->comboCount, 0);
+    EXPECT_EQ(user->speedGrade, 0);
+
+    // Special pictures count no target: the clock gives its 15 seconds only,
+    // the gold picture its 5 gold only.
+    left = top->getLeftTime();
+    tap(onScreen(layer, clock));
+    EXPECT_EQ(top->getLeftTime(), left + 15);
+    coins = user->getAttrValue(UserData::GOLD);
+    tap(onScreen(layer, gold));
+    EXPECT_EQ(user->getAttrValue(UserData::GOLD), coins + 5);
+    EXPECT_EQ(round->foundCount, 1);
+}
+
+TEST_F(ControllerTest, MovingMoreThanTwentyPointsIsADragNotATap) {
+    struct Case {
+        float dx;
+        int found;
+    };
+    for (const Case& c : {Case{20, 1}, Case{-20, 1}, Case{21, 0}, Case{-21, 0}, Case{5, 1}}) {
+        SCOPED_TRACE(c.dx);
+        NormalFind* round = makeRound("102");
+        round->finding[0] = {FRUIT, 3};
+        FindNode& apple = put(*round, "100", 400, 150);
+        FindLayer* layer = start(round);
+        ASSERT_NE(layer, nullptr);
+        float boardX = layer->getWorld()->getPositionX();
+        drag(onScreen(layer, apple), c.dx);
+        EXPECT_EQ(round->foundCount, c.found);
+        EXPECT_EQ(layer->isMoved(), c.found == 0);
+        // The board followed the finger either way.
+        EXPECT_NE(layer->getWorld()->getPositionX(), boardX);
+        eng::Director::getInstance()->reset();
+    }
+}
+
+TEST_F(ControllerTest, OfOverlappingPicturesTheFirstPlacedIsTapped) {
+    NormalFind* round = makeRound("102");
+    round->finding[0] = {FRUIT, 3};
+    FindNode& first = put(*round, "100", 300, 150);
+    FindNode& second = put(*round, "101", 310, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    eng::Vec2 between = (onScreen(layer, first) + onScreen(layer, second)) * 0.5f;
+    tap(between);
+    EXPECT_EQ(round->foundCount, 1);
+    EXPECT_FALSE(round->findNode(0, first.id)->alive && round->findNode(0, first.id)->item->getid() == "100");
+    EXPECT_TRUE(round->findNode(0, second.id)->alive);
+    EXPECT_EQ(round->findNode(0, second.id)->item->getid(), "101");
+}
+
+TEST_F(ControllerTest, DraggingPastTheEndShowsTheEdgeAndSnapsBack) {
+    NormalFind* round = makeRound("102");
+    put(*round, "100", 300, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    FindThingsWorld* world = layer->getWorld();
+    ASSERT_GT(world->getFullWidth(), round->width);  // the right edge label is there
+
+    // Pull the board by more than it has, in moves that stay on the board
+    // (the board is one screen wide, so any pull is past an end).
+    auto pull = [this](float fromX, float toX) {
+        backend->touchDown(1, eng::Vec2(fromX, 250));
+        backend->step();
+        for (int i = 1; i <= 4; ++i) {
+            backend->touchMove(1, eng::Vec2(fromX + (toX - fromX) * static_cast<float>(i) / 4, 250));
+            backend->step();
+        }
+    };
+    float boardMin = 800 - round->width;
+    pull(780, 20);
+    EXPECT_FLOAT_EQ(world->getPositionX(), 800 - world->getFullWidth());
+    EXPECT_LT(world->getPositionX(), boardMin);
+    backend->touchUp(1, eng::Vec2(20, 250));
+    backend->runFor(0.4);
+    EXPECT_FLOAT_EQ(world->getPositionX(), boardMin);
+    EXPECT_FLOAT_EQ(layer->getEffects()->getPositionX(), world->getPositionX());
+
+    pull(20, 780);
+    EXPECT_FLOAT_EQ(world->getPositionX(), world->getLeftLimit());
+    EXPECT_GT(world->getLeftLimit(), 0);
+    backend->touchUp(1, eng::Vec2(780, 250));
+    backend->runFor(0.4);
+    EXPECT_FLOAT_EQ(world->getPositionX(), 0);
+}
+
+TEST_F(ControllerTest, TheLastFindLosesWhenAnItemHadToBeUsed) {
+    NormalFind* round = makeRound("178");
+    ASSERT_EQ(round->guanka->conditions.at(0).name, GuanKa::CONDITION_USE_DAOJU);
+    round->finding[0] = {FRUIT, 1};
+    round->foundCount = round->guanka->targettotal - 1;
+    FindNode& apple = put(*round, "100", 300, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    int lives = UserData::sharedUserData()->getAttrValue(UserData::LIFE);
+    tap(onScreen(layer, apple));
+    backend->runFor(3);
+    EXPECT_TRUE(layer->isLoseShown());
+    EXPECT_EQ(linesStartingWith("round won"), 0);
+    ASSERT_EQ(linesStartingWith("round lost"), 1);
+    // The main target was found; the item condition is what failed.
+    EXPECT_NE(logLines[indexOfLine("round lost")].find("failures 01"), std::string::npos);
+    EXPECT_EQ(UserData::sharedUserData()->getAttrValue(UserData::LIFE), lives - 1);
+}
+
+TEST_F(ControllerTest, TwoLossesShowOneFaultAndTakeOneLife) {
+    NormalFind* round = makeRound("114");  // allows five errors
+    round->finding[0] = {FRUIT, 3};
+    put(*round, "100", 300, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    int lives = UserData::sharedUserData()->getAttrValue(UserData::LIFE);
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_LOST);
+    backend->step();
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_LOST);
+    backend->runFor(3);
+    EXPECT_EQ(linesStartingWith("round lost"), 1);
+    EXPECT_EQ(UserData::sharedUserData()->getAttrValue(UserData::LIFE), lives - 1);
+    EXPECT_EQ(layer->getTopView()->getTimeView()->getState(), FindThingTimeViewNode::STOPPED);
+}
+
+TEST_F(ControllerTest, TheLevelGiftComesBeforeThePassDialog) {
+    NormalFind* round = makeRound("110");  // a key for passing
+    round->finding[0] = {FRUIT, 1};
+    round->foundCount = round->guanka->targettotal - 1;
+    FindNode& apple = put(*round, "100", 300, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    tap(onScreen(layer, apple));
+    backend->runFor(2.5);
+    std::size_t gift = indexOfLine("level gift: key 1");
+    std::size_t won = indexOfLine("round won: level 110");
+    ASSERT_NE(gift, std::string::npos);
+    ASSERT_NE(won, std::string::npos);
+    EXPECT_LT(gift, won);
+    EXPECT_EQ(layer->getBiData()[7], 1);  // keys won
+}
+
+TEST_F(ControllerTest, WithoutAGiftThePassDialogFollowsAfterAPause) {
+    NormalFind* round = makeRound("102");
+    round->guanka->randgift.clear();
+    round->finding[0] = {FRUIT, 1};
+    round->foundCount = round->guanka->targettotal - 1;
+    FindNode& apple = put(*round, "100", 300, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    tap(onScreen(layer, apple));
+    EXPECT_TRUE(Config::isGameOver);
+    backend->runFor(1.6);  // the win is announced after 1.5 s, the dialog 0.3 s later
+    EXPECT_EQ(linesStartingWith("round won"), 0);
+    backend->runFor(0.4);
+    EXPECT_EQ(linesStartingWith("round won"), 1);
+    EXPECT_EQ(linesStartingWith("level gift"), 0);
+    EXPECT_FALSE(layer->isLoseShown());
+}
+
+}  // namespace
