@@ -146,8 +146,10 @@ void TableView::layoutVisibleCells() {
     // The part of the container inside the view, in container points.
     float lowY = -getContainer()->getPositionY() / scale;
     float highY = lowY + getViewSize().height / scale;
-    unsigned first = indexFromOffset(Vec2(0, fillOrder_ == TableViewFillOrder::TopDown ? highY : lowY));
-    unsigned last = indexFromOffset(Vec2(0, fillOrder_ == TableViewFillOrder::TopDown ? lowY : highY));
+    // A row that only touches the view's edge is not in view.
+    const float nudge = 0.01f;
+    unsigned first = indexFromOffset(Vec2(0, fillOrder_ == TableViewFillOrder::TopDown ? highY - nudge : lowY + nudge));
+    unsigned last = indexFromOffset(Vec2(0, fillOrder_ == TableViewFillOrder::TopDown ? lowY + nudge : highY - nudge));
     if (first == TableViewCell::kInvalidIndex) first = 0;
     if (last == TableViewCell::kInvalidIndex) last = count - 1;
     if (first > last) std::swap(first, last);
