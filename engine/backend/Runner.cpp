@@ -366,7 +366,8 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                 }
             });
             std::map<SDL_FingerID, int> fingers;  // extra fingers -> touch ids 1, 2, ...
-            int fingersDown = 0;
+            bool mouseFingerDown = false;
+            SDL_FingerID mouseFinger = 0;
             bool mouseDown = false;
             double runTime = 0;
             Uint64 last = SDL_GetPerformanceCounter();
@@ -405,19 +406,22 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                             }
                             break;
                         case SDL_FINGERDOWN: {
-                            // The first finger arrives as the mouse; the others as touches of their own.
-                            ++fingersDown;
-                            if (fingersDown > 1) {
-                                int id = 1;
-                                for (bool used = true; used; ++id) {
-                                    used = false;
-                                    for (auto& [f, t] : fingers) used = used || t == id;
-                                    if (!used) break;
-                                }
-                                fingers[e.tfinger.fingerId] = id;
-                                Size fs = d->getFrameSize();
-                                d->touchDown(id, Vec2(e.tfinger.x * fs.width, e.tfinger.y * fs.height));
+                            // SDL turns one finger at a time into the mouse (touch 0); only
+                            // the others come through here, as touches 1, 2, ...
+                            if (!mouseFingerDown) {
+                                mouseFingerDown = true;
+                                mouseFinger = e.tfinger.fingerId;
+                                break;
                             }
+                            int id = 1;
+                            for (bool used = true; used;) {
+                                used = false;
+                                for (auto& [f, t] : fingers) used = used || t == id;
+                                if (used) ++id;
+                            }
+                            fingers[e.tfinger.fingerId] = id;
+                            Size fs = d->getFrameSize();
+                            d->touchDown(id, Vec2(e.tfinger.x * fs.width, e.tfinger.y * fs.height));
                             break;
                         }
                         case SDL_FINGERMOTION: {
@@ -429,7 +433,10 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                             break;
                         }
                         case SDL_FINGERUP: {
-                            if (fingersDown > 0) --fingersDown;
+                            if (mouseFingerDown && e.tfinger.fingerId == mouseFinger) {
+                                mouseFingerDown = false;
+                                break;
+                            }
                             auto it = fingers.find(e.tfinger.fingerId);
                             if (it != fingers.end()) {
                                 Size fs = d->getFrameSize();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +19,8 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
+
+#include <SDL.h>
 
 using namespace eng;
 
@@ -249,6 +252,43 @@ TEST_F(RunnerTest, UnreadableOrBadScriptsExitWithStatus2) {
     EXPECT_EQ(runMain(app, 3, argv), 2);
     said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("big"), std::string::npos) << said;
+}
+
+// The window path under SDL's dummy video driver: the mouse is finger 0 and
+// Escape is the back key.
+class PushingApp : public DemoApp {
+public:
+    bool applicationDidFinishLaunching() override {
+        DemoApp::applicationDidFinishLaunching();
+        auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+        SDL_Event down{};
+        down.type = SDL_MOUSEBUTTONDOWN;
+        down.button.button = SDL_BUTTON_LEFT;
+        down.button.x = 400;
+        down.button.y = 240;
+        push(down);
+        SDL_Event up = down;
+        up.type = SDL_MOUSEBUTTONUP;
+        push(up);
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_ESCAPE;
+        push(key);
+        return true;
+    }
+};
+
+TEST_F(RunnerTest, WindowRunTakesTheMouseAsAFingerAndEscapeAsBack) {
+    PushingApp app;
+    RunOptions o = options();
+    o.headless = false;
+    o.scriptPath = writeScript("at 20 quit\n");  // a safety net; Escape ends it first
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(runApplication(app, o), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    Settings& s = Settings::getInstance();
+    ASSERT_TRUE(s.open(dir.file("data") + "/settings.sqlite"));
+    EXPECT_EQ(s.getIntegerForKey("taps"), 1);
 }
 
 TEST_F(RunnerTest, AFailedLaunchEndsWithStatus1) {
