@@ -197,3 +197,25 @@ TEST_F(SceneFiles, UnreadableFilesGiveNoNodeAndSayWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneFiles, EveryShippedSceneFileBuildsAndPlays) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(SHARPEYES_CONTENT_DIR) / "Scenebook";
+    if (!fs::is_directory(root)) GTEST_SKIP() << "no Scenebook folder in the content";
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".sbi") continue;
+        std::string name = fs::relative(entry.path(), SHARPEYES_CONTENT_DIR).generic_string();
+        eng::Node* node = read(name, "");
+        ASSERT_NE(node, nullptr) << error;
+        scene->addChild(node);
+        frames(2);
+        node->removeFromParent();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/core/Layer.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TableView.h"
 
@@ -107,6 +108,21 @@ TEST_F(Scrolling, IgnoresTouchesOutsideItsViewOrWhileHidden) {
     drag(eng::Vec2(300, 150), eng::Vec2(-10, 0), 3);
     frames(10);
     EXPECT_FLOAT_EQ(x(), 0);
+}
+
+TEST_F(Scrolling, ClipsItsContentToTheViewRectangleWhereverTheViewIs) {
+    auto* fill = eng::LayerColor::create(eng::Color4B(255, 255, 0, 255), 2000, 300);
+    view->getContainer()->addChild(fill);
+    view->setPosition(eng::Vec2(100, 50));  // the view now covers 100..500 × 50..350
+    frames(1);
+    eng::Image shot = backend().captureDesignArea();
+    EXPECT_TRUE(widgettest::near(screenAt(shot, 105, 55), {255, 255, 0, 255}));
+    EXPECT_TRUE(widgettest::near(screenAt(shot, 495, 345), {255, 255, 0, 255}));
+    EXPECT_TRUE(widgettest::near(screenAt(shot, 505, 200), {0, 0, 0, 255}));  // the container goes on, unseen
+    EXPECT_TRUE(widgettest::near(screenAt(shot, 300, 45), {0, 0, 0, 255}));
+    // The touch area moves with the view as well.
+    drag(eng::Vec2(450, 100), eng::Vec2(-10, 0), 2);
+    EXPECT_FLOAT_EQ(x(), -20);
 }
 
 TEST_F(Scrolling, PinchZoomsAboutThePinchCentreWithinItsScales) {
