@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -63,7 +64,9 @@ std::string setCell(const std::string& text, const std::string& id, const std::s
 
 class ContentCopy {
 public:
-    ContentCopy() {
+    // The tables and texts copied, the item pictures linked; with `whole`, every
+    // other folder linked too, and `copied` folders copied so they can be changed.
+    explicit ContentCopy(bool whole = false, std::vector<std::string> copied = {}) : whole_(whole) {
         dir_ = fs::temp_directory_path() / ("contentcheck-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -71,7 +74,20 @@ public:
         fs::copy(shipped / "db", dir_ / "db", fs::copy_options::recursive);
         fs::copy(shipped / "ini", dir_ / "ini", fs::copy_options::recursive);
         fs::create_directory_symlink(shipped / "Item", dir_ / "Item");
+        if (!whole) return;
+        for (const auto& entry : fs::directory_iterator(shipped)) {
+            const std::string name = entry.path().filename().string();
+            if (fs::exists(dir_ / name, ec_)) continue;
+            if (std::find(copied.begin(), copied.end(), name) != copied.end())
+                fs::copy(entry.path(), dir_ / name, fs::copy_options::recursive);
+            else if (entry.is_directory())
+                fs::create_directory_symlink(entry.path(), dir_ / name);
+            else
+                fs::create_symlink(entry.path(), dir_ / name);
+        }
     }
+
+    void remove(const std::string& path) { fs::remove(dir_ / path); }
     ~ContentCopy() { fs::remove_all(dir_); }
 
     void edit(const std::string& path, const std::function<std::string(std::string)>& change) {
@@ -81,11 +97,15 @@ public:
     // Problems of the table and text checks (pictures other than items are not copied).
     std::vector<std::string> problems() const {
         ContentData data(dir_.string());
-        checkTextFiles(data);
-        checkThemes(data);
-        checkLevels(data);
-        checkItems(data);
-        checkGuideWords(data);
+        if (whole_) {
+            checkAll(data);
+        } else {
+            checkTextFiles(data);
+            checkThemes(data);
+            checkLevels(data);
+            checkItems(data);
+            checkGuideWords(data);
+        }
         std::vector<std::string> lines;
         for (const auto& p : data.problems()) lines.push_back(p.line());
         return lines;
@@ -93,6 +113,8 @@ public:
 
 private:
     fs::path dir_;
+    bool whole_ = false;
+    std::error_code ec_;
     static inline int counter_ = 0;
 };
 
@@ -198,3 +220,45 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"talk_on_unknown_level", "db/guidwords.table", [](std::string t) { return t + "0999\t999\tgirl\t你好\n"; },
               "db/guidwords.table: row 0999: guanka \"999\" is not a level"}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+TEST(ContentCheck, WholeShippedPackHasNoProblem) {
+    ContentCopy copy(true);
+    EXPECT_EQ(joinLines(copy.problems()), "");
+}
+
+TEST(ContentCheck, MissingFilesTheCodeNamesAreReported) {
+    ContentCopy copy(true, {"sound", "Scenebook", "sbResources"});
+    copy.remove("sound/effects/find_right.mp3");
+    copy.remove("Scenebook/Effect/fire/flameEffects.sbi");
+    copy.remove("sbResources/ReceiveRewardsDialog/leifeng.png");
+    std::string lines = joinLines(copy.problems());
+    EXPECT_NE(lines.find("sound/effects/find_right.mp3: missing (sound)"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Scenebook/Effect/fire/flameEffects.sbi: missing (scene file"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("db/sbi.table: Effect/fire/flameEffects.sbi: names a scene file that does not exist"),
+              std::string::npos) << lines;
+    EXPECT_NE(lines.find("sbResources/ReceiveRewardsDialog/leifeng.png: missing (reward picture)"), std::string::npos)
+        << lines;
+}
+
+TEST(ContentCheck, SceneLengthsTextsAndTheRewardDialogAreHeldToTheCode) {
+    ContentCopy copy(true, {"Scenebook"});
+    copy.edit("db/sbi.table", [](std::string t) {
+        std::size_t at = t.find("lianji.sbi\t");
+        return t.erase(at, t.find('\n', at) - at + 1);
+    });
+    copy.edit("db/sbi.table", [](std::string t) { return setCell(t, "smoke.sbi", "frames", "90"); });
+    copy.edit("Scenebook/ReceiveRewardsDialog.sbi", [](std::string t) {
+        const std::string member = "\"goodsPH\"";
+        return t.replace(t.find(member), member.size(), "\"goodsPX\"");
+    });
+    copy.edit("ini/lang.zh.kv", [](std::string t) {
+        std::size_t at = t.find("getgift_leifeng = ");
+        return t.erase(at, t.find('\n', at) - at + 1);
+    });
+    std::string lines = joinLines(copy.problems());
+    EXPECT_NE(lines.find("db/sbi.table: lianji.sbi: no length"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("db/sbi.table: smoke.sbi: frames 90 but the file runs"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Scenebook/ReceiveRewardsDialog.sbi: no node with member \"goodsPH\""), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("ini/lang.zh.kv: key getgift_leifeng: missing or empty"), std::string::npos) << lines;
+}

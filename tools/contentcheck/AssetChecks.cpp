@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -64,6 +65,24 @@ void checkPictures(ContentData& data) {
         auto size = data.pngSize(path);
         if (size && (size->first < 41 || size->second < 44)) data.problem(path, "", "smaller than 41x44");
     }
+    // The scratch card reads its cover's alpha per pixel; the crystal ball's box is its wipe area.
+    if (auto type = data.pngColourType("shake/gua_pic.png"); type && *type != 6)
+        data.problem("shake/gua_pic.png", "", "must be an 8-bit RGBA picture (its alpha is read per pixel)");
+    if (auto ball = data.pngSize("shake/ball_ku.png"); ball && (ball->first <= 12 || ball->second <= 12))
+        data.problem("shake/ball_ku.png", "", "too small to wipe (needs more than 12 points each way)");
+    if (auto row = data.pngSize("sbResources/Traffic/rowup.png"); row && (row->first < 30 || row->second < 39))
+        data.problem("sbResources/Traffic/rowup.png", "", "smaller than 30x39");
+    // Traffic dialog: a path panel and a vehicle per traffic theme, stop numbers up to the longest run.
+    std::map<std::string, int> runs;
+    for (const auto& [id, row] : data.table("guanka"))
+        if (cell(row, "caty") == "trans") ++runs[cell(row, "theme")];
+    int longest = 0;
+    for (const auto& [theme, n] : runs) {
+        checkFiles(data, {"sbResources/Traffic/bg." + theme + ".png", "sbResources/Traffic/" + theme + ".big.png"},
+                   "traffic dialog");
+        longest = std::max(longest, n);
+    }
+    for (int n = 1; n <= longest; ++n) checkFiles(data, {"sbResources/Traffic/num_" + std::to_string(n) + ".png"}, "traffic dialog");
     auto top = data.pngSize("FindCore/topBackGround.png");
     if (top && top->first < 800) data.problem("FindCore/topBackGround.png", "", "narrower than the 800-point window");
 }
@@ -157,6 +176,16 @@ void checkFonts(ContentData& data) {
             data.problem("fonts/time.fnt", "", std::string("no glyph for '") + c + "'");
 }
 
+void collectNodes(const nlohmann::json& node, std::map<std::string, std::string>& members,
+                  std::set<std::string>& classes) {
+    if (!node.is_object()) return;
+    if (node.contains("member") && node["member"].is_string())
+        members[node["member"].get<std::string>()] = node.value("type", "");
+    if (node.contains("class") && node["class"].is_string()) classes.insert(node["class"].get<std::string>());
+    if (node.contains("children") && node["children"].is_array())
+        for (const auto& child : node["children"]) collectNodes(child, members, classes);
+}
+
 void checkScenes(ContentData& data) {
     const std::string sbiFile = "db/sbi.table";
     const auto& sbi = data.table("sbi");
@@ -174,13 +203,16 @@ void checkScenes(ContentData& data) {
             data.problem(file, "", "not a scene document (JSON with a root node)");
             continue;
         }
-        const std::string& body = *text;
+        std::map<std::string, std::string> members;  // member name -> node type
+        std::set<std::string> classes;
+        collectNodes(doc["root"], members, classes);
         if (use->dialog) {
-            if (body.find("\"member\": \"goodsPH\"") == std::string::npos)
-                data.problem(file, "", "no node with member \"goodsPH\" (where the prize goes)");
-            if (body.find("\"member\": \"bg\"") == std::string::npos) data.problem(file, "", "no sprite with member \"bg\"");
-        } else if (body.find("\"class\"") != std::string::npos) {
-            data.problem(file, "", "effect files use only the default node classes");
+            if (doc["root"].value("class", "") != "ReceiveRewards")
+                data.problem(file, "", "root class must be \"ReceiveRewards\"");
+            if (!members.count("goodsPH")) data.problem(file, "", "no node with member \"goodsPH\" (where the prize goes)");
+            if (members.count("bg") == 0 || members["bg"] != "sprite") data.problem(file, "", "no sprite with member \"bg\"");
+        } else if (!classes.empty()) {
+            data.problem(file, "", "effect files use only the default node classes (found \"" + *classes.begin() + "\")");
         }
         auto row = sbi.find(path);
         double frames = row == sbi.end() ? -1 : std::strtod(cell(row->second, "frames").c_str(), nullptr);

@@ -44,6 +44,14 @@ std::optional<std::pair<int, int>> ContentData::pngSize(const std::string& path)
     return std::make_pair(be32(16), be32(20));
 }
 
+std::optional<int> ContentData::pngColourType(const std::string& path) const {
+    if (!pngSize(path)) return std::nullopt;
+    std::ifstream in(fs::path(root_) / path, std::ios::binary);
+    unsigned char head[26];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+    return head[24] == 8 ? int(head[25]) : -1;
+}
+
 std::vector<std::string> ContentData::listFiles(const std::string& folder, const std::string& extension) const {
     std::vector<std::string> out;
     std::error_code ec;

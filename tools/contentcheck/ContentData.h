@@ -32,6 +32,8 @@ public:
     std::optional<std::string> read(const std::string& path) const;
     // Width and height of a PNG file, or nothing when it is not one.
     std::optional<std::pair<int, int>> pngSize(const std::string& path) const;
+    // The PNG colour type (6 = RGBA) when the bit depth is 8, -1 for other depths, nothing for no PNG.
+    std::optional<int> pngColourType(const std::string& path) const;
     // Files below a content folder, as content paths, sorted.
     std::vector<std::string> listFiles(const std::string& folder, const std::string& extension) const;
 
