@@ -23,8 +23,9 @@ public:
     static Menu* create();
     static Menu* createWithItem(MenuItem* item);
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    // Items in order; a trailing nullptr (as older call sites write) is ignored.
     template <typename... Items>
-    static Menu* create(MenuItem* first, Items*... rest) {
+    static Menu* create(MenuItem* first, Items... rest) {
         return createWithArray(std::vector<MenuItem*>{first, rest...});
     }
 

@@ -25,6 +25,8 @@ public:
     static constexpr float kStartSizeEqualToEndSize = -1;
 
     enum class PositionType { Free, Relative, Grouped };
+    // Only gravity mode is built: particles fly off and are pulled by gravity.
+    enum class EmitterMode { Gravity };
 
     struct Particle {
         Vec2 pos;     // offset from the birth point
@@ -64,6 +66,8 @@ public:
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
     // ---- settings ---------------------------------------------------------
+    void setEmitterMode(EmitterMode) {}
+    EmitterMode getEmitterMode() const { return EmitterMode::Gravity; }
     void setDuration(float d) { duration_ = d; }
     float getDuration() const { return duration_; }
     void setGravity(const Vec2& g) { gravity_ = g; }

@@ -21,6 +21,9 @@ float tiledFadeTileScale(int col, int row, int cols, int rows, float t);
 class FadeOutBLTiles : public ActionInterval {
 public:
     static FadeOutBLTiles* create(float duration, int cols, int rows);
+    static FadeOutBLTiles* create(float duration, const Size& gridSize) {
+        return create(duration, static_cast<int>(gridSize.width), static_cast<int>(gridSize.height));
+    }
     // The same fade played backwards: the tiles come back, bottom-left first.
     FadeOutBLTiles* reverse() const;
 

@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(a && b);
         a->setPosition(eng::Vec2(-200, 0));  // menu space: the menu sits at the window centre
         b->setPosition(eng::Vec2(200, 0));
-        menu = eng::Menu::create(a, b);
+        menu = eng::Menu::create(a, b, nullptr);
         holder = eng::Node::create();
         holder->addChild(menu);
         scene->addChild(holder);
