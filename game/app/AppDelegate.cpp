@@ -55,15 +55,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     eng::Director::getInstance()->stopAnimation();
-    if (AudioHelper::getPlayMusicEnabled() && AudioHelper::isPlayingBgMusic()) {
+    bool pause = AudioHelper::getPlayMusicEnabled() && AudioHelper::isPlayingBgMusic();
+    if (pause) {
         AudioHelper::pauseBgMusic();
         AudioHelper::pauseAllEffects();
     }
+    eng::log("background: frame loop stopped%s", pause ? ", music and effects paused" : "");
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     eng::Director::getInstance()->startAnimation();
-    if (AudioHelper::getPlayMusicEnabled()) AudioHelper::resumeBgMusic();
+    bool resume = AudioHelper::getPlayMusicEnabled();
+    if (resume) AudioHelper::resumeBgMusic();
     // Lives may have come back while the app was away.
     ComEventDispacher::getInstance()->dispachEvent(EVENT_LIFE_CHANGED);
+    eng::log("foreground: frame loop running%s, lives refreshed", resume ? ", music resumed" : "");
 }

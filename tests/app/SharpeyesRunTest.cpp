@@ -50,7 +50,8 @@ std::string joined(const std::vector<std::string>& lines) {
 TEST(SharpeyesRunTest, HeadlessLaunchRunsFramesAndQuitsCleanly) {
     TempDir data;
     const std::string script = data.file("quit.script");
-    std::ofstream(script) << "# a few seconds of frames, then out\nat 3 quit\n";
+    std::ofstream(script) << "# a few seconds of frames, away and back, then out\n"
+                             "at 1 background\nat 2 foreground\nat 3 quit\n";
 
     ProgramRun run = runSharpeyes("--headless --content '" SHARPEYES_CONTENT_DIR "' --data-dir '" +
                            data.path() + "' --script '" + script + "'");
@@ -63,9 +64,15 @@ TEST(SharpeyesRunTest, HeadlessLaunchRunsFramesAndQuitsCleanly) {
     EXPECT_EQ(steps, (std::vector<std::string>{"launch 1", "launch 2", "launch 3", "launch 4",
                                                "launch 5", "launch 6", "launch 7"}))
         << joined(run.lines);
-    bool hostReady = false;
-    for (const std::string& line : run.lines) hostReady |= line.rfind("host: ready", 0) == 0;
-    EXPECT_TRUE(hostReady) << joined(run.lines);
+    // Host first, then the launch, then away and back.
+    std::vector<std::string> order;
+    for (const std::string& line : run.lines) {
+        for (const char* start : {"host: ready", "launch 7", "background:", "foreground:"}) {
+            if (line.rfind(start, 0) == 0) order.push_back(start);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"host: ready", "launch 7", "background:", "foreground:"}))
+        << joined(run.lines);
 }
 
 TEST(SharpeyesRunTest, BadPayPolicyIsRefused) {
