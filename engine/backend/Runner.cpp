@@ -267,11 +267,7 @@ public:
         SDL_Renderer* r = SDL_CreateRenderer(window_, -1,
                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                                  SDL_RENDERER_TARGETTEXTURE);
-        if (r) {
-            vsync_ = true;
-        } else {
-            r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
+        if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!r) {
             error = std::string("cannot draw in the window: ") + SDL_GetError();
             return false;
@@ -297,7 +293,6 @@ public:
     }
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
-    bool vsync_ = false;
 };
 
 int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> commands) {
@@ -470,12 +465,11 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                     runTime += dt;  // in the background time passes without frames
                 }
                 if (scripted && (!player.advance(runTime) || player.finished())) break;
-                if (!window.vsync_) {
-                    // No vsync: sleep out the rest of the frame instead of spinning.
-                    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-                    double wait = d->getAnimationInterval() - spent;
-                    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
-                }
+                // Vsync normally paces us; where it does not block (some drivers,
+                // software rendering) sleep out the rest of the frame instead of spinning.
+                double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+                double wait = d->getAnimationInterval() - spent;
+                if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000));
             }
             if (!player.problems().empty()) status = 1;
         }

@@ -49,9 +49,10 @@ bool readFrame(const PlistValue& d, int format, Rect& rect, bool& rotated, Vec2&
     if (d.has(sourceKey)) parsePlistPoint(d[sourceKey].text(), sw, sh);
     source = Size(sw, sh);
     rotated = d[rotatedKey].boolean();
-    if (format == 3 && rotated) {
-        // Format 3 stores the rectangle as it sits in the sheet.
-        rect.size = Size(h, w);
+    if (format == 3 && d.has("spriteSize")) {
+        // Format 3 gives the picture's own size separately.
+        float sw2 = w, sh2 = h;
+        if (parsePlistPoint(d["spriteSize"].text(), sw2, sh2)) rect.size = Size(sw2, sh2);
     }
     return true;
 }
