@@ -1,8 +1,28 @@
 #include "View/Dialog/DialogPictures.h"
 
+#include "View/Dialog/ExtMenuItemImage.h"
+#include "app/texts/LangFactory.h"
 #include "engine/core/Sprite.h"
+#include "engine/widgets/LabelTTF.h"
 
 eng::Sprite* dialogPicture(const std::string& file) {
     if (eng::Sprite* sprite = eng::Sprite::create(file)) return sprite;
     return eng::Sprite::create();
 }
+
+eng::LabelTTF* dialogLabel(const std::string& text, float size, const eng::Color3B& colour) {
+    eng::LabelTTF* label = eng::LabelTTF::create(text, "fonts/cartoon.ttf", size);
+    if (!label) label = eng::LabelTTF::create();
+    label->setColor(colour);
+    return label;
+}
+
+void popInHiddenButtons(eng::Node* menu) {
+    if (!menu) return;
+    for (eng::Node* child : menu->getChildren()) {
+        auto* button = dynamic_cast<ExtMenuItemImage*>(child);
+        if (button && !button->isVisible()) button->setVisible(true, true);
+    }
+}
+
+std::string dialogText(const std::string& key) { return LangFactory::sharedLangFactory()->getTest(key); }

@@ -1,0 +1,39 @@
+#include "View/Dialog/DialogExits.h"
+
+#include "View/FindCore/FindScene.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+
+namespace {
+
+void endRun(const char* where) {
+    eng::log("dialog exit: %s is not part of this build; the run ends here", where);
+    eng::Director::getInstance()->end();
+}
+
+}  // namespace
+
+namespace DialogExits {
+
+void toMap(bool showNextLevel, bool afterWin) {
+    eng::log("dialog exit: to the map (show next level %d, after a win %d)", showNextLevel ? 1 : 0, afterWin ? 1 : 0);
+    endRun("the world map");
+}
+
+void playAgain(const std::string& levelId) {
+    // Straight into the round until the loading screen stands between.
+    if (FindScene* round = FindScene::sceneForLevel(levelId)) {
+        eng::Director::getInstance()->replaceScene(round);
+        return;
+    }
+    eng::log("dialog exit: level %s cannot be played again", levelId.c_str());
+    endRun("the world map");
+}
+
+void openLivesDialog(eng::Node*, eng::Ref*, eng::SEL_CallFunc) { endRun("the lives dialog"); }
+
+void toMapDirectly() { endRun("the world map"); }
+
+void toStartMenu() { endRun("the start menu"); }
+
+}  // namespace DialogExits

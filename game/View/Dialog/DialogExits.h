@@ -1,0 +1,28 @@
+#pragma once
+// Where the dialogs lead when they leave the round. The map, the loading
+// screen, the lives dialog and the start menu are separate screens; until a
+// screen exists its exit ends the run cleanly with a log line saying so, so a
+// round started straight from the command line finishes instead of hanging.
+
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace eng {
+class Node;
+}
+
+namespace DialogExits {
+
+// Back to the world map through the loading screen.
+void toMap(bool showNextLevel, bool afterWin);
+// A fresh round of the same level.
+void playAgain(const std::string& levelId);
+// The lives dialog over `parent`, calling back when it closes.
+void openLivesDialog(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback);
+// Straight to the world map (after the lives dialog).
+void toMapDirectly();
+// The start menu, after the logo (white fade of 0.5 s).
+void toStartMenu();
+
+}  // namespace DialogExits
