@@ -5,41 +5,18 @@
 #include <utility>
 #include <vector>
 
+#include "SoundFixture.h"
 #include "app/AudioHelper.h"
-#include "engine/base/FileUtils.h"
 #include "engine/core/AudioEngine.h"
 
 namespace {
 
 class AudioHelperTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previousRoot_ = eng::FileUtils::getInstance().getContentRoot();
-        eng::FileUtils::getInstance().setContentRoot(APP_FIXTURES_DIR);
-        auto device = std::make_unique<eng::RecordingAudioEngine>();
-        device_ = device.get();
-        eng::AudioEngine::install(std::move(device));
-        AudioHelper::setPlayMusicEnabled(true);
-        AudioHelper::setPlayEffectEnabled(true);
-        AudioHelper::currentBgMusicType = BG_MUSIC_NONE;
-    }
-    void TearDown() override {
-        AudioHelper::setPlayMusicEnabled(true);
-        AudioHelper::setPlayEffectEnabled(true);
-        eng::AudioEngine::install(std::make_unique<eng::RecordingAudioEngine>());
-        eng::FileUtils::getInstance().setContentRoot(previousRoot_);
-    }
-    // Requests that mention `word` (a verb such as "playMusic").
-    std::vector<std::string> requests(const std::string& word) const {
-        std::vector<std::string> found;
-        for (const std::string& r : device_->requests()) {
-            if (r.find(word) != std::string::npos) found.push_back(r);
-        }
-        return found;
-    }
+    std::vector<std::string> requests(const std::string& word) const { return sound_.requests(word); }
 
-    eng::RecordingAudioEngine* device_ = nullptr;
-    std::string previousRoot_;
+    SoundFixture sound_;
+    eng::RecordingAudioEngine* device_ = &sound_.device();
 };
 
 TEST_F(AudioHelperTest, MusicPaths) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "SoundFixture.h"
 #include "app/AudioHelper.h"
 #include "app/texts/CreatNumSprite.h"
-#include "engine/base/FileUtils.h"
 #include "engine/core/AudioEngine.h"
 #include "engine/core/Node.h"
 #include "engine/core/TextureCache.h"
@@ -29,12 +29,6 @@ std::ostream& operator<<(std::ostream& out, const Placed& p) {
 class NumSpriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousRoot_ = eng::FileUtils::getInstance().getContentRoot();
-        eng::FileUtils::getInstance().setContentRoot(APP_FIXTURES_DIR);
-        auto device = std::make_unique<eng::RecordingAudioEngine>();
-        device_ = device.get();
-        eng::AudioEngine::install(std::move(device));
-        AudioHelper::setPlayEffectEnabled(true);
         node_ = eng::Node::create();
         node_->retain();
     }
@@ -42,8 +36,6 @@ protected:
         node_->release();
         // The cache outlives the test otherwise; the backends empty it the same way.
         eng::TextureCache::getInstance().removeAllTextures();
-        eng::AudioEngine::install(std::make_unique<eng::RecordingAudioEngine>());
-        eng::FileUtils::getInstance().setContentRoot(previousRoot_);
     }
     std::vector<Placed> label() const {
         std::vector<Placed> out;
@@ -52,17 +44,10 @@ protected:
         }
         return out;
     }
-    std::vector<std::string> effects() const {
-        std::vector<std::string> out;
-        for (const std::string& r : device_->requests()) {
-            if (r.find("playEffect") != std::string::npos) out.push_back(r);
-        }
-        return out;
-    }
+    std::vector<std::string> effects() const { return sound_.requests("playEffect"); }
 
+    SoundFixture sound_;
     eng::Node* node_ = nullptr;
-    eng::RecordingAudioEngine* device_ = nullptr;
-    std::string previousRoot_;
 };
 
 // Fixture widths: ss_shensu 90, ss_shensu2 100, ss_x 20, hk_haokuai 120,

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "SoundFixture.h"
 #include "app/AppDelegate.h"
 #include "app/AudioHelper.h"
 #include "app/HelloWorld.h"
 #include "app/events/ComEventDispacher.h"
-#include "engine/base/FileUtils.h"
 #include "engine/core/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -32,32 +32,12 @@ public:
 
 class ShellTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previousRoot_ = eng::FileUtils::getInstance().getContentRoot();
-        eng::FileUtils::getInstance().setContentRoot(APP_FIXTURES_DIR);
-        auto device = std::make_unique<eng::RecordingAudioEngine>();
-        device_ = device.get();
-        eng::AudioEngine::install(std::move(device));
-        AudioHelper::setPlayMusicEnabled(true);
-        AudioHelper::setPlayEffectEnabled(true);
-        eng::Director::getInstance()->reset();
-    }
-    void TearDown() override {
-        eng::Director::getInstance()->reset();
-        AudioHelper::setPlayMusicEnabled(true);
-        eng::AudioEngine::install(std::make_unique<eng::RecordingAudioEngine>());
-        eng::FileUtils::getInstance().setContentRoot(previousRoot_);
-    }
-    bool requested(const std::string& word) const {
-        for (const std::string& r : device_->requests()) {
-            if (r.find(word) != std::string::npos) return true;
-        }
-        return false;
-    }
+    void SetUp() override { eng::Director::getInstance()->reset(); }
+    void TearDown() override { eng::Director::getInstance()->reset(); }
+    bool requested(const std::string& word) const { return !sound_.requests(word).empty(); }
 
+    SoundFixture sound_;
     AppDelegate app;
-    eng::RecordingAudioEngine* device_ = nullptr;
-    std::string previousRoot_;
 };
 
 TEST_F(ShellTest, LaunchRunsItsSevenStepsInOrder) {
