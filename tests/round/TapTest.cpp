@@ -493,3 +493,29 @@ TEST(Pictures, PointersStayValidThroughARound) {
     EXPECT_EQ(round.nodes[0].size(), seen.size()) << "pictures are never added or erased";
     for (auto const& [id, pointer] : seen) EXPECT_EQ(round.findNode(0, id), pointer);
 }
+
+TEST(Replacement, DrawsFromThePoolOfTheRound) {
+    struct Case {
+        std::string level;
+        std::string pool;  // "number" for the number pictures
+    };
+    const Case cases[] = {{"106", "normal"}, {"205", "line"}, {"202", "number"}};
+    for (Case const& c : cases) {
+        srand48(22);
+        NormalFind round(level(c.level));
+        clearBoard(round);
+        FindNode& roomy = put(round, "105", 100, 150);
+        for (int draw = 0; draw < 30; ++draw) {
+            round.drop_findnode(&roomy);
+            round.re_birth__(roomy.id);
+            ASSERT_TRUE(roomy.alive) << c.level;
+            if (c.pool == "number") {
+                EXPECT_TRUE(roomy.item->is_number) << c.level << " drew " << roomy.item->id;
+            } else {
+                Item::ItemList const& pool = Item::itemsInCaty[c.pool];
+                EXPECT_NE(std::find(pool.begin(), pool.end(), roomy.item), pool.end())
+                    << c.level << " drew " << roomy.item->id;
+            }
+        }
+    }
+}

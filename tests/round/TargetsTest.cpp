@@ -225,3 +225,24 @@ TEST(TargetTexts, SlotTextsAndWhatIsLeft) {
         EXPECT_EQ(named.getLastFindNumber(), c.left) << c.foundCount;
     }
 }
+
+TEST(RandomPicture, WeightedKeyNeverLandsOnAZeroWeight) {
+    struct Case {
+        std::map<std::string, int> weights;
+        std::set<std::string> possible;
+    };
+    const Case cases[] = {
+        {{}, {""}},
+        {{{"hao", 0}}, {""}},
+        {{{"hao", 0}, {"normal", 5}, {"special", 0}}, {"normal"}},
+        {{{"hao", 1}, {"normal", 1}}, {"hao", "normal"}},
+    };
+    for (Case const& c : cases) {
+        std::set<std::string> seen;
+        for (long seed = 1; seed <= 50; ++seed) {
+            srand48(seed);
+            seen.insert(NormalFind::get_rand_key(c.weights));
+        }
+        EXPECT_EQ(seen, c.possible);
+    }
+}
