@@ -1,0 +1,101 @@
+// The desktop program's pieces together, in-process on the headless engine:
+// launch, host calls from the game, answers from the frame loop.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "TempDir.h"
+#include "app/events/ComEventDispacher.h"
+#include "app/host/HostBridge.h"
+#include "desktop/DesktopApp.h"
+#include "desktop/HostDialog.h"
+#include "engine/backend/Headless.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Settings.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TextureCache.h"
+#include "engine/widgets/LabelTTF.h"
+
+namespace {
+
+class PayAnswers : public eng::Ref {
+public:
+    PayAnswers() {
+        ComEventDispacher::getInstance()->addEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(PayAnswers::paid));
+    }
+    ~PayAnswers() override {
+        ComEventDispacher::getInstance()->removeEventListener(this, EVENT_PAY_SUCCESS,
+                                                              callfunc_selector(PayAnswers::paid));
+    }
+    void paid() { ++calls; }
+    int calls = 0;
+};
+
+class DesktopAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousRoot_ = eng::FileUtils::getInstance().getContentRoot();
+        eng::FileUtils::getInstance().setContentRoot(SHARPEYES_CONTENT_DIR);
+        eng::FileUtils::getInstance().setWritablePath(data_.path());
+        ASSERT_TRUE(eng::Settings::getInstance().open(data_.file("settings.sqlite")));
+        backend_ = std::make_unique<eng::HeadlessBackend>();
+        eng::Director::getInstance()->reset();
+    }
+    void TearDown() override {
+        eng::Director::getInstance()->reset();
+        eng::LabelTTF::purgeCachedTextures();
+        eng::TextureCache::getInstance().removeAllTextures();
+        backend_.reset();
+        eng::Settings::getInstance().close();
+        eng::FileUtils::getInstance().setContentRoot(previousRoot_);
+    }
+    HostDialog* shownDialog() const {
+        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+        for (eng::Node* child : scene->getChildren()) {
+            if (auto* dialog = dynamic_cast<HostDialog*>(child)) return dialog;
+        }
+        return nullptr;
+    }
+
+    TempDir data_;
+    std::unique_ptr<eng::HeadlessBackend> backend_;
+    std::string previousRoot_;
+};
+
+TEST_F(DesktopAppTest, PaymentIsAnsweredByTheFrameLoopAfterLaunch) {
+    DesktopApp app(PayPolicy::Approve, true);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    backend_->step();
+    PayAnswers answers;
+    pay("1", "0", "6");
+    EXPECT_EQ(answers.calls, 0) << "answered inside pay";
+    backend_->step(3);
+    EXPECT_EQ(answers.calls, 1);
+}
+
+TEST_F(DesktopAppTest, ExitQuestionOnTheFirstSceneEndsTheRun) {
+    DesktopApp app(PayPolicy::Never, true);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    backend_->step();
+    sendBiData("do_play,");
+    showExitDialog();
+    backend_->step();
+    HostDialog* dialog = shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    backend_->tap(eng::Vec2(dialog->yesRect().getMidX(), dialog->yesRect().getMidY()));
+    backend_->step();
+    EXPECT_TRUE(eng::Director::getInstance()->isEnding());
+    EXPECT_FALSE(eng::Settings::getInstance().isOpen());
+    std::ifstream analytics(data_.file("analytics.jsonl"));
+    std::string line;
+    ASSERT_TRUE(std::getline(analytics, line));
+    EXPECT_NE(line.find("\"text\":\"do_play,\""), std::string::npos) << line;
+}
+
+}  // namespace
