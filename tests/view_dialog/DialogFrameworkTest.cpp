@@ -12,6 +12,7 @@
 #include "engine/widgets/Menu.h"
 
 using dialogtest::DialogTest;
+using dialogtest::Underneath;
 
 namespace {
 
@@ -43,23 +44,6 @@ public:
     void onButton(eng::Ref*) { ++clicks; }
     int clicks = 0;
     eng::Menu* menu = nullptr;
-};
-
-// The screen under the dialogs: a layer at priority 0 that takes every touch.
-class Underneath : public eng::Layer {
-public:
-    static Underneath* create() {
-        auto* l = new Underneath();
-        l->init();
-        l->autorelease();
-        l->setTouchEnabled(true);
-        return l;
-    }
-    bool touchBegan(eng::Touch*) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
 };
 
 class FrameworkTest : public DialogTest {

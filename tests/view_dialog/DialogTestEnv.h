@@ -63,6 +63,23 @@ private:
     EDataSaveType type_;
 };
 
+// The screen under the dialogs: a layer at priority 0 that takes every touch.
+class Underneath : public eng::Layer {
+public:
+    static Underneath* create() {
+        auto* l = new Underneath();
+        l->init();
+        l->autorelease();
+        l->setTouchEnabled(true);
+        return l;
+    }
+    bool touchBegan(eng::Touch*) override {
+        ++touches;
+        return true;
+    }
+    int touches = 0;
+};
+
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {

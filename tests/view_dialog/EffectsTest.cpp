@@ -17,6 +17,7 @@
 #include "engine/core/Sprite.h"
 
 using dialogtest::DialogTest;
+using dialogtest::Underneath;
 using dialogtest::EventCounter;
 
 namespace {
@@ -26,23 +27,6 @@ const char* const EFFECT_FILES[] = {
     "Scenebook/Effect/universal/universalGlue.sbi", "Scenebook/Effect/huanggua/cucumber.sbi",
     "Scenebook/Effect/jiecao/jiecao.sbi", "Scenebook/smoke.sbi", "Scenebook/broom.sbi",
     "Scenebook/darkClouds.sbi", "Scenebook/darkClouds2.sbi", "Scenebook/MapGuide/hands.sbi"};
-
-// A layer at the round's priority that takes every touch it is offered.
-class Underneath : public eng::Layer {
-public:
-    static Underneath* create() {
-        auto* l = new Underneath();
-        l->init();
-        l->autorelease();
-        l->setTouchEnabled(true);
-        return l;
-    }
-    bool touchBegan(eng::Touch*) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-};
 
 // Listens for the besom-guide request.
 class GuideRequests : public eng::Ref {
