@@ -186,23 +186,21 @@ void Director::touchMove(int id, Vec2 viewPoint) {
     touches_->touchesMoved({touch});
 }
 
-void Director::touchUp(int id, Vec2 viewPoint) {
-    auto it = activeTouches_.find(id);
-    if (it == activeTouches_.end()) return;
-    Touch* touch = it->second;
-    activeTouches_.erase(it);
-    if (!(touch->getLocationInView() == viewPoint)) touch->moveTo(convertToGL(viewPoint), viewPoint);
-    touches_->touchesEnded({touch});
-    touch->release();
-}
+void Director::touchUp(int id, Vec2 viewPoint) { finishTouch(id, viewPoint, false); }
 
-void Director::touchCancel(int id, Vec2 viewPoint) {
+void Director::touchCancel(int id, Vec2 viewPoint) { finishTouch(id, viewPoint, true); }
+
+void Director::finishTouch(int id, Vec2 viewPoint, bool cancelled) {
     auto it = activeTouches_.find(id);
     if (it == activeTouches_.end()) return;
     Touch* touch = it->second;
     activeTouches_.erase(it);
     if (!(touch->getLocationInView() == viewPoint)) touch->moveTo(convertToGL(viewPoint), viewPoint);
-    touches_->touchesCancelled({touch});
+    if (cancelled) {
+        touches_->touchesCancelled({touch});
+    } else {
+        touches_->touchesEnded({touch});
+    }
     touch->release();
 }
 

@@ -107,6 +107,7 @@ private:
     Director();
     void setNextScene();
     void drawScene();
+    void finishTouch(int id, Vec2 viewPoint, bool cancelled);
     void updateViewport();
 
     Size designSize_{800, 480};

@@ -15,69 +15,81 @@ template <typename D>
 void releaseIfRef(D* d) {
     if (auto* r = dynamic_cast<Ref*>(d)) r->release();
 }
+}  // namespace
 
 template <typename D>
-void addTo(std::vector<D*>& list, D* d) {
-    if (!d || std::find(list.begin(), list.end(), d) != list.end()) return;
+void DelegateList<D>::insert(D* d) {
+    if (std::find(delegates_.begin(), delegates_.end(), d) != delegates_.end()) return;
     retainIfRef(d);
-    list.push_back(d);
+    delegates_.push_back(d);
 }
 
 template <typename D>
-void removeFrom(std::vector<D*>& list, D* d) {
-    auto it = std::find(list.begin(), list.end(), d);
-    if (it == list.end()) return;
-    list.erase(it);
+void DelegateList<D>::erase(D* d) {
+    auto it = std::find(delegates_.begin(), delegates_.end(), d);
+    if (it == delegates_.end()) return;
+    delegates_.erase(it);
     releaseIfRef(d);
 }
 
 template <typename D>
-void applyChanges(std::vector<D*>& list, std::vector<std::pair<bool, D*>>& pending) {
-    std::vector<std::pair<bool, D*>> changes;
-    changes.swap(pending);
-    for (auto& [add, d] : changes) {
-        if (add) {
-            addTo(list, d);
-            releaseIfRef(d);  // the pending entry's reference
-        } else {
-            removeFrom(list, d);
-        }
+void DelegateList<D>::add(D* d) {
+    if (!d) return;
+    if (dispatching_) {
+        retainIfRef(d);  // held by the pending entry
+        pending_.emplace_back(true, d);
+    } else {
+        insert(d);
     }
 }
 
-template <typename D, typename Call>
-void dispatchTo(std::vector<D*>& list, std::vector<std::pair<bool, D*>>& pending, bool& dispatching, Call call) {
-    if (dispatching) return;
-    dispatching = true;
-    std::vector<D*> snapshot = list;
+template <typename D>
+void DelegateList<D>::remove(D* d) {
+    if (dispatching_) {
+        pending_.emplace_back(false, d);
+    } else {
+        erase(d);
+    }
+}
+
+template <typename D>
+template <typename Call>
+void DelegateList<D>::dispatch(Call call) {
+    if (dispatching_) return;
+    dispatching_ = true;
+    std::vector<D*> snapshot = delegates_;
     for (D* d : snapshot) retainIfRef(d);
     for (D* d : snapshot) call(d);
-    dispatching = false;
-    applyChanges(list, pending);
+    dispatching_ = false;
+    std::vector<std::pair<bool, D*>> changes;
+    changes.swap(pending_);
+    for (auto& [add, d] : changes) {
+        if (add) {
+            insert(d);
+            releaseIfRef(d);
+        } else {
+            erase(d);
+        }
+    }
     for (D* d : snapshot) releaseIfRef(d);
 }
-}  // namespace
 
-void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
-    if (!delegate) return;
-    if (dispatching_) {
-        retainIfRef(delegate);
-        pending_.emplace_back(true, delegate);
-    } else {
-        addTo(delegates_, delegate);
+template <typename D>
+void DelegateList<D>::clear() {
+    std::vector<D*> old;
+    old.swap(delegates_);
+    for (D* d : old) releaseIfRef(d);
+    for (auto& [add, d] : pending_) {
+        if (add) releaseIfRef(d);
     }
+    pending_.clear();
 }
 
-void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
-    if (dispatching_) {
-        pending_.emplace_back(false, delegate);
-    } else {
-        removeFrom(delegates_, delegate);
-    }
-}
+template class DelegateList<KeypadDelegate>;
+template class DelegateList<AccelerometerDelegate>;
 
 void KeypadDispatcher::dispatch(KeypadKey key) {
-    dispatchTo(delegates_, pending_, dispatching_, [key](KeypadDelegate* d) {
+    list_.dispatch([key](KeypadDelegate* d) {
         if (key == KeypadKey::Back) {
             d->keyBackClicked();
         } else {
@@ -86,38 +98,8 @@ void KeypadDispatcher::dispatch(KeypadKey key) {
     });
 }
 
-void KeypadDispatcher::clear() {
-    std::vector<KeypadDelegate*> old;
-    old.swap(delegates_);
-    for (KeypadDelegate* d : old) releaseIfRef(d);
-}
-
-void Accelerometer::addDelegate(AccelerometerDelegate* delegate) {
-    if (!delegate) return;
-    if (dispatching_) {
-        retainIfRef(delegate);
-        pending_.emplace_back(true, delegate);
-    } else {
-        addTo(delegates_, delegate);
-    }
-}
-
-void Accelerometer::removeDelegate(AccelerometerDelegate* delegate) {
-    if (dispatching_) {
-        pending_.emplace_back(false, delegate);
-    } else {
-        removeFrom(delegates_, delegate);
-    }
-}
-
 void Accelerometer::dispatch(const Acceleration& sample) {
-    dispatchTo(delegates_, pending_, dispatching_, [&sample](AccelerometerDelegate* d) { d->didAccelerate(sample); });
-}
-
-void Accelerometer::clear() {
-    std::vector<AccelerometerDelegate*> old;
-    old.swap(delegates_);
-    for (AccelerometerDelegate* d : old) releaseIfRef(d);
+    list_.dispatch([&sample](AccelerometerDelegate* d) { d->didAccelerate(sample); });
 }
 
 }  // namespace eng

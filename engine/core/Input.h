@@ -3,9 +3,37 @@
 // gets each event, in registration order; changes during a dispatch take
 // effect after it.
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace eng {
+
+// Handlers of one kind of event, with registration changes during a
+// dispatch held back until it is over. Handlers that are engine objects are
+// retained while registered.
+template <typename Delegate>
+class DelegateList {
+public:
+    DelegateList() = default;
+    DelegateList(const DelegateList&) = delete;
+    DelegateList& operator=(const DelegateList&) = delete;
+    ~DelegateList() { clear(); }
+
+    void add(Delegate* d);
+    void remove(Delegate* d);
+    template <typename Call>
+    void dispatch(Call call);
+    void clear();
+    std::size_t count() const { return delegates_.size(); }
+
+private:
+    void insert(Delegate* d);
+    void erase(Delegate* d);
+    std::vector<Delegate*> delegates_;
+    std::vector<std::pair<bool, Delegate*>> pending_;
+    bool dispatching_ = false;
+};
 
 class KeypadDelegate {
 public:
@@ -18,16 +46,14 @@ enum class KeypadKey { Back, Menu };
 
 class KeypadDispatcher {
 public:
-    void addDelegate(KeypadDelegate* delegate);
-    void removeDelegate(KeypadDelegate* delegate);
+    void addDelegate(KeypadDelegate* delegate) { list_.add(delegate); }
+    void removeDelegate(KeypadDelegate* delegate) { list_.remove(delegate); }
     void dispatch(KeypadKey key);
-    void clear();
-    std::size_t count() const { return delegates_.size(); }
+    void clear() { list_.clear(); }
+    std::size_t count() const { return list_.count(); }
 
 private:
-    std::vector<KeypadDelegate*> delegates_;
-    std::vector<std::pair<bool, KeypadDelegate*>> pending_;
-    bool dispatching_ = false;
+    DelegateList<KeypadDelegate> list_;
 };
 
 // One sample, in g (1 g = gravity), plus its time in seconds.
@@ -44,18 +70,16 @@ public:
 
 class Accelerometer {
 public:
-    void addDelegate(AccelerometerDelegate* delegate);
-    void removeDelegate(AccelerometerDelegate* delegate);
+    void addDelegate(AccelerometerDelegate* delegate) { list_.add(delegate); }
+    void removeDelegate(AccelerometerDelegate* delegate) { list_.remove(delegate); }
     void dispatch(const Acceleration& sample);
-    void clear();
+    void clear() { list_.clear(); }
     void setInterval(double seconds) { interval_ = seconds; }
     double getInterval() const { return interval_; }
-    std::size_t count() const { return delegates_.size(); }
+    std::size_t count() const { return list_.count(); }
 
 private:
-    std::vector<AccelerometerDelegate*> delegates_;
-    std::vector<std::pair<bool, AccelerometerDelegate*>> pending_;
-    bool dispatching_ = false;
+    DelegateList<AccelerometerDelegate> list_;
     double interval_ = 1.0 / 60;
 };
 
