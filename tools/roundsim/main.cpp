@@ -155,9 +155,15 @@ int main(int argc, char** argv) {
     GuanKa::init_from_db();
 
     std::vector<GuanKa*> levels;
+    int giftLevels = 0;
     if (args.all) {
-        for (auto const& [id, level] : GuanKa::dicGuanKa)
-            if (level && !level->is_giftmode()) levels.push_back(level.get());
+        for (auto const& [id, level] : GuanKa::dicGuanKa) {
+            if (!level) continue;
+            if (level->is_giftmode())
+                ++giftLevels;
+            else
+                levels.push_back(level.get());
+        }
     } else {
         for (std::string const& id : args.levels) {
             GuanKa* level = GuanKa::getone(id);
@@ -213,5 +219,6 @@ int main(int argc, char** argv) {
     }
     std::printf("%zu levels, %d rounds: %d levels failed, %d rounds stuck, %d rounds broke an invariant\n",
                 levels.size(), roundNumber, failedLevels, stuckRounds, brokenRounds);
+    if (giftLevels > 0) std::printf("%d gift levels not played (they are reward games, not rounds)\n", giftLevels);
     return failedLevels > 0 ? 1 : 0;
 }
