@@ -5,8 +5,33 @@
 #include <optional>
 #include <string>
 
+#include "View/FindCore/FindScene.h"
 #include "desktop/DesktopApp.h"
 #include "engine/backend/Runner.h"
+#include "engine/core/Director.h"
+
+namespace {
+// --level ID: straight into the round of that level, for trying levels.
+class LevelApp : public DesktopApp {
+public:
+    LevelApp(PayPolicy payPolicy, bool headless, std::string levelId)
+        : DesktopApp(payPolicy, headless), levelId_(std::move(levelId)) {}
+
+    bool applicationDidFinishLaunching() override {
+        if (!DesktopApp::applicationDidFinishLaunching()) return false;
+        FindScene* round = FindScene::sceneForLevel(levelId_);
+        if (!round) {
+            std::fprintf(stderr, "sharpeyes: there is no level \"%s\"\n", levelId_.c_str());
+            return false;
+        }
+        eng::Director::getInstance()->replaceScene(round);
+        return true;
+    }
+
+private:
+    std::string levelId_;
+};
+}  // namespace
 
 int main(int argc, char** argv) {
     eng::RunOptions options;
@@ -14,6 +39,7 @@ int main(int argc, char** argv) {
     options.extraOptions.push_back(
         {"--pay", "approve|decline|never|ask",
          "answer payments without asking (headless default: decline; window default: ask)"});
+    options.extraOptions.push_back({"--level", "ID", "start straight into the round of level ID"});
 
     std::string error;
     if (!eng::parseRunOptions(argc, argv, options, error)) {
@@ -37,6 +63,10 @@ int main(int argc, char** argv) {
         payPolicy = *parsed;
     }
 
+    if (auto level = options.extras.find("--level"); level != options.extras.end()) {
+        LevelApp app(payPolicy, options.headless, level->second);
+        return eng::runApplication(app, options);
+    }
     DesktopApp app(payPolicy, options.headless);
     return eng::runApplication(app, options);
 }
