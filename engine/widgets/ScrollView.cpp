@@ -172,6 +172,25 @@ void ScrollView::registerWithTouchDispatcher() {
     Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), false);
 }
 
+void ScrollView::forgetTouches() {
+    // The dispatcher stops telling us about these fingers; keeping them would
+    // leave stale pointers behind.
+    touches_.clear();
+    dragging_ = false;
+    touchMoved_ = false;
+    touchLength_ = 0;
+}
+
+void ScrollView::setTouchEnabled(bool enabled) {
+    if (!enabled) forgetTouches();
+    Layer::setTouchEnabled(enabled);
+}
+
+void ScrollView::onExit() {
+    forgetTouches();
+    Layer::onExit();
+}
+
 bool ScrollView::touchInView(const Touch* touch) const {
     Vec2 local = convertToNodeSpace(touch->getLocation());
     return Rect(0, 0, viewSize_.width, viewSize_.height).containsPoint(local);

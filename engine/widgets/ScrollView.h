@@ -82,6 +82,9 @@ public:
     bool isNodeVisible(Node* node) const;
 
     void registerWithTouchDispatcher() override;
+    // Turning touches off, or leaving the stage, forgets the fingers held now.
+    void setTouchEnabled(bool enabled) override;
+    void onExit() override;
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;
     void touchEnded(Touch* touch) override;
@@ -102,6 +105,7 @@ private:
     void stoppedAnimatedScroll(Node* node);
     bool touchInView(const Touch* touch) const;
     void removeTouch(Touch* touch);
+    void forgetTouches();
 
     Node* container_ = nullptr;  // a child
     ScrollViewDelegate* delegate_ = nullptr;

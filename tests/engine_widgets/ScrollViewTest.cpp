@@ -110,6 +110,22 @@ TEST_F(Scrolling, IgnoresTouchesOutsideItsViewOrWhileHidden) {
     EXPECT_FLOAT_EQ(x(), 0);
 }
 
+TEST_F(Scrolling, TouchesTurnedOffMidDragAreForgotten) {
+    backend().touchDown(1, eng::Vec2(300, 150));
+    frames(1);
+    backend().touchMove(1, eng::Vec2(290, 150));
+    view->setTouchEnabled(false);  // the map does this when the little map opens
+    frames(1);
+    backend().touchUp(1, eng::Vec2(290, 150));
+    frames(1);
+    view->setTouchEnabled(true);
+    frames(1);
+    EXPECT_FALSE(view->isDragging());
+    drag(eng::Vec2(300, 150), eng::Vec2(-10, 0), 2);  // a new drag is one finger, not a pinch
+    EXPECT_FLOAT_EQ(x(), -30);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 1);
+}
+
 TEST_F(Scrolling, ClipsItsContentToTheViewRectangleWhereverTheViewIs) {
     auto* fill = eng::LayerColor::create(eng::Color4B(255, 255, 0, 255), 2000, 300);
     view->getContainer()->addChild(fill);
