@@ -87,10 +87,7 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     clear(r, g, b, a);
 }
 
-void RenderTexture::end() {
-    drawing_ = false;
-    upload();
-}
+void RenderTexture::end() { drawing_ = false; }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
     auto byte = [](float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
@@ -103,7 +100,6 @@ void RenderTexture::clear(float r, float g, float b, float a) {
         d[i * 4 + 3] = p.a;
     }
     dirty_ = true;
-    if (!drawing_) upload();
 }
 
 void RenderTexture::upload() {
@@ -153,7 +149,10 @@ void RenderTexture::drawNode(Node* node, const BlendFunc& blend) {
     if (sprite) sprite->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
     if (layer) layer->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
     renderer->beginTarget(*scratch_->gpu(), Size(static_cast<float>(w), static_cast<float>(h)));
-    renderer->clear(Color4B(0, 0, 0, 0));
+    // Only the area read back below needs to start transparent.
+    renderer->drawSolidRect(Rect(static_cast<float>(x0), static_cast<float>(h - y1), static_cast<float>(x1 - x0),
+                                 static_cast<float>(y1 - y0)),
+                            AffineTransform::identity(), Color4B(0, 0, 0, 0), BlendFunc::DISABLE);
     node->visit(*renderer, AffineTransform::identity());
     std::vector<std::uint8_t> pixels;
     bool read = renderer->readPixels(PixelRect{x0, y0, x1 - x0, y1 - y0}, pixels);
@@ -166,7 +165,6 @@ void RenderTexture::drawNode(Node* node, const BlendFunc& blend) {
     }
     compose(canvas_, x0, y0, pixels.data(), x1 - x0, y1 - y0, blend);
     dirty_ = true;
-    if (!drawing_) upload();
 }
 
 void RenderTexture::compose(Image& canvas, int x0, int y0, const std::uint8_t* src, int w, int h,
@@ -206,6 +204,8 @@ void RenderTexture::compose(Image& canvas, int x0, int y0, const std::uint8_t* s
 
 void RenderTexture::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (!texture_) return;
+    // Many strokes in one frame cost one upload.
+    upload();
     float w = static_cast<float>(canvas_.width()), h = static_cast<float>(canvas_.height());
     Color4B color(255, 255, 255, getDisplayedOpacity());
     drawTextureRect(renderer, toWorld, texture_, Rect(0, 0, w, h), Rect(-w / 2, -h / 2, w, h), color,

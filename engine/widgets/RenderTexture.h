@@ -30,7 +30,8 @@ public:
     ~RenderTexture() override;
     bool initWithWidthAndHeight(int width, int height);
 
-    // Drawing happens between begin and end; end shows the result.
+    // Drawing happens between begin and end; the result is shown from the
+    // next frame on (the picture goes to the drawing device once per frame).
     void begin();
     void beginWithClear(float r, float g, float b, float a);
     void end();
