@@ -34,6 +34,8 @@ void openLivesDialog(eng::Node*, eng::Ref*, eng::SEL_CallFunc) { endRun("the liv
 
 void toMapDirectly() { endRun("the world map"); }
 
-void toStartMenu() { endRun("the start menu"); }
+// The app must not quit on its own after the logo: without a start menu the
+// white screen stays until the player closes the window.
+void toStartMenu() { eng::log("dialog exit: the start menu is not part of this build"); }
 
 }  // namespace DialogExits

@@ -22,7 +22,8 @@ void playAgain(const std::string& levelId);
 void openLivesDialog(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback);
 // Straight to the world map (after the lives dialog).
 void toMapDirectly();
-// The start menu, after the logo (white fade of 0.5 s).
+// The start menu, after the logo (white fade of 0.5 s); without one the
+// logo's white screen stays.
 void toStartMenu();
 
 }  // namespace DialogExits
