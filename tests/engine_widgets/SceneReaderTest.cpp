@@ -154,16 +154,25 @@ TEST_F(SceneFiles, EffectRootsWithoutAClassUseTheCallersLoaderAndLoopingTimeline
     writeText("Scenebook/loop.sbi", R"({"version": 1,
       "root": {"type": "layer", "children": [{"type": "sprite", "name": "s", "file": "pics/spark.png"}]},
       "timeline": {"length": 0.5, "loop": true, "tracks": [
-        {"node": "s", "property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.5, "value": 3}]}]}})");
+        {"node": "s", "property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.5, "value": 3}]},
+        {"node": "s", "property": "color", "keys": [{"time": 0, "value": [255, 0, 0]}, {"time": 0.5, "value": [0, 0, 255]}]},
+        {"node": "s", "property": "frame", "keys": [{"time": 0, "value": "pics/spark.png"}, {"time": 0.3, "value": "pics/ok.png"}]}]}})");
     eng::Node* root = read("Scenebook/loop.sbi");
     ASSERT_NE(root, nullptr) << error;
     EXPECT_NE(dynamic_cast<TestRoot*>(root), nullptr);
     scene->addChild(root);
     eng::Node* s = root->getChildren()[0];
+    auto* sprite = static_cast<eng::Sprite*>(s);
     frames(16);  // 0.25 s
     EXPECT_NEAR(s->getScale(), 2, 0.05f);
-    frames(30);  // 0.75 s: half way through the second round
+    EXPECT_NEAR(s->getColor().r, 128, 6);
+    EXPECT_NEAR(s->getColor().b, 128, 6);
+    EXPECT_FLOAT_EQ(sprite->getContentSize().width, 20);  // still the first picture
+    frames(4);  // 0.32 s
+    EXPECT_FLOAT_EQ(sprite->getContentSize().width, 80);  // the frame key at 0.3 s
+    frames(26);  // 0.75 s: half way through the second round
     EXPECT_NEAR(s->getScale(), 2, 0.1f);
+    EXPECT_FLOAT_EQ(sprite->getContentSize().width, 20);  // back to the first frame
 
     eng::Node* plain = read("Scenebook/loop.sbi", "NoSuchClass");
     ASSERT_NE(plain, nullptr);
