@@ -22,6 +22,7 @@ public:
         if (*alive_) SDL_DestroyTexture(texture_);
     }
     SDL_Texture* sdl() const { return texture_; }
+    bool belongsTo(const std::shared_ptr<bool>& alive) const { return alive_ == alive; }
 
 private:
     SDL_Texture* texture_;
@@ -109,11 +110,12 @@ std::unique_ptr<GpuTexture> SdlRenderer::createTargetTexture(int w, int h) {
 }
 
 bool SdlRenderer::updateTexture(GpuTexture& texture, const std::uint8_t* rgba) {
-    if (!rgba || texture.isTarget()) return false;
+    if (!rgba || texture.isTarget() || !static_cast<SdlGpuTexture&>(texture).belongsTo(alive_)) return false;
     return SDL_UpdateTexture(sdlOf(&texture), nullptr, rgba, texture.width() * 4) == 0;
 }
 
 void SdlRenderer::setTextureSmooth(GpuTexture& texture, bool smooth) {
+    if (!static_cast<SdlGpuTexture&>(texture).belongsTo(alive_)) return;
     SDL_SetTextureScaleMode(sdlOf(&texture), smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
@@ -173,6 +175,13 @@ bool SdlRenderer::drawBatch(SDL_Renderer* renderer, SDL_Texture* texture, const 
 
 void SdlRenderer::submit(GpuTexture* texture, BlendFunc blend, const std::vector<DeviceVertex>& vertices,
                          const std::vector<int>& indices) {
+    if (texture && !static_cast<SdlGpuTexture*>(texture)->belongsTo(alive_)) {
+        // Made by a renderer that is gone (a texture kept across runs): its
+        // pixels are lost, so draw nothing rather than touch freed memory.
+        if (!warnedForeign_) log("renderer: a texture from an earlier renderer was drawn; skipped");
+        warnedForeign_ = true;
+        return;
+    }
     SDL_BlendMode mode = blendMode(blend);
     SDL_Texture* t = sdlOf(texture);
     if (t) {
@@ -183,7 +192,10 @@ void SdlRenderer::submit(GpuTexture* texture, BlendFunc blend, const std::vector
     if (!drawBatch(renderer_, t, vertices, indices)) log("renderer: draw failed: %s", SDL_GetError());
 }
 
-void SdlRenderer::deviceSetTarget(GpuTexture* target) { SDL_SetRenderTarget(renderer_, sdlOf(target)); }
+void SdlRenderer::deviceSetTarget(GpuTexture* target) {
+    if (target && !static_cast<SdlGpuTexture*>(target)->belongsTo(alive_)) target = nullptr;
+    SDL_SetRenderTarget(renderer_, sdlOf(target));
+}
 
 void SdlRenderer::deviceSetClip(const PixelRect* clip) {
     if (clip) {

@@ -51,6 +51,7 @@ private:
     std::shared_ptr<bool> alive_;
     std::map<std::pair<int, int>, SDL_BlendMode> blendModes_;
     bool warnedBlend_ = false;
+    bool warnedForeign_ = false;
 };
 
 }  // namespace eng

@@ -101,6 +101,10 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     if (scene == next_) return;
+    if (scene == running_ && !next_) {
+        log("director: replaceScene with the running scene ignored");
+        return;
+    }
     scene->retain();
     if (next_) next_->release();  // asked twice in one frame: the last one wins
     next_ = scene;

@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "engine/backend/Headless.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Image.h"
 #include "engine/core/Layer.h"
@@ -166,6 +167,26 @@ TEST_F(HeadlessDrawTest, SpritesOfOneTextureShareOneBatch) {
     backend->renderer()->resetStats();
     backend->step(1);
     EXPECT_EQ(backend->renderer()->batchesSubmitted(), 1);
+}
+
+TEST_F(HeadlessDrawTest, ATextureKeptFromAnEarlierRendererIsSkippedNotUsed) {
+    Texture2D* kept = twoColourPicture();
+    kept->retain();
+    backend.reset();  // its renderer goes; the texture stays alive
+    Director::getInstance()->reset();
+    backend = std::make_unique<HeadlessBackend>(800, 480);
+    scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
+    Sprite* s = Sprite::createWithTexture(kept);
+    s->setPosition(400, 240);
+    scene->addChild(s);
+    auto previous = setLogSink([](const std::string&) {});
+    backend->step(1);
+    setLogSink(previous);
+    Image shot = backend->captureDesignArea();
+    EXPECT_TRUE(near(shot, 400, 240, {0, 0, 0, 255}));
+    kept->release();
 }
 
 TEST_F(HeadlessDrawTest, ScreenshotWritesAReadablePng) {
