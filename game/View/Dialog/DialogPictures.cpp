@@ -2,6 +2,7 @@
 
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "app/texts/LangFactory.h"
+#include "engine/core/Actions.h"
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
 
@@ -26,3 +27,11 @@ void popInHiddenButtons(eng::Node* menu) {
 }
 
 std::string dialogText(const std::string& key) { return LangFactory::sharedLangFactory()->getTest(key); }
+
+eng::ActionInterval* dialogEntrance(const eng::Vec2& via, const eng::Vec2& rest, eng::Ref* dialog,
+                                    eng::SEL_CallFunc showButtons, eng::SEL_CallFunc then) {
+    return eng::Sequence::create(eng::MoveTo::create(0.16f, via),
+                                 showButtons ? eng::CallFunc::create(dialog, showButtons) : nullptr,
+                                 eng::EaseElasticOut::create(eng::MoveTo::create(0.6f, rest)),
+                                 then ? eng::CallFunc::create(dialog, then) : nullptr, nullptr);
+}

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Geometry.h"
 
 namespace eng {
+class ActionInterval;
 class LabelTTF;
 class Node;
 class Sprite;
@@ -22,6 +24,12 @@ eng::LabelTTF* dialogLabel(const std::string& text, float size, const eng::Color
 
 // Pops in every button of the menu that is not visible yet.
 void popInHiddenButtons(eng::Node* menu);
+
+// The standard entrance of a panel: 0.16 s to `via`, the hidden buttons pop
+// in (`showButtons` on `dialog`, when given), an elastic 0.6 s to `rest`,
+// then `then` (when given).
+eng::ActionInterval* dialogEntrance(const eng::Vec2& via, const eng::Vec2& rest, eng::Ref* dialog,
+                                    eng::SEL_CallFunc showButtons, eng::SEL_CallFunc then = nullptr);
 
 // The text under `key` of the language file.
 std::string dialogText(const std::string& key);

@@ -138,11 +138,9 @@ void FaultEvaluationDialog::initialize(const std::vector<std::string>& texts, co
 
     rootNode->addChild(bgSprite, 0, PANEL_TAG);
     AudioHelper::playEffect(OPEN_SOUND, false);
-    rootNode->runAction(eng::Sequence::create(
-        eng::MoveTo::create(0.16f, eng::Vec2(0, 60)),
-        eng::CallFunc::create(this, callfunc_selector(FaultEvaluationDialog::showMenuChaildDisplay)),
-        eng::EaseElasticOut::create(eng::MoveTo::create(0.6f, eng::Vec2(0, 0))),
-        eng::CallFunc::create(this, callfunc_selector(FaultEvaluationDialog::playerOneGirl)), nullptr));
+    rootNode->runAction(dialogEntrance(eng::Vec2(0, 60), eng::Vec2(0, 0), this,
+                                       callfunc_selector(FaultEvaluationDialog::showMenuChaildDisplay),
+                                       callfunc_selector(FaultEvaluationDialog::playerOneGirl)));
 }
 
 void FaultEvaluationDialog::setBiData(const std::vector<int>& counts) {

@@ -49,10 +49,8 @@ void GameOverDialog::initialize() {
     addChild(panel, 1, PANEL_TAG);
 
     AudioHelper::playEffect(3, false);
-    panel->runAction(eng::Sequence::create(
-        eng::MoveTo::create(0.16f, eng::Vec2(W / 2, 0.45f * H)),
-        eng::CallFunc::create(this, callfunc_selector(GameOverDialog::showMenuChaildDisplay)),
-        eng::EaseElasticOut::create(eng::MoveTo::create(0.6f, eng::Vec2(W / 2, H / 2))), nullptr));
+    panel->runAction(dialogEntrance(eng::Vec2(W / 2, 0.45f * H), eng::Vec2(W / 2, H / 2), this,
+                                    callfunc_selector(GameOverDialog::showMenuChaildDisplay)));
 }
 
 void GameOverDialog::showMenuChaildDisplay() { popInHiddenButtons(menu); }

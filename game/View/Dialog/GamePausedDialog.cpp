@@ -71,10 +71,8 @@ void GamePausedDialog::initialize(const std::vector<std::string>& lines) {
 
     addChild(panel, 1, PANEL_TAG);
     AudioHelper::playEffect(3, false);
-    panel->runAction(eng::Sequence::create(
-        eng::MoveTo::create(0.16f, eng::Vec2(W / 2, H * 300 / 480)),
-        eng::CallFunc::create(this, callfunc_selector(GamePausedDialog::showMenuChaildDisplay)),
-        eng::EaseElasticOut::create(eng::MoveTo::create(0.6f, eng::Vec2(W / 2, H / 2))), nullptr));
+    panel->runAction(dialogEntrance(eng::Vec2(W / 2, H * 300 / 480), eng::Vec2(W / 2, H / 2), this,
+                                    callfunc_selector(GamePausedDialog::showMenuChaildDisplay)));
 }
 
 void GamePausedDialog::showMenuChaildDisplay() { popInHiddenButtons(menu); }

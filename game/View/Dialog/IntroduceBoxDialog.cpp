@@ -74,10 +74,8 @@ void IntroduceBoxDialog::initialize(int kind) {
     touchTarget = menu;
 
     AudioHelper::playEffect(3, false);
-    panel->runAction(eng::Sequence::create(
-        eng::MoveTo::create(0.16f, eng::Vec2(W / 2, 0.6f * H)),
-        eng::CallFunc::create(this, callfunc_selector(IntroduceBoxDialog::showMenuChaildDisplay)),
-        eng::EaseElasticOut::create(eng::MoveTo::create(0.6f, eng::Vec2(W / 2, H / 2))), nullptr));
+    panel->runAction(dialogEntrance(eng::Vec2(W / 2, 0.6f * H), eng::Vec2(W / 2, H / 2), this,
+                                    callfunc_selector(IntroduceBoxDialog::showMenuChaildDisplay)));
 }
 
 void IntroduceBoxDialog::showMenuChaildDisplay() { popInHiddenButtons(menu); }

@@ -146,9 +146,7 @@ void PassEvaluationDialog::initialize(GuanKa* level_, int leftSeconds_) {
 
     rootNode->addChild(bgSprite, 0, PANEL_TAG);
     AudioHelper::playEffect(OPEN_SOUND, false);
-    rootNode->runAction(eng::Sequence::create(
-        eng::MoveTo::create(0.16f, eng::Vec2(0, H * 60 / 480)),
-        eng::EaseElasticOut::create(eng::MoveTo::create(0.6f, eng::Vec2(0, 0))), nullptr));
+    rootNode->runAction(dialogEntrance(eng::Vec2(0, H * 60 / 480), eng::Vec2(0, 0), this, nullptr));
     runAction(eng::Sequence::create(
         eng::DelayTime::create(0.4f),
         eng::CallFunc::create(this, callfunc_selector(PassEvaluationDialog::bgSpriteMovedCallBack)), nullptr));
