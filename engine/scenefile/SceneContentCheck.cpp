@@ -81,7 +81,7 @@ private:
         }
     }
 
-    void checkNode(const SceneNodeSpec& node) {
+    void checkNode(const SceneNodeDef& node) {
         const std::string& place = node.place;
         switch (node.type) {
         case SceneNodeType::Sprite:

@@ -277,7 +277,7 @@ public:
     }
 
 private:
-    void readNode(const json& v, const std::string& basePlace, int depth, SceneNodeSpec& out) {
+    void readNode(const json& v, const std::string& basePlace, int depth, SceneNodeDef& out) {
         std::string place = basePlace;
         if (!check_.isObject(v, place)) return;
         if (v.contains("name") && v["name"].is_string()) place += " (" + v["name"].get<std::string>() + ")";
@@ -312,7 +312,7 @@ private:
                 check_.error(place, "\"children\" must be an array of nodes");
             } else {
                 for (std::size_t i = 0; i < children.size(); ++i) {
-                    SceneNodeSpec child;
+                    SceneNodeDef child;
                     readNode(children[i], basePlace + ".children[" + std::to_string(i) + "]", depth + 1, child);
                     if (out.type == SceneNodeType::Menu && child.type != SceneNodeType::MenuItemImage &&
                         children[i].is_object() && children[i].contains("type"))
@@ -327,7 +327,7 @@ private:
         }
     }
 
-    void readCommon(const json& v, const std::string& place, SceneNodeSpec& out) {
+    void readCommon(const json& v, const std::string& place, SceneNodeDef& out) {
         if (v.contains("name") && check_.string(v["name"], place, "name", out.name)) {
             if (!names_.insert(out.name).second)
                 check_.error(place, "the name " + inQuotes(out.name) + " is used by another node");
@@ -387,7 +387,7 @@ private:
         }
     }
 
-    void readSpritePicture(const json& v, const std::string& place, SceneNodeSpec& out) {
+    void readSpritePicture(const json& v, const std::string& place, SceneNodeDef& out) {
         bool hasFile = v.contains("file"), hasFrame = v.contains("frame");
         if (hasFile == hasFrame) {
             check_.error(place, "needs exactly one of \"file\" and \"frame\"");
@@ -397,7 +397,7 @@ private:
         else check_.string(v["frame"], place, "frame", out.picture.frame);
     }
 
-    void readOwn(const json& v, const std::string& place, SceneNodeSpec& out) {
+    void readOwn(const json& v, const std::string& place, SceneNodeDef& out) {
         switch (out.type) {
         case SceneNodeType::Node:
         case SceneNodeType::Layer: break;
@@ -442,9 +442,9 @@ private:
             if (v.contains("align")) {
                 std::string a;
                 if (check_.string(v["align"], place, "align", a)) {
-                    if (a == "left") out.align = SceneNodeSpec::Align::Left;
-                    else if (a == "center") out.align = SceneNodeSpec::Align::Center;
-                    else if (a == "right") out.align = SceneNodeSpec::Align::Right;
+                    if (a == "left") out.align = SceneNodeDef::Align::Left;
+                    else if (a == "center") out.align = SceneNodeDef::Align::Center;
+                    else if (a == "right") out.align = SceneNodeDef::Align::Right;
                     else check_.error(place, "\"align\" must be \"left\", \"center\" or \"right\", not " + inQuotes(a));
                 }
             }
@@ -474,7 +474,7 @@ private:
         }
     }
 
-    void readParticles(const json& v, const std::string& place, SceneParticleSpec& p) {
+    void readParticles(const json& v, const std::string& place, SceneParticleDef& p) {
         if (v.contains("texture")) check_.picture(v["texture"], place, "texture", p.texture);
         if (v.contains("totalParticles"))
             check_.integer(v["totalParticles"], place, "totalParticles", p.totalParticles, 1, 10000);
@@ -512,9 +512,9 @@ private:
         if (v.contains("positionType")) {
             std::string s;
             if (check_.string(v["positionType"], place, "positionType", s)) {
-                if (s == "free") p.positionType = SceneParticleSpec::PositionType::Free;
-                else if (s == "relative") p.positionType = SceneParticleSpec::PositionType::Relative;
-                else if (s == "grouped") p.positionType = SceneParticleSpec::PositionType::Grouped;
+                if (s == "free") p.positionType = SceneParticleDef::PositionType::Free;
+                else if (s == "relative") p.positionType = SceneParticleDef::PositionType::Relative;
+                else if (s == "grouped") p.positionType = SceneParticleDef::PositionType::Grouped;
                 else
                     check_.error(place, "\"positionType\" must be \"free\", \"relative\" or \"grouped\", not " +
                                             inQuotes(s));
@@ -552,7 +552,7 @@ private:
         if (!check_.isObject(v, place)) return false;
         check_.rejectUnknown(v, place, {"node", "property", "keys", "note"});
         bool ok = true;
-        const SceneNodeSpec* node = nullptr;
+        const SceneNodeDef* node = nullptr;
         if (!v.contains("node")) {
             check_.error(place, "missing \"node\"");
             ok = false;
@@ -698,10 +698,10 @@ private:
     std::set<std::string> names_;
 };
 
-const SceneNodeSpec* findIn(const SceneNodeSpec& node, const std::string& name) {
+const SceneNodeDef* findIn(const SceneNodeDef& node, const std::string& name) {
     if (node.name == name) return &node;
     for (const auto& child : node.children)
-        if (const SceneNodeSpec* found = findIn(child, name)) return found;
+        if (const SceneNodeDef* found = findIn(child, name)) return found;
     return nullptr;
 }
 
@@ -713,7 +713,7 @@ const char* sceneNodeTypeName(SceneNodeType type) {
     return "node";
 }
 
-const SceneNodeSpec* SceneDocument::findNode(const std::string& name) const {
+const SceneNodeDef* SceneDocument::findNode(const std::string& name) const {
     if (name.empty()) return nullptr;
     return findIn(root, name);
 }

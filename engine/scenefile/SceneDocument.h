@@ -28,7 +28,7 @@ struct SceneCoord {
     bool percent = false;
 };
 
-struct SceneParticleSpec {
+struct SceneParticleDef {
     ScenePicture texture;
     int totalParticles = 100;
     float duration = -1;
@@ -52,7 +52,7 @@ struct SceneParticleSpec {
 enum class SceneNodeType { Node, Layer, ColorLayer, Sprite, Label, BitmapLabel, Menu, MenuItemImage, Particles, Scale9 };
 const char* sceneNodeTypeName(SceneNodeType type);
 
-struct SceneNodeSpec {
+struct SceneNodeDef {
     SceneNodeType type = SceneNodeType::Node;
     std::string place;  // where it stands in the file, for messages
     std::string name, className, member;
@@ -85,9 +85,9 @@ struct SceneNodeSpec {
     ScenePicture normal, selected, disabled;
     std::string selector, controlSelector;
     // particles
-    SceneParticleSpec particles;
+    SceneParticleDef particles;
 
-    std::vector<SceneNodeSpec> children;
+    std::vector<SceneNodeDef> children;
 };
 
 enum class SceneProperty { Position, Scale, Rotation, Opacity, Color, Visible, Frame };
@@ -116,11 +116,11 @@ struct SceneTimeline {
 
 struct SceneDocument {
     std::vector<std::string> sheets;
-    SceneNodeSpec root;
+    SceneNodeDef root;
     SceneTimeline timeline;  // length 0 and no tracks when the file has none
 
     // The node with this name, or null.
-    const SceneNodeSpec* findNode(const std::string& name) const;
+    const SceneNodeDef* findNode(const std::string& name) const;
 };
 
 struct SceneParseResult {

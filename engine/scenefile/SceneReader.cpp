@@ -69,7 +69,7 @@ std::string pictureName(const ScenePicture& p) { return p.isFrame() ? "frame " +
 
 struct SceneReader::Binding {
     Node* node;
-    const SceneNodeSpec* spec;
+    const SceneNodeDef* def;
 };
 
 SceneReader::SceneReader(NodeLoaderLibrary* library, std::string rootLoaderName)
@@ -149,17 +149,17 @@ Node* SceneReader::readNodeGraph(const SceneDocument& doc, const std::string& fi
     return root;
 }
 
-Node* SceneReader::build(const SceneNodeSpec& spec, Node* parent, bool isRoot) {
-    const char* typeName = sceneNodeTypeName(spec.type);
+Node* SceneReader::build(const SceneNodeDef& def, Node* parent, bool isRoot) {
+    const char* typeName = sceneNodeTypeName(def.type);
     NodeLoader* loader = nullptr;
     std::string loaderName = typeName;
-    if (!spec.className.empty()) {
-        if (library_->hasNodeLoader(spec.className)) {
-            loader = library_->getNodeLoader(spec.className);
-            loaderName = spec.className;
+    if (!def.className.empty()) {
+        if (library_->hasNodeLoader(def.className)) {
+            loader = library_->getNodeLoader(def.className);
+            loaderName = def.className;
         } else {
-            log("scene file %s: %s: no loader for class \"%s\"; building a plain %s", file_.c_str(), spec.place.c_str(),
-                spec.className.c_str(), typeName);
+            log("scene file %s: %s: no loader for class \"%s\"; building a plain %s", file_.c_str(), def.place.c_str(),
+                def.className.c_str(), typeName);
         }
     } else if (isRoot && library_->hasNodeLoader(rootLoaderName_)) {
         loader = library_->getNodeLoader(rootLoaderName_);
@@ -167,106 +167,106 @@ Node* SceneReader::build(const SceneNodeSpec& spec, Node* parent, bool isRoot) {
     }
     if (!loader) loader = library_->getNodeLoader(typeName);
     if (!loader) {
-        fail(spec.place, std::string("no loader for ") + typeName + " nodes");
+        fail(def.place, std::string("no loader for ") + typeName + " nodes");
         return nullptr;
     }
     Node* node = loader->createNode(parent, this);
     if (!node) {
-        fail(spec.place, "the loader \"" + loaderName + "\" made no node");
+        fail(def.place, "the loader \"" + loaderName + "\" made no node");
         return nullptr;
     }
-    if (!fitsType(node, spec.type)) {
-        fail(spec.place, "the loader \"" + loaderName + "\" made a node that is not a " + typeName);
+    if (!fitsType(node, def.type)) {
+        fail(def.place, "the loader \"" + loaderName + "\" made a node that is not a " + typeName);
         return nullptr;
     }
     if (isRoot) {
         root_ = node;
         rootLoader_ = loader;
     }
-    configure(node, spec, parent);
-    if (!spec.name.empty()) named_.emplace_back(spec.name, node);
+    configure(node, def, parent);
+    if (!def.name.empty()) named_.emplace_back(def.name, node);
 
-    for (const auto& childSpec : spec.children) {
-        Node* child = build(childSpec, node, false);
+    for (const auto& childDef : def.children) {
+        Node* child = build(childDef, node, false);
         if (!child) return nullptr;
-        node->addChild(child, childSpec.z);
+        node->addChild(child, childDef.z);
     }
 
-    if (!isRoot && !spec.member.empty()) {
+    if (!isRoot && !def.member.empty()) {
         auto* assigner = dynamic_cast<SceneMemberAssigner*>(root_);
-        if (!assigner || !assigner->onAssignMember(root_, spec.member, node))
-            log("scene file %s: %s: member \"%s\" was not taken by the root (%s)", file_.c_str(), spec.place.c_str(),
-                spec.member.c_str(), typeid(*root_).name());
+        if (!assigner || !assigner->onAssignMember(root_, def.member, node))
+            log("scene file %s: %s: member \"%s\" was not taken by the root (%s)", file_.c_str(), def.place.c_str(),
+                def.member.c_str(), typeid(*root_).name());
     }
     if (isRoot)
         if (auto* listener = dynamic_cast<SceneNodeLoadedListener*>(node)) listener->onNodeLoaded(node, rootLoader_);
     return node;
 }
 
-void SceneReader::configure(Node* node, const SceneNodeSpec& spec, Node* parent) {
+void SceneReader::configure(Node* node, const SceneNodeDef& def, Node* parent) {
     Size parentSize = parent ? parent->getContentSize() : Director::getInstance()->getWinSize();
     const char* file = file_.c_str();
-    const char* place = spec.place.c_str();
+    const char* place = def.place.c_str();
 
-    switch (spec.type) {
+    switch (def.type) {
     case SceneNodeType::Node:
     case SceneNodeType::Layer: break;
     case SceneNodeType::ColorLayer: {
         auto* layer = static_cast<LayerColor*>(node);
-        layer->setOpacity(static_cast<std::uint8_t>(spec.alpha));
+        layer->setOpacity(static_cast<std::uint8_t>(def.alpha));
         break;
     }
     case SceneNodeType::Sprite: {
         auto* sprite = static_cast<Sprite*>(node);
-        if (SpriteFrame* frame = frameFor(spec.picture)) sprite->setDisplayFrame(frame);
-        else log("scene file %s: %s: %s not found", file, place, pictureName(spec.picture).c_str());
-        sprite->setFlipX(spec.flipX);
-        sprite->setFlipY(spec.flipY);
-        if (spec.additive) sprite->setBlendFunc(BlendFunc::ADDITIVE);
+        if (SpriteFrame* frame = frameFor(def.picture)) sprite->setDisplayFrame(frame);
+        else log("scene file %s: %s: %s not found", file, place, pictureName(def.picture).c_str());
+        sprite->setFlipX(def.flipX);
+        sprite->setFlipY(def.flipY);
+        if (def.additive) sprite->setBlendFunc(BlendFunc::ADDITIVE);
         break;
     }
     case SceneNodeType::Label: {
         auto* label = static_cast<LabelTTF*>(node);
-        Size box = spec.dimensions ? Size((*spec.dimensions)[0], (*spec.dimensions)[1]) : Size();
-        TextAlignment align = spec.align == SceneNodeSpec::Align::Left    ? TextAlignment::Left
-                              : spec.align == SceneNodeSpec::Align::Right ? TextAlignment::Right
+        Size box = def.dimensions ? Size((*def.dimensions)[0], (*def.dimensions)[1]) : Size();
+        TextAlignment align = def.align == SceneNodeDef::Align::Left    ? TextAlignment::Left
+                              : def.align == SceneNodeDef::Align::Right ? TextAlignment::Right
                                                                           : TextAlignment::Center;
-        label->setFontName(spec.font);
-        label->setFontSize(spec.fontSize);
+        label->setFontName(def.font);
+        label->setFontSize(def.fontSize);
         label->setDimensions(box);
         label->setHorizontalAlignment(align);
-        label->setString(spec.text);
+        label->setString(def.text);
         break;
     }
     case SceneNodeType::BitmapLabel: {
         auto* label = static_cast<LabelBMFont*>(node);
-        if (!label->initWithString(spec.text, spec.fnt))
-            log("scene file %s: %s: bitmap font %s cannot be read", file, place, spec.fnt.c_str());
+        if (!label->initWithString(def.text, def.fnt))
+            log("scene file %s: %s: bitmap font %s cannot be read", file, place, def.fnt.c_str());
         break;
     }
     case SceneNodeType::Menu: {
         auto* menu = static_cast<Menu*>(node);
-        menu->setEnabled(spec.enabled);
+        menu->setEnabled(def.enabled);
         menu->setPosition(Vec2(0, 0));  // in a file, a menu sits where its parent starts
         break;
     }
     case SceneNodeType::MenuItemImage: {
         auto* item = static_cast<MenuItemSprite*>(node);
         const std::pair<const ScenePicture*, void (MenuItemSprite::*)(Node*)> pictures[] = {
-            {&spec.normal, &MenuItemSprite::setNormalImage},
-            {&spec.selected, &MenuItemSprite::setSelectedImage},
-            {&spec.disabled, &MenuItemSprite::setDisabledImage},
+            {&def.normal, &MenuItemSprite::setNormalImage},
+            {&def.selected, &MenuItemSprite::setSelectedImage},
+            {&def.disabled, &MenuItemSprite::setDisabledImage},
         };
         for (const auto& [picture, setter] : pictures) {
             if (picture->empty()) continue;
             if (Sprite* sprite = spriteFor(*picture)) (item->*setter)(sprite);
             else log("scene file %s: %s: %s not found", file, place, pictureName(*picture).c_str());
         }
-        item->setEnabled(spec.enabled);
-        const std::string& name = spec.selector.empty() ? spec.controlSelector : spec.selector;
+        item->setEnabled(def.enabled);
+        const std::string& name = def.selector.empty() ? def.controlSelector : def.selector;
         if (!name.empty()) {
             SEL_MenuHandler selector = nullptr;
-            if (!spec.selector.empty()) {
+            if (!def.selector.empty()) {
                 if (auto* r = dynamic_cast<SceneMenuSelectorResolver*>(root_))
                     selector = r->onResolveMenuSelector(root_, name);
             } else if (auto* r = dynamic_cast<SceneControlSelectorResolver*>(root_)) {
@@ -279,7 +279,7 @@ void SceneReader::configure(Node* node, const SceneNodeSpec& spec, Node* parent)
     }
     case SceneNodeType::Particles: {
         auto* ps = static_cast<ParticleSystem*>(node);
-        const SceneParticleSpec& p = spec.particles;
+        const SceneParticleDef& p = def.particles;
         ps->initWithTotalParticles(static_cast<unsigned>(p.totalParticles));
         ps->setDuration(p.duration);
         ps->setLife(p.life);
@@ -309,8 +309,8 @@ void SceneReader::configure(Node* node, const SceneNodeSpec& spec, Node* parent)
         ps->setEmissionRate(p.emissionRate ? *p.emissionRate
                                            : static_cast<float>(p.totalParticles) / std::max(p.life, 1e-3f));
         ps->setBlendAdditive(p.additive);
-        ps->setPositionType(p.positionType == SceneParticleSpec::PositionType::Free ? ParticleSystem::PositionType::Free
-                            : p.positionType == SceneParticleSpec::PositionType::Relative
+        ps->setPositionType(p.positionType == SceneParticleDef::PositionType::Free ? ParticleSystem::PositionType::Free
+                            : p.positionType == SceneParticleDef::PositionType::Relative
                                 ? ParticleSystem::PositionType::Relative
                                 : ParticleSystem::PositionType::Grouped);
         if (!p.texture.empty()) {
@@ -323,34 +323,34 @@ void SceneReader::configure(Node* node, const SceneNodeSpec& spec, Node* parent)
     }
     case SceneNodeType::Scale9: {
         auto* s9 = static_cast<Scale9Sprite*>(node);
-        Rect insets(spec.capInsets[0], spec.capInsets[1], spec.capInsets[2], spec.capInsets[3]);
+        Rect insets(def.capInsets[0], def.capInsets[1], def.capInsets[2], def.capInsets[3]);
         bool ok = false;
-        if (SpriteFrame* frame = frameFor(spec.picture))
+        if (SpriteFrame* frame = frameFor(def.picture))
             ok = !frame->isRotated() && s9->initWithTexture(frame->getTexture(), frame->getRect(), insets);
-        if (!ok) log("scene file %s: %s: %s not found", file, place, pictureName(spec.picture).c_str());
+        if (!ok) log("scene file %s: %s: %s not found", file, place, pictureName(def.picture).c_str());
         break;
     }
     }
 
-    if (spec.size)
-        node->setContentSize(Size(resolve((*spec.size)[0], parentSize.width), resolve((*spec.size)[1], parentSize.height)));
-    if (spec.type == SceneNodeType::ColorLayer && !spec.size && parent)
+    if (def.size)
+        node->setContentSize(Size(resolve((*def.size)[0], parentSize.width), resolve((*def.size)[1], parentSize.height)));
+    if (def.type == SceneNodeType::ColorLayer && !def.size && parent)
         node->setContentSize(parentSize);  // a colour layer fills its parent unless told otherwise
-    if (spec.anchor) node->setAnchorPoint(Vec2((*spec.anchor)[0], (*spec.anchor)[1]));
-    if (spec.position)
+    if (def.anchor) node->setAnchorPoint(Vec2((*def.anchor)[0], (*def.anchor)[1]));
+    if (def.position)
         node->setPosition(
-            Vec2(resolve((*spec.position)[0], parentSize.width), resolve((*spec.position)[1], parentSize.height)));
-    if (spec.scale) {
-        node->setScaleX((*spec.scale)[0]);
-        node->setScaleY((*spec.scale)[1]);
+            Vec2(resolve((*def.position)[0], parentSize.width), resolve((*def.position)[1], parentSize.height)));
+    if (def.scale) {
+        node->setScaleX((*def.scale)[0]);
+        node->setScaleY((*def.scale)[1]);
     }
-    if (spec.rotation) node->setRotation(*spec.rotation);
-    if (spec.opacity) node->setOpacity(static_cast<std::uint8_t>(*spec.opacity));
-    if (spec.color) node->setColor(Color3B(static_cast<std::uint8_t>((*spec.color)[0]),
-                                           static_cast<std::uint8_t>((*spec.color)[1]),
-                                           static_cast<std::uint8_t>((*spec.color)[2])));
-    if (spec.visible) node->setVisible(*spec.visible);
-    if (spec.tag) node->setTag(*spec.tag);
+    if (def.rotation) node->setRotation(*def.rotation);
+    if (def.opacity) node->setOpacity(static_cast<std::uint8_t>(*def.opacity));
+    if (def.color) node->setColor(Color3B(static_cast<std::uint8_t>((*def.color)[0]),
+                                           static_cast<std::uint8_t>((*def.color)[1]),
+                                           static_cast<std::uint8_t>((*def.color)[2])));
+    if (def.visible) node->setVisible(*def.visible);
+    if (def.tag) node->setTag(*def.tag);
 }
 
 }  // namespace eng

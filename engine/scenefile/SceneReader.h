@@ -19,7 +19,7 @@ class Node;
 class NodeLoader;
 class NodeLoaderLibrary;
 struct SceneDocument;
-struct SceneNodeSpec;
+struct SceneNodeDef;
 
 class SceneMenuSelectorResolver {
 public:
@@ -72,8 +72,8 @@ public:
 
 private:
     struct Binding;
-    Node* build(const SceneNodeSpec& spec, Node* parent, bool isRoot);
-    void configure(Node* node, const SceneNodeSpec& spec, Node* parent);
+    Node* build(const SceneNodeDef& def, Node* parent, bool isRoot);
+    void configure(Node* node, const SceneNodeDef& def, Node* parent);
     bool fail(const std::string& place, const std::string& what);
 
     NodeLoaderLibrary* library_;

@@ -40,7 +40,7 @@ TEST(SceneFormat, ReadsTreeSheetsAndTimeline) {
     EXPECT_EQ(doc.sheets, std::vector<std::string>{"fx/sheet.plist"});
     EXPECT_EQ(doc.root.className, "Effect");
     ASSERT_EQ(doc.root.children.size(), 4u);
-    const eng::SceneNodeSpec& spark = doc.root.children[0];
+    const eng::SceneNodeDef& spark = doc.root.children[0];
     EXPECT_EQ(spark.type, eng::SceneNodeType::Sprite);
     EXPECT_EQ(spark.picture.frame, "spark_1.png");
     ASSERT_TRUE(spark.position);
@@ -51,12 +51,12 @@ TEST(SceneFormat, ReadsTreeSheetsAndTimeline) {
     EXPECT_EQ(*spark.scale, (std::array<float, 2>{2, 0.5f}));
     EXPECT_TRUE(spark.additive);
     EXPECT_EQ(*spark.tag, 7);
-    const eng::SceneNodeSpec& ok = doc.root.children[1].children[0];
+    const eng::SceneNodeDef& ok = doc.root.children[1].children[0];
     EXPECT_EQ(ok.normal.file, "b.png");
     EXPECT_EQ(ok.selected.frame, "b_on.png");
     EXPECT_EQ(ok.selector, "okBtnOnClick");
     EXPECT_EQ(doc.root.children[2].member, "goodsPH");
-    EXPECT_EQ(doc.root.children[3].align, eng::SceneNodeSpec::Align::Left);
+    EXPECT_EQ(doc.root.children[3].align, eng::SceneNodeDef::Align::Left);
 
     EXPECT_FLOAT_EQ(doc.timeline.length, 2);
     EXPECT_TRUE(doc.timeline.loop);
