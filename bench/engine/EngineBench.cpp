@@ -65,7 +65,7 @@ std::vector<Layout> layoutFor(int count) {
 
 // The engine scene, built once per benchmark run.
 struct EngineScene {
-    explicit EngineScene(int count) {
+    explicit EngineScene(int count, float scale = 1) {
         Director::getInstance()->reset();
         backend = std::make_unique<HeadlessBackend>(800, 480);
         Texture2D* sheet = Texture2D::createWithImage(makeSheet());
@@ -77,6 +77,7 @@ struct EngineScene {
             s->setRotation(l.rotation);
             s->setColor(l.tint);
             s->setOpacity(200);
+            s->setScale(scale);
             s->runAction(RepeatForever::create(RotateBy::create(4, 4 * kSpinPerSecond)));
             scene->addChild(s);
         }
@@ -89,7 +90,7 @@ struct EngineScene {
 
 // The same quads drawn by hand.
 struct RawScene {
-    RawScene(SDL_Renderer* r, int count) : renderer(r), layout(layoutFor(count)) {
+    RawScene(SDL_Renderer* r, int count, float scale = 1) : renderer(r), layout(layoutFor(count)), scale(scale) {
         Image sheet = makeSheet();
         texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sheet.width(), sheet.height());
         SDL_UpdateTexture(texture, nullptr, sheet.data(), sheet.width() * 4);
@@ -103,7 +104,7 @@ struct RawScene {
     }
     ~RawScene() { SDL_DestroyTexture(texture); }
     void frame(double time) {
-        const float half = kFrame / 2.0f;
+        const float half = kFrame / 2.0f * scale;
         const float w = static_cast<float>(kFrame * 4);
         for (std::size_t i = 0; i < layout.size(); ++i) {
             const Layout& l = layout[i];
@@ -128,16 +129,21 @@ struct RawScene {
     SDL_Texture* texture = nullptr;
     std::vector<DeviceVertex> vertices;
     std::vector<int> indices;
+    float scale;
 };
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Engine frame and raw frame side by side; the counters give the ratio.
+// Second argument: sprite scale in percent. At 10 % the pictures cover few
+// pixels, so the figure shows the engine's own work (tree walk, transforms,
+// batching) rather than the software rasteriser.
 void BM_FrameVersusRaw(benchmark::State& state) {
     int count = static_cast<int>(state.range(0));
-    EngineScene engine(count);
+    float scale = static_cast<float>(state.range(1)) / 100.0f;
+    EngineScene engine(count, scale);
     auto* sdl = static_cast<SdlRenderer*>(engine.backend->renderer());
-    RawScene raw(sdl->sdl(), count);
+    RawScene raw(sdl->sdl(), count, scale);
     double engineTime = 0, rawTime = 0, t = 0;
     for (auto _ : state) {
         auto a = std::chrono::steady_clock::now();
@@ -153,7 +159,12 @@ void BM_FrameVersusRaw(benchmark::State& state) {
     state.counters["raw_ms"] = rawTime / n * 1000;
     state.counters["ratio"] = rawTime > 0 ? engineTime / rawTime : 0;
 }
-BENCHMARK(BM_FrameVersusRaw)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameVersusRaw)
+    ->Args({500, 100})
+    ->Args({2000, 100})
+    ->Args({2000, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // Actions and timers alone, no drawing.
 void BM_UpdateOnly(benchmark::State& state) {
