@@ -112,6 +112,16 @@ TEST_F(SceneTool, BrokenFilesFailWithFilePlaceAndReason) {
     EXPECT_NE(r.output.find("Scenebook/nothere.sbi: cannot be read (no such file)\n"), std::string::npos);
 }
 
+TEST_F(SceneTool, AFolderStandsForItsSceneFilesInNameOrder) {
+    write("Scenebook/b.sbi", kGood);
+    write("Scenebook/sub/a.sbi", kGood);
+    write("Scenebook/notes.txt", "not a scene file");
+    ToolRun r = run("Scenebook");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "Scenebook/b.sbi: timeline 1.5 s (45 frames at 30 fps)\n"
+                        "Scenebook/sub/a.sbi: timeline 1.5 s (45 frames at 30 fps)\n");
+}
+
 TEST_F(SceneTool, WrongCommandLineIsStatusTwo) {
     EXPECT_EQ(run("").status, 2);
     EXPECT_EQ(run("--frobnicate x.sbi").status, 2);

@@ -1,11 +1,13 @@
 // scenefile: checks scene files (.sbi) and prints their timeline length.
 //
-//   scenefile [--content DIR] FILE...
+//   scenefile [--content DIR] FILE|FOLDER...
 //
-// FILE is a path on disk or a path under the content root. Every problem is
+// FILE is a path on disk or a path under the content root; a FOLDER stands
+// for every .sbi file below it, in name order. Every problem is
 // printed as "FILE: PLACE: WHAT" on standard error; the exit status is 1 when
 // any file has a problem, 2 for a wrong command line.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -23,10 +25,11 @@ namespace fs = std::filesystem;
 namespace {
 
 void usage(std::ostream& out) {
-    out << "usage: scenefile [--content DIR] FILE...\n"
+    out << "usage: scenefile [--content DIR] FILE|FOLDER...\n"
            "Checks scene files (.sbi): their fields and keyframes, and that every picture,\n"
            "font, sheet and frame they name exists under the content root (default:\n"
-           "the game's content folder). Prints each file's timeline length.\n";
+           "the game's content folder). Prints each file's timeline length. A folder\n"
+           "stands for every .sbi file below it.\n";
 }
 
 std::optional<std::string> readFile(const fs::path& path) {
@@ -92,8 +95,25 @@ int main(int argc, char** argv) {
         return fs::is_regular_file(contentRoot / path, e);
     };
 
-    bool failed = false;
+    // Folders (on disk or under the content root) become their .sbi files.
+    std::vector<std::string> expanded;
     for (const auto& arg : files) {
+        fs::path folder = arg;
+        if (!fs::is_directory(folder, ec) && folder.is_relative()) folder = contentRoot / arg;
+        if (!fs::is_directory(folder, ec)) {
+            expanded.push_back(arg);
+            continue;
+        }
+        std::vector<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".sbi") found.push_back(entry.path().string());
+        std::sort(found.begin(), found.end());
+        if (found.empty()) std::cerr << arg << ": no .sbi files in this folder\n";
+        expanded.insert(expanded.end(), found.begin(), found.end());
+    }
+
+    bool failed = false;
+    for (const auto& arg : expanded) {
         fs::path path = arg;
         std::optional<std::string> text = readFile(path);
         if (!text && path.is_relative()) {
