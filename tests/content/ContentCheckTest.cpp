@@ -231,6 +231,7 @@ TEST(ContentCheck, MissingFilesTheCodeNamesAreReported) {
     copy.remove("sound/effects/find_right.mp3");
     copy.remove("Scenebook/Effect/fire/flameEffects.sbi");
     copy.remove("sbResources/ReceiveRewardsDialog/leifeng.png");
+    copy.edit("sound/effects/find_wrong.mp3", [](std::string) { return std::string("RIFF....WAVE"); });
     std::string lines = joinLines(copy.problems());
     EXPECT_NE(lines.find("sound/effects/find_right.mp3: missing (sound)"), std::string::npos) << lines;
     EXPECT_NE(lines.find("Scenebook/Effect/fire/flameEffects.sbi: missing (scene file"), std::string::npos) << lines;
@@ -238,6 +239,7 @@ TEST(ContentCheck, MissingFilesTheCodeNamesAreReported) {
               std::string::npos) << lines;
     EXPECT_NE(lines.find("sbResources/ReceiveRewardsDialog/leifeng.png: missing (reward picture)"), std::string::npos)
         << lines;
+    EXPECT_NE(lines.find("sound/effects/find_wrong.mp3: not an MP3 file"), std::string::npos) << lines;
 }
 
 TEST(ContentCheck, SceneLengthsTextsAndTheRewardDialogAreHeldToTheCode) {
@@ -255,7 +257,13 @@ TEST(ContentCheck, SceneLengthsTextsAndTheRewardDialogAreHeldToTheCode) {
         std::size_t at = t.find("getgift_leifeng = ");
         return t.erase(at, t.find('\n', at) - at + 1);
     });
+    copy.edit("ini/lang.zh.kv", [](std::string t) {
+        std::size_t at = t.find("cang = ");
+        return t.insert(at + 7, "龘");
+    });
     std::string lines = joinLines(copy.problems());
+    EXPECT_NE(lines.find("fonts/cartoon.ttf: U+9F98: missing, used by ini/lang.zh.kv key cang"), std::string::npos)
+        << lines;
     EXPECT_NE(lines.find("db/sbi.table: lianji.sbi: no length"), std::string::npos) << lines;
     EXPECT_NE(lines.find("db/sbi.table: smoke.sbi: frames 90 but the file runs"), std::string::npos) << lines;
     EXPECT_NE(lines.find("Scenebook/ReceiveRewardsDialog.sbi: no node with member \"goodsPH\""), std::string::npos)

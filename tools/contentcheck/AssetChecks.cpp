@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -156,8 +158,83 @@ void checkSheets(ContentData& data) {
     }
 }
 
+// Code points of UTF-8 text (bytes that do not decode are skipped).
+std::set<char32_t> codePoints(const std::string& text) {
+    std::set<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = text[i];
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + extra >= text.size() + (extra == 0 ? 1 : 0)) {
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.insert(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+// The characters a TrueType/OpenType font maps (cmap formats 4 and 12).
+std::set<char32_t> fontCharacters(const std::string& font) {
+    std::set<char32_t> out;
+    auto u16 = [&](std::size_t at) { return at + 2 <= font.size() ? unsigned(uint8_t(font[at])) << 8 | uint8_t(font[at + 1]) : 0u; };
+    auto u32 = [&](std::size_t at) { return at + 4 <= font.size() ? u16(at) << 16 | u16(at + 2) : 0u; };
+    unsigned tables = u16(4);
+    std::size_t cmap = 0;
+    for (unsigned t = 0; t < tables; ++t)
+        if (font.compare(12 + 16 * t, 4, "cmap") == 0) cmap = u32(12 + 16 * t + 8);
+    if (!cmap) return out;
+    unsigned subtables = u16(cmap + 2);
+    for (unsigned k = 0; k < subtables; ++k) {
+        std::size_t at = cmap + u32(cmap + 4 + 8 * k + 4);
+        unsigned format = u16(at);
+        if (format == 4) {
+            unsigned segments = u16(at + 6) / 2;
+            std::size_t ends = at + 14, starts = ends + 2 * segments + 2;
+            for (unsigned seg = 0; seg < segments; ++seg)
+                for (unsigned c = u16(starts + 2 * seg); c <= u16(ends + 2 * seg) && c != 0xFFFF; ++c) out.insert(c);
+        } else if (format == 12) {
+            unsigned groups = u32(at + 12);
+            for (unsigned g = 0; g < groups; ++g)
+                for (char32_t c = u32(at + 16 + 12 * g); c <= u32(at + 16 + 12 * g + 4) && c < 0x110000; ++c) out.insert(c);
+        }
+    }
+    return out;
+}
+
+// Every character the labels of the cartoon font can be asked to draw.
+void checkFontCoverage(ContentData& data) {
+    auto font = data.read("fonts/cartoon.ttf");
+    if (!font) return;  // reported as missing
+    std::set<char32_t> have = fontCharacters(*font);
+    if (have.empty()) {
+        data.problem("fonts/cartoon.ttf", "", "no character map found");
+        return;
+    }
+    auto check = [&](const std::string& file, const std::string& where, const std::string& text) {
+        for (char32_t c : codePoints(text))
+            if (c >= 0x20 && !have.count(c)) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
+                data.problem("fonts/cartoon.ttf", hex, "missing, used by " + file + " " + where);
+                have.insert(c);  // once per character
+            }
+    };
+    for (const auto& [key, value] : data.kv("lang.zh")) check("ini/lang.zh.kv", "key " + key, value);
+    for (const auto& [id, row] : data.table("theme")) {
+        check("db/theme.table", "row " + id, cell(row, "name"));
+        check("db/theme.table", "row " + id, cell(row, "ticket"));
+    }
+    for (const auto& [id, row] : data.table("item")) check("db/item.table", "row " + id, cell(row, "targets"));
+    for (const auto& [id, row] : data.table("guidwords")) check("db/guidwords.table", "row " + id, cell(row, "words"));
+    check("the round's labels", "", "0123456789+-X?=:/()%.×");
+}
+
 void checkFonts(ContentData& data) {
     checkFiles(data, {"fonts/cartoon.ttf", "fonts/kivu_number.ttf", "fonts/banana.ttf"}, "font");
+    checkFontCoverage(data);
     auto fnt = data.read("fonts/time.fnt");
     if (!fnt) {
         data.problem("fonts/time.fnt", "", "missing (the round clock)");
@@ -248,6 +325,13 @@ std::set<std::string> rewardWords(ContentData& data) {
 void checkAssets(ContentData& data) {
     checkTexts(data);
     checkFiles(data, soundFiles(), "sound");
+    for (const auto& path : soundFiles()) {
+        auto bytes = data.read(path);
+        if (!bytes || bytes->size() < 4) continue;
+        bool id3 = bytes->compare(0, 3, "ID3") == 0;
+        bool frame = uint8_t((*bytes)[0]) == 0xFF && (uint8_t((*bytes)[1]) & 0xE0) == 0xE0;
+        if (!id3 && !frame) data.problem(path, "", "not an MP3 file");
+    }
     checkFonts(data);
     checkPictures(data);
     checkMapPictures(data);
