@@ -1,5 +1,6 @@
 #include "app/HelloWorld.h"
 
+#include "View/Dialog/LogoDialog.h"
 #include "engine/core/Scene.h"
 
 HelloWorld* HelloWorld::create() {
@@ -20,6 +21,12 @@ eng::Scene* HelloWorld::scene() {
 }
 
 bool HelloWorld::init() {
-    // The logo dialog goes here, at (0, 0) with anchor (0, 0), once it exists.
-    return eng::Layer::init();
+    if (!eng::Layer::init()) return false;
+    // The logo plays and then hands over to the start menu.
+    if (LogoDialog* logo = LogoDialog::create()) {
+        logo->setAnchorPoint(eng::Vec2(0, 0));
+        logo->setPosition(0, 0);
+        addChild(logo);
+    }
+    return true;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "engine/core/Image.h"
 
 namespace {
 
@@ -50,8 +51,9 @@ std::string joined(const std::vector<std::string>& lines) {
 TEST(SharpeyesRunTest, HeadlessLaunchRunsFramesAndQuitsCleanly) {
     TempDir data;
     const std::string script = data.file("quit.script");
+    const std::string shot = data.file("logo.png");
     std::ofstream(script) << "# a few seconds of frames, away and back, then out\n"
-                             "at 1 background\nat 2 foreground\nat 3 quit\n";
+                             "at 1 background\nat 2 foreground\nat 2.5 shot " << shot << "\nat 3 quit\n";
 
     ProgramRun run = runSharpeyes("--headless --content '" SHARPEYES_CONTENT_DIR "' --data-dir '" +
                            data.path() + "' --script '" + script + "'");
@@ -73,6 +75,14 @@ TEST(SharpeyesRunTest, HeadlessLaunchRunsFramesAndQuitsCleanly) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"host: ready", "launch 7", "background:", "foreground:"}))
         << joined(run.lines);
+
+    // The first scene shows the logo on white.
+    eng::Image picture;
+    ASSERT_TRUE(picture.initWithFile(shot)) << joined(run.lines);
+    for (auto [x, y] : {std::pair(5, 5), std::pair(picture.width() - 5, picture.height() - 5)}) {
+        eng::Image::Pixel p = picture.pixelAt(x, y);
+        EXPECT_EQ(p.r + p.g + p.b, 3 * 255) << x << "," << y;
+    }
 }
 
 TEST(SharpeyesRunTest, BadPayPolicyIsRefused) {

@@ -8,6 +8,7 @@
 #include "SoundFixture.h"
 #include "app/AppDelegate.h"
 #include "app/AudioHelper.h"
+#include "View/Dialog/LogoDialog.h"
 #include "app/HelloWorld.h"
 #include "app/events/ComEventDispacher.h"
 #include "engine/core/AudioEngine.h"
@@ -68,7 +69,14 @@ TEST_F(ShellTest, LaunchRunsItsSevenStepsInOrder) {
     eng::Scene* scene = director->getRunningScene();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<HelloWorld*>(scene->getChildren()[0]), nullptr);
+    auto* root = dynamic_cast<HelloWorld*>(scene->getChildren()[0]);
+    ASSERT_NE(root, nullptr);
+    // Its only child is the logo, placed by its lower-left corner at the origin.
+    ASSERT_EQ(root->getChildrenCount(), 1u);
+    eng::Node* logo = root->getChildren()[0];
+    EXPECT_NE(dynamic_cast<LogoDialog*>(logo), nullptr);
+    EXPECT_EQ(logo->getPosition(), eng::Vec2(0, 0));
+    EXPECT_EQ(logo->getAnchorPoint(), eng::Vec2(0, 0));
 }
 
 TEST_F(ShellTest, BackgroundPausesPlayingMusicAndForegroundResumesIt) {
