@@ -1,0 +1,111 @@
+// The item bar in a running round: what each item needs before it does
+// anything, what it costs, and the free use after a guide.
+
+#include "RoundScreenSupport.h"
+
+#include "View/FindCore/Effect/FindCoreEffect.h"
+#include "View/FindCore/FindThingTimeViewNode.h"
+#include "View/FindCore/FindThingsConditionTfView.h"
+#include "View/FindCore/FindToolBarView.h"
+
+namespace {
+
+const std::string& EYE = FindToolBarItem::TOOLBAR_ITEM_EYE;
+const std::string& TIME = FindToolBarItem::TOOLBAR_ITEM_TIME;
+const std::string& BESOM = FindToolBarItem::TOOLBAR_ITEM_BESOM;
+
+class ToolBarTest : public RoundScreenTest {
+protected:
+    FindLayer* startWith(bool withTarget, int gold, std::vector<FindCondition> conditions = {}) {
+        NormalFind* round = makeRound("102");
+        round->guanka->conditions = std::move(conditions);
+        round->finding[0] = {"水果", 3};
+        put(*round, withTarget ? "100" : "116", 300, 150);
+        UserData::sharedUserData()->setAttrValue(UserData::GOLD, gold);
+        return start(round);
+    }
+    int gold() const { return UserData::sharedUserData()->getAttrValue(UserData::GOLD); }
+    void use(FindLayer* layer, const std::string& name) {
+        layer->getToolBar()->toolBarOnClick(name, FindToolBarItem::prices().at(name));
+        backend->step();
+    }
+};
+
+TEST_F(ToolBarTest, ItemsThatFindNothingToDoCostNothing) {
+    FindLayer* layer = startWith(false, 1000);
+    ASSERT_NE(layer, nullptr);
+    use(layer, EYE);     // no target on the board
+    use(layer, BESOM);   // no bad effect on the board
+    EXPECT_EQ(gold(), 1000);
+    EXPECT_EQ(layer->getBiData()[1], 0);
+    EXPECT_EQ(layer->getBiData()[3], 0);
+
+    layer->getEffects()->addGlue(eng::Vec2(300, 200));
+    use(layer, BESOM);
+    EXPECT_EQ(gold(), 1000 - 180);
+    EXPECT_EQ(layer->getBiData()[3], 1);
+}
+
+TEST_F(ToolBarTest, TheEyeAndTheTimeItemArePaidForAndDoTheirWork) {
+    FindLayer* layer = startWith(true, 1000, {{GuanKa::CONDITION_USE_DAOJU, 2, 0}});
+    ASSERT_NE(layer, nullptr);
+    int left = layer->getTopView()->getLeftTime();
+    use(layer, TIME);
+    EXPECT_EQ(gold(), 700);
+    EXPECT_EQ(layer->getTopView()->getLeftTime(), left + 30);
+    use(layer, EYE);
+    EXPECT_EQ(gold(), 500);
+    FindThingsNode* target = static_cast<FindThingsNode*>(layer->getWorld()->getThingsArr()->firstObject());
+    EXPECT_NE(target->getChildByTag(FindThingsNode::EYE_TAG), nullptr);
+    EXPECT_EQ(layer->getBiData()[0], 500);  // gold value of the items used
+    // Both uses count for the item condition.
+    EXPECT_TRUE(layer->getTopView()->check_Have_Use_Daoju());
+}
+
+TEST_F(ToolBarTest, ShortOfGoldTheShopOpensExceptInTheLastSeconds) {
+    FindLayer* layer = startWith(true, 100);
+    ASSERT_NE(layer, nullptr);
+    use(layer, TIME);
+    EXPECT_EQ(linesStartingWith("shop wanted: gold is short"), 1);
+    EXPECT_EQ(gold(), 100);
+    FindThingTimeViewNode* clock = layer->getTopView()->getTimeView();
+    clock->addTime(1 - clock->getLeftTime());
+    use(layer, TIME);
+    EXPECT_EQ(linesStartingWith("shop wanted"), 1);
+    EXPECT_EQ(clock->getLeftTime(), 1);
+}
+
+TEST_F(ToolBarTest, AfterAGuideTheNextUseIsFree) {
+    FindLayer* layer = startWith(true, 0);
+    ASSERT_NE(layer, nullptr);
+    FindToolBarView* bar = layer->getToolBar();
+    bar->actionJiHuo(2);
+    EXPECT_EQ(UserData::sharedUserData()->getAttrValue("TWOFINDITEM"), 1);
+    int left = layer->getTopView()->getLeftTime();
+    use(layer, TIME);
+    EXPECT_EQ(layer->getTopView()->getLeftTime(), left + 30);
+    EXPECT_EQ(gold(), 0);
+    EXPECT_EQ(linesStartingWith("shop wanted"), 0);
+    use(layer, TIME);  // only the one
+    EXPECT_EQ(linesStartingWith("shop wanted"), 1);
+}
+
+TEST_F(ToolBarTest, InABattleEachItemServesThreeTimes) {
+    std::unique_ptr<NormalFind> round(makeRound("102"));
+    round->finding[0] = {"水果", 3};
+    put(*round, "100", 300, 150);
+    UserData::sharedUserData()->setAttrValue(UserData::GOLD, 5000);
+    eng::RefPtr<FindSceneTopView> top(FindSceneTopView::create(round.get()));
+    eng::RefPtr<FindToolBarView> bar(FindToolBarView::create());
+    bar->initialize(FindCoreEffect::create(), round.get(), true);
+    bar->topView = top.get();
+    bar->setResume();
+    for (int press = 1; press <= 4; ++press) {
+        SCOPED_TRACE(press);
+        bar->toolBarOnClick(EYE, 200);
+        EXPECT_EQ(bar->getUses(EYE), std::min(press, 3));
+        EXPECT_EQ(UserData::sharedUserData()->getAttrValue(UserData::GOLD), 5000 - 200 * std::min(press, 3));
+    }
+}
+
+}  // namespace
