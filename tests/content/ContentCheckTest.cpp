@@ -138,6 +138,8 @@ struct Fault {
     const char* expected;  // a substring of one reported line
 };
 
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
 class ContentFault : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(ContentFault, IsReportedWithFileAndRow) {
