@@ -13,14 +13,6 @@
 namespace eng {
 
 namespace {
-template <typename L>
-L* newLoader() {
-    auto* l = new L();
-    l->autorelease();
-    return l;
-}
-
-// Nodes whose pictures, fonts or sizes the reader sets afterwards.
 template <typename N>
 N* emptyNode() {
     auto* n = new N();
@@ -33,37 +25,28 @@ N* emptyNode() {
 }
 }  // namespace
 
-NodeLoader* NodeLoader::loader() { return newLoader<NodeLoader>(); }
+NodeLoader* NodeLoader::loader() {
+    auto* l = new NodeLoader();
+    l->autorelease();
+    return l;
+}
 Node* NodeLoader::createNode(Node*, SceneReader*) { return Node::create(); }
 
-LayerLoader* LayerLoader::loader() { return newLoader<LayerLoader>(); }
-Node* LayerLoader::createNode(Node*, SceneReader*) { return Layer::create(); }
+// Every node type starts empty; the reader gives it its pictures, fonts and sizes.
+template <typename N>
+Node* TypedNodeLoader<N>::createNode(Node*, SceneReader*) {
+    return emptyNode<N>();
+}
 
-LayerColorLoader* LayerColorLoader::loader() { return newLoader<LayerColorLoader>(); }
-Node* LayerColorLoader::createNode(Node*, SceneReader*) { return LayerColor::create(); }
-
-SpriteLoader* SpriteLoader::loader() { return newLoader<SpriteLoader>(); }
-Node* SpriteLoader::createNode(Node*, SceneReader*) { return Sprite::create(); }
-
-LabelTTFLoader* LabelTTFLoader::loader() { return newLoader<LabelTTFLoader>(); }
-Node* LabelTTFLoader::createNode(Node*, SceneReader*) { return LabelTTF::create(); }
-
-LabelBMFontLoader* LabelBMFontLoader::loader() { return newLoader<LabelBMFontLoader>(); }
-// A bitmap label needs its descriptor to exist; the reader makes it once it
-// knows the file (see SceneReader), this only stands for the type.
-Node* LabelBMFontLoader::createNode(Node*, SceneReader*) { return emptyNode<LabelBMFont>(); }
-
-MenuLoader* MenuLoader::loader() { return newLoader<MenuLoader>(); }
-Node* MenuLoader::createNode(Node*, SceneReader*) { return Menu::create(); }
-
-MenuItemImageLoader* MenuItemImageLoader::loader() { return newLoader<MenuItemImageLoader>(); }
-Node* MenuItemImageLoader::createNode(Node*, SceneReader*) { return MenuItemImage::create(); }
-
-ParticleSystemLoader* ParticleSystemLoader::loader() { return newLoader<ParticleSystemLoader>(); }
-Node* ParticleSystemLoader::createNode(Node*, SceneReader*) { return emptyNode<ParticleSystemQuad>(); }
-
-Scale9SpriteLoader* Scale9SpriteLoader::loader() { return newLoader<Scale9SpriteLoader>(); }
-Node* Scale9SpriteLoader::createNode(Node*, SceneReader*) { return emptyNode<Scale9Sprite>(); }
+template class TypedNodeLoader<Layer>;
+template class TypedNodeLoader<LayerColor>;
+template class TypedNodeLoader<Sprite>;
+template class TypedNodeLoader<LabelTTF>;
+template class TypedNodeLoader<LabelBMFont>;
+template class TypedNodeLoader<Menu>;
+template class TypedNodeLoader<MenuItemImage>;
+template class TypedNodeLoader<ParticleSystemQuad>;
+template class TypedNodeLoader<Scale9Sprite>;
 
 NodeLoaderLibrary* NodeLoaderLibrary::library() {
     auto* lib = new NodeLoaderLibrary();

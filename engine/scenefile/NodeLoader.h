@@ -23,59 +23,50 @@ public:
     virtual Node* createNode(Node* parent, SceneReader* reader);
 };
 
-class LayerLoader : public NodeLoader {
+// The default loader of one node type: makes an empty node of class N.
+// Game loaders derive from the one of their type (LayerLoader for a layer
+// root) and override createNode.
+template <typename N>
+class TypedNodeLoader : public NodeLoader {
 public:
-    static LayerLoader* loader();
+    static TypedNodeLoader* loader() {
+        auto* l = new TypedNodeLoader();
+        l->autorelease();
+        return l;
+    }
     Node* createNode(Node* parent, SceneReader* reader) override;
 };
 
-class LayerColorLoader : public NodeLoader {
-public:
-    static LayerColorLoader* loader();
-    Node* createNode(Node* parent, SceneReader* reader) override;
-};
+class Layer;
+class LayerColor;
+class Sprite;
+class LabelTTF;
+class LabelBMFont;
+class Menu;
+class MenuItemImage;
+class ParticleSystemQuad;
+class Scale9Sprite;
 
-class SpriteLoader : public NodeLoader {
-public:
-    static SpriteLoader* loader();
-    Node* createNode(Node* parent, SceneReader* reader) override;
-};
+using LayerLoader = TypedNodeLoader<Layer>;
+using LayerColorLoader = TypedNodeLoader<LayerColor>;
+using SpriteLoader = TypedNodeLoader<Sprite>;
+using LabelTTFLoader = TypedNodeLoader<LabelTTF>;
+using LabelBMFontLoader = TypedNodeLoader<LabelBMFont>;
+using MenuLoader = TypedNodeLoader<Menu>;
+using MenuItemImageLoader = TypedNodeLoader<MenuItemImage>;
+using ParticleSystemLoader = TypedNodeLoader<ParticleSystemQuad>;
+using Scale9SpriteLoader = TypedNodeLoader<Scale9Sprite>;
 
-class LabelTTFLoader : public NodeLoader {
-public:
-    static LabelTTFLoader* loader();
-    Node* createNode(Node* parent, SceneReader* reader) override;
-};
-
-class LabelBMFontLoader : public NodeLoader {
-public:
-    static LabelBMFontLoader* loader();
-    Node* createNode(Node* parent, SceneReader* reader) override;
-};
-
-class MenuLoader : public NodeLoader {
-public:
-    static MenuLoader* loader();
-    Node* createNode(Node* parent, SceneReader* reader) override;
-};
-
-class MenuItemImageLoader : public NodeLoader {
-public:
-    static MenuItemImageLoader* loader();
-    Node* createNode(Node* parent, SceneReader* reader) override;
-};
-
-class ParticleSystemLoader : public NodeLoader {
-public:
-    static ParticleSystemLoader* loader();
-    Node* createNode(Node* parent, SceneReader* reader) override;
-};
-
-class Scale9SpriteLoader : public NodeLoader {
-public:
-    static Scale9SpriteLoader* loader();
-    Node* createNode(Node* parent, SceneReader* reader) override;
-};
+// Made once, in NodeLoader.cpp.
+extern template class TypedNodeLoader<Layer>;
+extern template class TypedNodeLoader<LayerColor>;
+extern template class TypedNodeLoader<Sprite>;
+extern template class TypedNodeLoader<LabelTTF>;
+extern template class TypedNodeLoader<LabelBMFont>;
+extern template class TypedNodeLoader<Menu>;
+extern template class TypedNodeLoader<MenuItemImage>;
+extern template class TypedNodeLoader<ParticleSystemQuad>;
+extern template class TypedNodeLoader<Scale9Sprite>;
 
 class NodeLoaderLibrary : public Ref {
 public:
