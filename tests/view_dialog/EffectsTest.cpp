@@ -16,6 +16,8 @@
 #include "engine/base/StringObject.h"
 #include "engine/core/Sprite.h"
 
+#include <cmath>
+
 using dialogtest::DialogTest;
 using dialogtest::Underneath;
 using dialogtest::EventCounter;
@@ -187,7 +189,7 @@ class SpotlightTest : public EffectsTest {
 protected:
     void SetUp() override {
         EffectsTest::SetUp();
-        picture("tipsquan.png", 100, 100);
+        disc("tipsquan.png", 100);
         picture("tipsquan_little.png", 40, 40);
         picture("sbResources/IntroduceBox/tips_girl.png", 120, 200);
         under = Underneath::create();
@@ -199,6 +201,20 @@ protected:
         scene->addChild(guide, 100);
         backend->step(1);
         return guide;
+    }
+    // A round ring picture: opaque inside, clear in the corners.
+    void disc(const std::string& name, int size) {
+        const std::filesystem::path path = std::filesystem::path(dir) / "pictures" / name;
+        std::filesystem::create_directories(path.parent_path());
+        eng::Image image(size, size);
+        const float r = size / 2.0f;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+                image.setPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(d <= r ? 255 : 0)});
+            }
+        }
+        ASSERT_TRUE(image.savePNG(path.string()));
     }
     Underneath* under = nullptr;
 };
@@ -293,8 +309,11 @@ TEST_F(SpotlightTest, TheOverlayIsDarkWithAClearHole) {
     // Rows of the capture run top to bottom.
     const eng::Image::Pixel inHole = shot.pixelAt(300, 480 - 200);
     const eng::Image::Pixel outside = shot.pixelAt(600, 480 - 400);
+    // Inside the ring's square but outside its circle the overlay stays.
+    const eng::Image::Pixel ringCorner = shot.pixelAt(300 - 47, 480 - (200 + 47));
     EXPECT_GT(inHole.r, 240);
     EXPECT_NEAR(outside.r, 255 - 200, 6);
+    EXPECT_NEAR(ringCorner.r, 255 - 200, 6);
 }
 
 TEST_F(SpotlightTest, ThePickerGuideSeesTouchesWithoutEatingThemAndClosesOnTheFirstEnd) {

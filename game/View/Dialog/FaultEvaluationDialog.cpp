@@ -47,7 +47,7 @@ FaultEvaluationDialog::FaultEvaluationDialog() {
 FaultEvaluationDialog::~FaultEvaluationDialog() {
     AudioHelper::unloadEffect(OPEN_SOUND);
     auto& frames = eng::SpriteFrameCache::getInstance();
-    for (const char* sheet : {"sbResources/Retgirl/SisterCry.plist", "sbResources/Retgirl/SisterSad.plist",
+    for (const char* sheet : {"sbResources/SisterCry/jiejieku.plist", "sbResources/SisterSad/jiejielei.plist",
                               "sbResources/taoxinposui/taoxinposui.plist"}) {
         frames.removeSpriteFramesFromFile(sheet);
     }
@@ -129,7 +129,8 @@ void FaultEvaluationDialog::initialize(const std::vector<std::string>& texts, co
         eng::Sprite* icon = dialogPicture(rowIcons.back());
         icon->setPosition(f.width - 25, icon->getContentSize().height / 2 + 4);
         field->addChild(icon);
-        eng::LabelTTF* text = dialogLabel(texts[i], 22);
+        // Dark like the rest of the panel: the fields are light.
+        eng::LabelTTF* text = dialogLabel(texts[i], 22, DARK_TEXT);
         text->setAnchorPoint(eng::Vec2(0, 0.5f));
         text->setPosition(10, f.height / 2);
         field->addChild(text);

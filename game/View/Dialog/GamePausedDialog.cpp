@@ -38,7 +38,8 @@ void GamePausedDialog::initialize(const std::vector<std::string>& lines) {
         eng::Sprite* frame = dialogPicture("sbResources/GamePausedDialog/textField.png");
         frame->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         frame->setPosition(p.width / 2, 0.625f * p.height - static_cast<float>(i) * 50 * H / 480);
-        eng::LabelTTF* line = dialogLabel(lines[i], 24);
+        // Dark on the light frames.
+        eng::LabelTTF* line = dialogLabel(lines[i], 24, eng::Color3B(51, 51, 51));
         line->setAnchorPoint(eng::Vec2(0, 0.5f));
         line->setPosition(H * 10 / 480, frame->getContentSize().height / 2);
         frame->addChild(line);

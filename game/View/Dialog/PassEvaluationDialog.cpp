@@ -58,8 +58,9 @@ PassEvaluationDialog::~PassEvaluationDialog() {
     AudioHelper::unloadEffect(COIN_SOUND);
     AudioHelper::unloadEffect(OPEN_SOUND);
     auto& frames = eng::SpriteFrameCache::getInstance();
-    for (const char* sheet : {"sbResources/tgpj/tgpj.plist", "sbResources/goldCoins/goldCoins.plist",
-                              "sbResources/Retgirl/passGirls.plist"}) {
+    for (const char* sheet : {"sbResources/tgpj/tgpjlz.plist", "sbResources/tgpj/jinbixuanzhuan.plist",
+                              "sbResources/sisterScissorhands/sisterScissorhands.plist",
+                              "sbResources/sisterSmile/jiejiedese.plist", "sbResources/sisterVictort/sisterVictory.plist"}) {
         frames.removeSpriteFramesFromFile(sheet);
     }
 }

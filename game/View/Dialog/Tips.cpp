@@ -49,6 +49,8 @@ void Tips::initialize(eng::Node* item, const std::string& text, const std::strin
 
     label = eng::LabelTTF::create(text, "fonts/cartoon.ttf", 22);
     if (!label) label = eng::LabelTTF::create();
+    // Dark on the light bubble.
+    label->setColor(eng::Color3B(51, 51, 51));
     label->setDimensions(labelBox(label->getContentSize(), width));
     label->setHorizontalAlignment(eng::TextAlignment::Left);
     const eng::Size box = label->getContentSize();

@@ -5,7 +5,6 @@
 #include "app/texts/SceneFileFactory.h"
 #include "data/Config.h"
 #include "engine/core/Director.h"
-#include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Touch.h"
 #include "engine/core/TouchDispatcher.h"
@@ -50,9 +49,9 @@ eng::Node* YinDaoLayer::buildOverlay(const eng::Size& size, eng::Sprite* ring) {
     if (!overlay) return eng::Node::create();
     overlay->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     overlay->setPosition(size.width / 2, size.height / 2);
-    eng::LayerColor* dark = eng::LayerColor::create(eng::Color4B(0, 0, 0, OVERLAY_ALPHA), size.width, size.height);
-    overlay->begin();
-    overlay->drawNode(dark, eng::BlendFunc{eng::BlendFactor::SrcAlpha, eng::BlendFactor::OneMinusSrcAlpha});
+    // The dark layer is the picture's starting fill: the ring is then the
+    // only node drawn into it.
+    overlay->beginWithClear(0, 0, 0, OVERLAY_ALPHA / 255.0f);
     overlay->drawNode(ring, eng::BlendFunc{eng::BlendFactor::Zero, eng::BlendFactor::OneMinusSrcAlpha});
     overlay->end();
     return overlay;
