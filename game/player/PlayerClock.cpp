@@ -1,7 +1,8 @@
 #include "player/PlayerClock.h"
 
-#include <ctime>
 #include <utility>
+
+#include "engine/base/Clock.h"
 
 namespace {
 PlayerClock::Source& source() {
@@ -12,7 +13,9 @@ PlayerClock::Source& source() {
 
 long long PlayerClock::now() {
     if (source()) return source()();
-    return static_cast<long long>(std::time(nullptr));
+    // The engine's clock, so that a pinned clock in a headless run moves the
+    // lives on as well.
+    return eng::Clock::seconds();
 }
 
 void PlayerClock::setSource(Source s) { source() = std::move(s); }

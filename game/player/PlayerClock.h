@@ -1,6 +1,6 @@
 #pragma once
 // Time of day for the player record (life regeneration). Tests and the app
-// shell may replace the source; by default it is the system clock.
+// shell may replace the source; by default it is the engine's clock.
 
 #include <functional>
 
