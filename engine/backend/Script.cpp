@@ -214,7 +214,8 @@ void ScriptPlayer::stepDrags(double now) {
         Vec2 p(static_cast<float>(c.x + (c.x2 - c.x) * t), static_cast<float>(c.y + (c.y2 - c.y) * t));
         Vec2 v = d->convertToUI(p);
         if (t >= 1.0 - 1e-9) {
-            d->touchMove(c.touchId, v);
+            bool tap = c.x == c.x2 && c.y == c.y2;
+            if (!tap) d->touchMove(c.touchId, v);  // a tap lifts without moving
             d->touchUp(c.touchId, v);
             it = drags_.erase(it);
         } else {

@@ -148,6 +148,12 @@ public:
         return l;
     }
     bool touchBegan(Touch*) override { return true; }
+    void touchMoved(Touch* t) override {
+        // A scripted tap never moves; a drag moves a step every frame.
+        if (t->getStartLocation().x - t->getLocation().x < 1) {
+            Settings::getInstance().setIntegerForKey("still moves", Settings::getInstance().getIntegerForKey("still moves") + 1);
+        }
+    }
     void touchEnded(Touch* t) override {
         float dx = t->getLocation().x - t->getStartLocation().x;
         Settings::getInstance().setIntegerForKey(dx < -100 ? "drags" : "taps",
@@ -212,6 +218,7 @@ TEST_F(RunnerTest, HeadlessRunPlaysTheScriptAndTakesShots) {
     ASSERT_TRUE(s.open(dir.file("data") + "/settings.sqlite"));
     EXPECT_EQ(s.getIntegerForKey("taps"), 2);  // the tap after quit never happened
     EXPECT_EQ(s.getIntegerForKey("drags"), 1);
+    EXPECT_EQ(s.getIntegerForKey("still moves"), 0);
 }
 
 TEST_F(RunnerTest, BackgroundStopsFramesUntilTheForeground) {
