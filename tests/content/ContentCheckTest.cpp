@@ -260,6 +260,11 @@ TEST(ContentCheck, SceneLengthsTextsAndTheRewardDialogAreHeldToTheCode) {
         return t.erase(at, t.find('\n', at) - at + 1);
     });
     copy.edit("ini/lang.zh.kv", [](std::string t) {
+        const std::string line = "PassEvaluationDialog_Time = ";
+        std::size_t at = t.find(line) + line.size();
+        return t.replace(at, t.find('\n', at) - at, "剩余时间一共有几秒");
+    });
+    copy.edit("ini/lang.zh.kv", [](std::string t) {
         std::size_t at = t.find("cang = ");
         return t.insert(at + 7, "龘");
     });
@@ -267,6 +272,7 @@ TEST(ContentCheck, SceneLengthsTextsAndTheRewardDialogAreHeldToTheCode) {
     EXPECT_NE(lines.find("fonts/cartoon.ttf: U+9F98: missing, used by ini/lang.zh.kv key cang"), std::string::npos)
         << lines;
     EXPECT_NE(lines.find("db/sbi.table: lianji.sbi: no length"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("ini/lang.zh.kv: key PassEvaluationDialog_Time: no blank at 73 %"), std::string::npos) << lines;
     EXPECT_NE(lines.find("db/sbi.table: smoke.sbi: frames 90 but the file runs"), std::string::npos) << lines;
     EXPECT_NE(lines.find("Scenebook/ReceiveRewardsDialog.sbi: no node with member \"goodsPH\""), std::string::npos)
         << lines;

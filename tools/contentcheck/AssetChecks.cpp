@@ -22,6 +22,29 @@ void checkFiles(ContentData& data, const std::vector<std::string>& paths, const 
         if (!data.exists(path)) data.problem(path, "", "missing (" + role + ")");
 }
 
+// Characters of UTF-8 text in order (bytes that do not decode are skipped).
+std::vector<char32_t> utf8Characters(const std::string& text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = text[i];
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + extra >= text.size() + (extra == 0 ? 1 : 0)) {
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::set<char32_t> codePoints(const std::string& text) {
+    std::vector<char32_t> chars = utf8Characters(text);
+    return {chars.begin(), chars.end()};
+}
+
 void checkTexts(ContentData& data) {
     const std::string file = "ini/lang.zh.kv";
     const auto& lang = data.kv("lang.zh");
@@ -35,6 +58,23 @@ void checkTexts(ContentData& data) {
             if (it->second.find(p) == std::string::npos) data.problem(file, "key " + key, "lacks the placeholder " + p);
     };
     for (const auto& [key, placeholders] : textKeys()) need(key, placeholders);
+    // Labels with child values centred at fixed shares of their width need blanks there
+    // (counted in characters: the texts are CJK, every character one em wide).
+    const std::vector<std::pair<std::string, std::vector<double>>> gaps = {
+        {"PassEvaluationDialog_Time", {0.73}}, {"FindHiddenMissionBox_InfoTTF1", {0.465, 0.84}},
+        {"FindHiddenMissionBox_InfoTTF2", {0.295, 0.70}}, {"FindHiddenMissionBox_InfoTTF3", {0.38}},
+        {"NewThemeOpenBox_InfoTTF1", {0.30, 0.70}}, {"NewThemeOpenBox_InfoTTF2", {0.23}}};
+    for (const auto& [key, shares] : gaps) {
+        auto it = lang.find(key);
+        if (it == lang.end()) continue;
+        std::vector<char32_t> chars = utf8Characters(it->second);
+        for (double share : shares) {
+            std::size_t at = static_cast<std::size_t>(share * chars.size());
+            if (at >= chars.size() || (chars[at] != U' ' && chars[at] != U'\u3000'))
+                data.problem(file, "key " + key, "no blank at " + std::to_string(int(share * 100 + 0.5)) +
+                                                     " % of the text, where a value is drawn over it");
+        }
+    }
     for (const auto& word : rewardWords(data)) {
         need(word, {});
         need("getgift_" + word, {"#num#"});
@@ -156,24 +196,6 @@ void checkSheets(ContentData& data) {
         if (sheet.find('/') == std::string::npos) folder.clear();
         if (!data.exists(folder + page)) data.problem(sheet, "", "page picture " + folder + page + " missing");
     }
-}
-
-// Code points of UTF-8 text (bytes that do not decode are skipped).
-std::set<char32_t> codePoints(const std::string& text) {
-    std::set<char32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = text[i];
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= text.size() + (extra == 0 ? 1 : 0)) {
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        out.insert(cp);
-        i += extra + 1;
-    }
-    return out;
 }
 
 // The characters a TrueType/OpenType font maps (cmap formats 4 and 12).
