@@ -53,6 +53,25 @@ TEST_F(Menus, TapActivatesTheItemUnderTheFingerOnly) {
     EXPECT_EQ(menu->getTouchPriority(), eng::Menu::kDefaultPriority);
 }
 
+// A handler under the menu, at the screens' priority.
+struct Below : eng::TouchDelegate {
+    bool touchBegan(eng::Touch*) override {
+        ++began;
+        return true;
+    }
+    int began = 0;
+};
+
+TEST_F(Menus, SwallowsTheTouchesItClaimsOnly) {
+    Below below;
+    director->getTouchDispatcher()->addTargetedDelegate(&below, 0, false);
+    tap(onA);
+    EXPECT_EQ(below.began, 0);
+    tap(nowhere);
+    EXPECT_EQ(below.began, 1);
+    director->getTouchDispatcher()->removeDelegate(&below);
+}
+
 TEST_F(Menus, RefusesWhileDisabledInvisibleOrAlreadyTracking) {
     menu->setEnabled(false);
     tap(onA);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Layer.h"
+#include "engine/core/TouchDispatcher.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TableView.h"
 
@@ -108,6 +109,23 @@ TEST_F(Scrolling, IgnoresTouchesOutsideItsViewOrWhileHidden) {
     drag(eng::Vec2(300, 150), eng::Vec2(-10, 0), 3);
     frames(10);
     EXPECT_FLOAT_EQ(x(), 0);
+}
+
+struct Panel : eng::TouchDelegate {
+    bool touchBegan(eng::Touch*) override {
+        ++began;
+        return true;
+    }
+    int began = 0;
+};
+
+TEST_F(Scrolling, LeavesTouchesToTheHandlersBehindIt) {
+    Panel panel;  // like the map's theme panels at priority 500
+    director->getTouchDispatcher()->addTargetedDelegate(&panel, 500, true);
+    drag(eng::Vec2(300, 150), eng::Vec2(-10, 0), 2);
+    EXPECT_EQ(panel.began, 1);
+    EXPECT_FLOAT_EQ(x(), -20);
+    director->getTouchDispatcher()->removeDelegate(&panel);
 }
 
 TEST_F(Scrolling, TouchesTurnedOffMidDragAreForgotten) {
