@@ -54,13 +54,14 @@ def emo(ch, size, rotate=0, mirror=False):
 
 
 def front_end():
-    logo = D.canvas(420, 180)
-    D.text(logo, (210, 80), "火眼金睛", 84, fill=(255, 220, 60), stroke=D.INK, stroke_width=8)
-    D.paste_center(logo, D.emoji("🔍", 70), 380, 40)
+    logo = D.canvas(440, 190)
+    D.text(logo, (220, 70), "Sharp Eyes", 72, fill=(255, 220, 60), stroke=D.INK, stroke_width=7)
+    D.text(logo, (220, 150), "找东西大冒险", 34, fill=(255, 255, 255), stroke=D.INK, stroke_width=4)
+    D.paste_center(logo, D.emoji("🔍", 64), 405, 36)
     put("logo3.png", D.finish(logo))
     studio = D.canvas(300, 120)
     D.paste_center(studio, D.emoji("👀", 70), 150, 40)
-    D.text(studio, (150, 95), "火眼工作室", 28, fill=D.INK)
+    D.text(studio, (150, 95), "Sharp Eyes 工作室", 24, fill=D.INK)
     put("logo/workroomLogo.png", D.finish(studio))
     put("chilun_back.png", D.finish(D.blob(70, 70, D.PALETTE["wood"], ellipse=True)))
     put("chilun.png", D.emoji("⚙", 50))
