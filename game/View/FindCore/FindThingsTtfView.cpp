@@ -8,6 +8,7 @@
 
 namespace {
 constexpr int EFFECT_LEIFENG = 24;
+const eng::Color3B SLOT_TEXT_COLOUR(102, 0, 0);
 const char* const LEIFENG_EFFECT = "Scenebook/Effect/leifeng/leifeng.sbi";
 
 eng::Node* playLeiFeng(eng::Node* owner, eng::SEL_CallFunc over) {
@@ -44,6 +45,8 @@ bool FindThingsTtfView::init() {
     countLabel = eng::LabelTTF::create("", "fonts/kivu_number.ttf", 13);
     for (eng::LabelTTF* label : {nameLabel, countLabel}) {
         if (!label) continue;
+        // Dark on the light bar, like the condition texts.
+        label->setColor(SLOT_TEXT_COLOUR);
         label->setAnchorPoint(eng::Vec2(0, 0.5f));
         addChild(label);
     }
