@@ -268,7 +268,20 @@ TEST(ContentCheck, SceneLengthsTextsAndTheRewardDialogAreHeldToTheCode) {
         std::size_t at = t.find("cang = ");
         return t.insert(at + 7, "龘");
     });
+    copy.edit("Scenebook/Effect/eye/sharpEyes.sbi", [](std::string t) {
+        return t.replace(t.find("\"loop\": true"), 12, "\"loop\": false");
+    });
+    copy.edit("Scenebook/Effect/TimeFly/timeMachine.sbi", [](std::string) {
+        return std::string(R"({"version": 1, "root": {"type": "layer", "children": [
+            {"type": "sprite", "name": "clock", "file": "FindCore/clock.png"}]},
+            "timeline": {"length": 0.8, "tracks": [
+            {"node": "clock", "property": "scale", "keys": [{"time": 0, "value": 0.5}, {"time": 0.8, "value": 1}]}]}})");
+    });
     std::string lines = joinLines(copy.problems());
+    EXPECT_NE(lines.find("Scenebook/Effect/eye/sharpEyes.sbi: stays on screen with nothing restarting it"),
+              std::string::npos) << lines;
+    EXPECT_NE(lines.find("Scenebook/Effect/TimeFly/timeMachine.sbi: is never removed: it must end invisible"),
+              std::string::npos) << lines;
     EXPECT_NE(lines.find("fonts/cartoon.ttf: U+9F98: missing, used by ini/lang.zh.kv key cang"), std::string::npos)
         << lines;
     EXPECT_NE(lines.find("db/sbi.table: lianji.sbi: no length"), std::string::npos) << lines;

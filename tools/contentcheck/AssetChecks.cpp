@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -285,6 +286,39 @@ void collectNodes(const nlohmann::json& node, std::map<std::string, std::string>
         for (const auto& child : node["children"]) collectNodes(child, members, classes);
 }
 
+// True when, at the end of the timeline, a node holding the others is hidden
+// or every picture has faded out.
+bool endsInvisible(const nlohmann::json& doc) {
+    if (!doc.contains("timeline") || !doc["timeline"].contains("tracks")) return false;
+    std::map<std::string, int> childCount;
+    std::set<std::string> pictures;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+        std::string name = node.value("name", "");
+        std::string type = node.value("type", "");
+        if (type == "sprite" || type == "particles" || type == "label") pictures.insert(name);
+        if (node.contains("children")) {
+            childCount[name] = int(node["children"].size());
+            for (const auto& child : node["children"]) walk(child);
+        }
+    };
+    walk(doc["root"]);
+    std::set<std::string> faded;
+    for (const auto& track : doc["timeline"]["tracks"]) {
+        const auto& keys = track["keys"];
+        if (keys.empty()) continue;
+        const auto& last = keys.back()["value"];
+        std::string node = track.value("node", ""), property = track.value("property", "");
+        if (property == "visible" && last.is_boolean() && !last.get<bool>()) {
+            if (childCount[node] > 0) return true;
+            faded.insert(node);
+        }
+        if (property == "opacity" && last.is_number() && last.get<double>() <= 0) faded.insert(node);
+    }
+    for (const auto& p : pictures)
+        if (!faded.count(p)) return false;
+    return !pictures.empty();
+}
+
 void checkScenes(ContentData& data) {
     const std::string sbiFile = "db/sbi.table";
     const auto& sbi = data.table("sbi");
@@ -313,6 +347,11 @@ void checkScenes(ContentData& data) {
         } else if (!classes.empty()) {
             data.problem(file, "", "effect files use only the default node classes (found \"" + *classes.begin() + "\")");
         }
+        const nlohmann::json& timeline = doc.contains("timeline") ? doc["timeline"] : nlohmann::json::object();
+        if (use->loops && !timeline.value("loop", false))
+            data.problem(file, "", "stays on screen with nothing restarting it: its timeline must loop");
+        if (use->endsHidden && !endsInvisible(doc))
+            data.problem(file, "", "is never removed: it must end invisible");
         auto row = sbi.find(path);
         double frames = row == sbi.end() ? -1 : std::strtod(cell(row->second, "frames").c_str(), nullptr);
         if (use->callback && frames <= 0) data.problem(sbiFile, path, "no length (its end call-back would wait 5 s)");

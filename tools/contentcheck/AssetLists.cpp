@@ -226,6 +226,8 @@ const std::vector<SceneUse>& sceneUses() {
         auto cb = [&](const std::string& p) { u.push_back({p, true, false, false}); };
         auto plain = [&](const std::string& p) { u.push_back({p, false, false, false}); };
         auto restart = [&](const std::string& p) { u.push_back({p, true, true, false}); };
+        auto loop = [&](const std::string& p) { u.push_back({p, false, false, false, true}); };
+        auto oneShot = [&](const std::string& p) { u.push_back({p, false, false, false, false, true}); };
         // round
         for (const char* p : {"Effect/pageTurningxingxing.sbi", "findSomething.sbi", "lianji.sbi",
                               "Effect/gold/goldCoins2.sbi", "Effect/leifeng/leifeng.sbi", "Effect/fire/flameEffects.sbi",
@@ -234,28 +236,60 @@ const std::vector<SceneUse>& sceneUses() {
                               "broom.sbi", "Effect/lieping/crackedScreen.sbi", "Effect/Sunflower/mum.sbi",
                               "Effect/Sunflower/mum2.sbi"})
             cb(p);
-        for (const char* p : {"Effect/TimeFly/timeMachine.sbi", "Effect/eye/sharpEyes.sbi", "shaobaanniu.sbi",
-                              "MapGuide/hands.sbi", "mapEffects/dianzhui/huaban.sbi", "mapEffects/dianzhui/xiaYu.sbi",
-                              "mapEffects/dianzhui/haidishijie.sbi", "mapEffects/dianzhui/xiaxue.sbi",
-                              "mapEffects/dianzhui/fengsha_youxi.sbi"})
-            plain(p);
+        for (const char* p : {"Effect/TimeFly/timeMachine.sbi", "shaobaanniu.sbi"}) oneShot(p);
+        for (const char* p : {"Effect/eye/sharpEyes.sbi", "MapGuide/hands.sbi", "mapEffects/dianzhui/huaban.sbi",
+                              "mapEffects/dianzhui/xiaYu.sbi", "mapEffects/dianzhui/haidishijie.sbi",
+                              "mapEffects/dianzhui/xiaxue.sbi", "mapEffects/dianzhui/fengsha_youxi.sbi"})
+            loop(p);
         for (const char* p : {"mapEffects/dianzhui/fengsha_yezi_0.sbi", "mapEffects/dianzhui/fengsha_yezi_1.sbi",
                               "mapEffects/dianzhui/fengsha_fengsha0.sbi", "mapEffects/dianzhui/fengsha_fengsha1.sbi"})
             restart(p);
         // result and other dialogs
         u.push_back({"ReceiveRewardsDialog.sbi", false, false, true});
-        for (const char* p : {"tgpj/tgpj1.sbi", "tgpj/tgpj2.sbi", "tgpj/tgpj3.sbi", "Retgirl/sisterScissorhands.sbi",
-                              "Retgirl/sisterSmile.sbi", "Retgirl/sisterVictort.sbi", "Retgirl/sisterScissorhands2.sbi",
-                              "Retgirl/sisterSmile2.sbi", "Retgirl/sisterVictort2.sbi", "Retgirl/SisterCry.sbi",
-                              "Retgirl/SisterSad.sbi", "Retgirl/SisterCry2.sbi", "Retgirl/SisterSad2.sbi",
-                              "taoxinposui.sbi", "diaoping.sbi", "faxianguanka.sbi", "faxianguanka2.sbi",
-                              "mapEffects/newTheme/scratchCard.sbi"})
+        for (const char* p : {"tgpj/tgpj1.sbi", "tgpj/tgpj2.sbi", "tgpj/tgpj3.sbi", "taoxinposui.sbi",
+                              "faxianguanka.sbi", "faxianguanka2.sbi", "mapEffects/newTheme/scratchCard.sbi"})
             plain(p);
+        for (const char* p : {"Retgirl/sisterScissorhands.sbi", "Retgirl/sisterSmile.sbi", "Retgirl/sisterVictort.sbi",
+                              "Retgirl/sisterScissorhands2.sbi", "Retgirl/sisterSmile2.sbi", "Retgirl/sisterVictort2.sbi",
+                              "Retgirl/SisterCry.sbi", "Retgirl/SisterSad.sbi", "Retgirl/SisterCry2.sbi",
+                              "Retgirl/SisterSad2.sbi", "diaoping.sbi"})
+            loop(p);
         cb("TrafficUnlock.sbi");
         for (int t = 2; t <= 20; ++t) plain("mapEffects/newTheme/DDTpenhua" + std::to_string(t) + ".sbi");
         // first-level tutorial
-        plain("GuideScene/MainScene.sbi");
+        loop("GuideScene/MainScene.sbi");
         cb("GuideScene/diyiguantexiao.sbi");
+        // world map
+        for (const char* p : {"gateOpen.sbi", "mapEffects/rewardLock/shangsuo.sbi", "MapGuide/pageTurning2.sbi",
+                              "shalou.sbi"})
+            cb(p);
+        for (int d = 1; d <= 4; ++d) {
+            cb("mapEffects/hideMission/mapConceal" + std::to_string(d) + ".sbi");
+            cb("mapEffects/hideMission/doorThere" + std::to_string(d) + ".sbi");
+        }
+        for (const char* p : {"mapEffects/mapIconCircle/mapIconWin.sbi", "mapEffects/mapIconCircle/mapIconWin1.sbi",
+                              "mapEffects/mapIconCircle/mapIconWin3.sbi", "mapEffects/mapIconCircle/mapIconWin4.sbi",
+                              "Effect/mapIcon/yaoshi.sbi", "Effect/mapIcon/ditutaoxinanniu.sbi", "Effect/mapIcon/jinbi.sbi",
+                              "mapEffects/dianzhui/motianlun.sbi", "mapEffects/dianzhui/hudie.sbi",
+                              "mapEffects/dianzhui/hudie2.sbi", "mapEffects/dianzhui/qizi.sbi",
+                              "mapEffects/dianzhui/pugongying.sbi", "mapEffects/dianzhui/reqiqiupiao.sbi",
+                              "mapEffects/dianzhui/penquan.sbi", "mapEffects/dianzhui/fengche.sbi",
+                              "mapEffects/dianzhui/haiou.sbi"})
+            loop(p);
+        for (const char* p : {"mapEffects/mapStars/mapEvaluation1.sbi", "mapEffects/mapStars/mapEvaluation2.sbi",
+                              "mapEffects/mapStars/mapEvaluation3.sbi", "MapGuide/pageTurning.sbi"})
+            plain(p);
+        for (const char* p : {"mapEffects/dianzhui/DDT_lihua_ZUO.sbi", "mapEffects/dianzhui/DDT_lihua_ZHONG.sbi",
+                              "mapEffects/dianzhui/DDT_lihua_YOU.sbi", "mapEffects/dianzhui/reqiqiubaozha.sbi",
+                              "jinhuasijian.sbi"})
+            oneShot(p);
+        // front end, reward games, battle
+        for (const char* p : {"StartMenuScene/jiejie_kan_01.sbi", "StartMenuScene/jiejie_kan_02.sbi",
+                              "StartMenuScene/jiejeizhao.sbi", "StartMenuScene/jiejei_tanqi.sbi", "netBattle/shixulie.sbi",
+                              "netBattle/shixulie2.sbi"})
+            cb(p);
+        for (const char* p : {"StartMenuScene/kaishijiemianqizi.sbi", "loadingniu.sbi", "loadingjuhua.sbi"}) loop(p);
+        for (const char* p : {"StartMenuScene/jiecaoFrames.sbi", "eggsui.sbi", "scratchCard.sbi"}) plain(p);
         return u;
     }();
     return uses;

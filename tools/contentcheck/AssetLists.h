@@ -12,6 +12,8 @@ struct SceneUse {
     bool callback = false;  // its length times an end call-back
     bool restarts = false;  // restarted at its end (self-restarting decoration)
     bool dialog = false;    // the reward dialog: custom root with members
+    bool loops = false;     // stays on screen with nothing restarting it: must loop by itself
+    bool endsHidden = false;  // never removed: must end invisible
 };
 
 // Text key -> placeholders its text must hold.

@@ -129,6 +129,11 @@ void checkGuideWords(ContentData& data) {
         if (!levels.count(level)) data.problem(file, where, "guanka \"" + level + "\" is not a level");
         else if (GuanKa::isHead(level)) data.problem(file, where, "talk on a theme's first level is never shown (the story is)");
         if (cell(row, "person").empty()) data.problem(file, where, "no person");
-        if (cell(row, "words").empty()) data.problem(file, where, "no words");
+        const std::string& words = cell(row, "words");
+        if (words.empty()) data.problem(file, where, "no words");
+        // The bubble holds about three lines of 18 characters at size 22.
+        std::size_t characters = 0;
+        for (unsigned char c : words) characters += (c & 0xC0) != 0x80;
+        if (characters > 54) data.problem(file, where, "words too long for the bubble (" + std::to_string(characters) + " characters, at most 54)");
     }
 }
