@@ -1,0 +1,66 @@
+// The desktop program from launch, headless and scripted: the logo fades in
+// on white, stays, and fades out again.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Image.h"
+
+namespace {
+
+std::string makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-logo-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) : std::string();
+}
+
+int runSharpeyes(const std::string& arguments, std::string& output) {
+    const std::string command = std::string("'") + SHARPEYES_BINARY + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int raw = pclose(pipe);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+bool isWhite(const eng::Image::Pixel& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
+
+TEST(LogoRunTest, TheLogoFadesInOnWhiteAndOutAgain) {
+    const std::string dir = makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string before = dir + "/before.png", shown = dir + "/shown.png", after = dir + "/after.png";
+    std::ofstream(dir + "/logo.script") << "at 0.4 shot " << before << "\nat 2.5 shot " << shown << "\nat 4.8 shot "
+                                        << after << "\nat 5 quit\n";
+    std::string output;
+    const int status = runSharpeyes("--headless --content '" SHARPEYES_CONTENT_DIR "' --data-dir '" + dir +
+                                        "' --script '" + dir + "/logo.script'",
+                                    output);
+    ASSERT_EQ(status, 0) << output;
+
+    eng::Image picture;
+    ASSERT_TRUE(picture.initWithFile(before)) << output;
+    const int cx = picture.width() / 2, cy = picture.height() / 2;
+    EXPECT_TRUE(isWhite(picture.pixelAt(cx, cy))) << "no logo before 0.5 s";
+
+    ASSERT_TRUE(picture.initWithFile(shown)) << output;
+    int coloured = 0;
+    for (int dx = -60; dx <= 60; dx += 10) coloured += isWhite(picture.pixelAt(cx + dx, cy)) ? 0 : 1;
+    EXPECT_GT(coloured, 0) << "the logo stands in the middle";
+    EXPECT_TRUE(isWhite(picture.pixelAt(5, 5)));
+
+    ASSERT_TRUE(picture.initWithFile(after)) << output;
+    for (int dx = -60; dx <= 60; dx += 10) EXPECT_TRUE(isWhite(picture.pixelAt(cx + dx, cy))) << "faded out";
+
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+}  // namespace
