@@ -5,7 +5,9 @@
 #include <cstring>
 #include <deque>
 
+#include "engine/core/Director.h"
 #include "engine/core/Image.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/widgets/FontCache.h"
@@ -139,33 +141,49 @@ void LabelTTF::setVerticalAlignment(VerticalTextAlignment alignment) {
 
 void LabelTTF::purgeCachedTextures() { RenderedTextCache::instance().clear(); }
 
+namespace {
+
+// Pixels per point to render at: the window's scale, in quarter steps so
+// that a window resized by a few pixels does not make every text anew.
+float renderScale() {
+    float s = Director::getInstance()->getDesignScale();
+    s = std::clamp(std::round(s * 4) / 4, 1.0f, 4.0f);
+    return s;
+}
+
+}  // namespace
+
 void LabelTTF::updateTexture() {
     if (!ready_) return;
-    Font* font = FontCache::getInstance().font(fontName_, fontSize_);
+    const float scale = renderScale();
+    Font* font = FontCache::getInstance().font(fontName_, fontSize_ * scale);
     if (!font) {
         lines_.assign(1, text_);
         setTexture(nullptr);
         setTextureRect(Rect(0, 0, 0, 0));
         return;
     }
-    float wrapWidth = dimensions_.width > 0 ? dimensions_.width : 0;
+    float wrapWidth = dimensions_.width > 0 ? dimensions_.width * scale : 0;
     lines_ = wrapText(text_, wrapWidth, [font](std::string_view s) { return font->measure(s); });
 
     const int lineSkip = font->lineSkip();
     float widest = 0;
     for (const auto& line : lines_) widest = std::max(widest, font->measure(line));
-    const int width = dimensions_.width > 0 ? static_cast<int>(std::ceil(dimensions_.width))
-                                            : static_cast<int>(std::ceil(widest));
+    // The size in points, then the rendering in pixels.
+    const float textHeightPts = text_.empty() ? 0 : static_cast<float>(lineSkip * lines_.size()) / scale;
+    const float widthPts = dimensions_.width > 0 ? dimensions_.width : std::ceil(widest / scale);
+    const float heightPts = dimensions_.height > 0 ? dimensions_.height : std::ceil(textHeightPts);
+    const int width = static_cast<int>(std::ceil(widthPts * scale));
+    const int height = static_cast<int>(std::ceil(heightPts * scale));
     const int textHeight = text_.empty() ? 0 : lineSkip * static_cast<int>(lines_.size());
-    const int height = dimensions_.height > 0 ? static_cast<int>(std::ceil(dimensions_.height)) : textHeight;
     if (width <= 0 || height <= 0) {
         setTexture(nullptr);
-        setTextureRect(Rect(0, 0, static_cast<float>(std::max(width, 0)), static_cast<float>(std::max(height, 0))));
+        setTextureRect(Rect(0, 0, std::max(widthPts, 0.0f), std::max(heightPts, 0.0f)));
         return;
     }
 
     std::string key = RenderedTextCache::keyFor(FontCache::getInstance().resolve(fontName_),
-                                                static_cast<int>(std::lround(fontSize_)), text_, width, height,
+                                                static_cast<int>(std::lround(fontSize_ * scale)), text_, width, height,
                                                 static_cast<int>(hAlign_), static_cast<int>(vAlign_));
     Texture2D* texture = RenderedTextCache::instance().find(key);
     if (!texture) {
@@ -191,14 +209,27 @@ void LabelTTF::updateTexture() {
             }
         }
         texture = RenderedTextCache::instance().add(key, canvas);
-        if (!texture) {
-            setTexture(nullptr);
-            setTextureRect(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
-            return;
-        }
     }
     setTexture(texture);
-    setTextureRect(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    // The rectangle is in points: draw() maps the whole rendering onto it.
+    setTextureRect(Rect(0, 0, widthPts, heightPts));
+}
+
+void LabelTTF::draw(Renderer& renderer, const AffineTransform& toWorld) {
+    Texture2D* texture = getTexture();
+    if (!texture || !texture->gpu()) return;
+    std::uint8_t alpha = getDisplayedOpacity();
+    if (alpha == 0) return;
+    Vec2 corners[4];
+    quadCorners(corners);
+    float left = 0, right = 1, top = 0, bottom = 1;
+    if (isFlipX()) std::swap(left, right);
+    if (isFlipY()) std::swap(top, bottom);
+    const Vec2 uv[4] = {Vec2(left, bottom), Vec2(right, bottom), Vec2(left, top), Vec2(right, top)};
+    Color4B color(getDisplayedColor(), alpha);
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = Vertex{toWorld.apply(corners[i]), color, uv[i]};
+    renderer.drawQuad(texture->gpu(), getBlendFunc(), v);
 }
 
 }  // namespace eng

@@ -4,7 +4,9 @@
 // as its longest line; with a box (dimensions) the text wraps to the box
 // width, is aligned inside it, and lines that fall outside the box's height
 // are cut. Rendered strings are cached as textures, so labels showing the
-// same text in the same font share one.
+// same text in the same font share one. Text is rendered at the window's
+// pixel density (design scale), so it stays sharp in a large window; sizes
+// and positions are in points as everywhere else.
 
 #include <string>
 #include <vector>
@@ -51,6 +53,8 @@ public:
 
     // Drops every cached rendering (fonts changed on disk, tests).
     static void purgeCachedTextures();
+
+    void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
 private:
     void updateTexture();

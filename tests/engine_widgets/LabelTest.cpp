@@ -2,6 +2,7 @@
 
 #include "WidgetTestSupport.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/Texture2D.h"
 #include "engine/widgets/FontCache.h"
 #include "engine/widgets/LabelBMFont.h"
@@ -51,7 +52,7 @@ TEST_F(Labels, WrapsChineseInsideItsBoxWithoutLeadingClosingPunctuation) {
         }
     }
     EXPECT_EQ(joined, text);  // nothing lost, nothing added
-    EXPECT_FLOAT_EQ(label->getContentSize().width, std::ceil(box));
+    EXPECT_FLOAT_EQ(label->getContentSize().width, box);
     EXPECT_FLOAT_EQ(label->getContentSize().height, static_cast<float>(font->lineSkip() * lines.size()));
 
     label->setDimensions(eng::Size(box, 30));  // a fixed box keeps its size
@@ -111,6 +112,37 @@ TEST_F(Labels, BitmapFontLabelLaysOutGlyphsFromTheDescriptor) {
     EXPECT_GT(inked, 50);
 
     EXPECT_EQ(eng::LabelBMFont::create("1", "fonts/none.fnt"), nullptr);
+}
+
+TEST(LabelsInALargeWindow, RenderAtTheWindowsPixelsButMeasureInPoints) {
+    eng::FileUtils::getInstance().setContentRoot(SHARPEYES_CONTENT_DIR);
+    float points = 0;
+    {
+        eng::HeadlessBackend small(800, 480);
+        points = eng::LabelTTF::create("Find 3 apples", "fonts/cartoon.ttf", 24)->getContentSize().width;
+    }
+    eng::HeadlessBackend large(1600, 960);  // two pixels per point
+    ASSERT_TRUE(large.ok());
+    eng::LabelTTF* label = eng::LabelTTF::create("Find 3 apples", "fonts/cartoon.ttf", 24);
+    ASSERT_NE(label, nullptr);
+    EXPECT_NEAR(label->getContentSize().width, points, points * 0.04f);  // hinting differs a little by size
+    EXPECT_NEAR(static_cast<float>(label->getTexture()->getPixelsWide()), 2 * label->getContentSize().width, 2);
+    auto* scene = eng::Scene::create();
+    label->setPosition(eng::Vec2(400, 240));
+    scene->addChild(label);
+    eng::Director::getInstance()->runWithScene(scene);
+    large.step(1);
+    // Drawn over the same points as at one pixel per point.
+    eng::Image shot = large.captureDesignArea();
+    auto inkedColumn = [&](float xPoint) {
+        int px = static_cast<int>(xPoint * 2);
+        for (int y = 440; y < 520; ++y)
+            if (shot.pixelAt(px, y).r > 128) return true;
+        return false;
+    };
+    EXPECT_TRUE(inkedColumn(400 - points / 2 + 4) || inkedColumn(400 - points / 2 + 6));
+    EXPECT_FALSE(inkedColumn(400 - points / 2 - 6));
+    EXPECT_FALSE(inkedColumn(400 + points / 2 + 6));
 }
 
 }  // namespace
