@@ -106,7 +106,8 @@ def wrapped(im, box, words, size, fill=INK, line_gap=1.25):
     width = (box[2] - box[0]) * SS
     lines, line = [], ""
     for ch in words:
-        if d.textlength(line + ch, font=f) > width:
+        # Closing punctuation never starts a line: it stays with the word before it.
+        if d.textlength(line + ch, font=f) > width and ch not in "！，。、？：；）」":
             lines.append(line)
             line = ch
         else:
