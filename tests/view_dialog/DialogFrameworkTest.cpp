@@ -233,4 +233,39 @@ TEST_F(FrameworkTest, AnimatedButtonSpringsAndGreysWhilePressed) {
     EXPECT_NEAR(button->getScaleX(), 1.0f, 0.025f);
 }
 
+TEST_F(FrameworkTest, EveryButtonFormFillsWhatItLeavesOutWithTheDefaults) {
+    const std::string pic = "test/btn.png";  // 100 × 50
+    const eng::Color3B red(255, 0, 0), white(255, 255, 255);
+    struct Case {
+        const char* form;
+        ExtMenuItemImage* button;
+        eng::Color3B colour;
+        float size;
+        eng::Vec2 labelAt;
+    };
+    const Case cases[] = {
+        {"all", ExtMenuItemImage::create(pic, pic, "A", red, 20.0f, 10.0f, 6.0f, nullptr, nullptr, false), red, 20, {55, 28}},
+        {"size, offsets", ExtMenuItemImage::create(pic, pic, "A", 20.0f, 10.0f, 6.0f, nullptr, nullptr, false), white, 20, {55, 28}},
+        {"colour, size", ExtMenuItemImage::create(pic, pic, "A", red, 20.0f, nullptr, nullptr, false), red, 20, {50, 25}},
+        {"size", ExtMenuItemImage::create(pic, pic, "A", 20.0f, nullptr, nullptr, false), white, 20, {50, 25}},
+        {"colour, offsets", ExtMenuItemImage::create(pic, pic, "A", red, 10.0f, 6.0f, nullptr, nullptr, false), red, 32, {55, 28}},
+        {"offsets", ExtMenuItemImage::create(pic, pic, "A", 10.0f, 6.0f, nullptr, nullptr, false), white, 32, {55, 28}},
+        {"colour", ExtMenuItemImage::create(pic, pic, "A", red, nullptr, nullptr, false), red, 32, {50, 25}},
+        {"text", ExtMenuItemImage::create(pic, pic, "A", nullptr, nullptr, false), white, 32, {50, 25}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.button, nullptr) << c.form;
+        eng::LabelTTF* label = c.button->getTextLabel();
+        ASSERT_NE(label, nullptr) << c.form;
+        EXPECT_EQ(label->getColor(), c.colour) << c.form;
+        EXPECT_FLOAT_EQ(label->getFontSize(), c.size) << c.form;
+        EXPECT_EQ(label->getPosition(), c.labelAt) << c.form;
+        EXPECT_TRUE(c.button->isSoundEnabled()) << c.form;
+    }
+    ExtMenuItemImage* bare = ExtMenuItemImage::create(pic, pic, nullptr, nullptr, false);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->getTextLabel(), nullptr);
+    EXPECT_EQ(ExtMenuItemImage::create("no-such.png", pic, nullptr, nullptr, false), nullptr);
+}
+
 }  // namespace
