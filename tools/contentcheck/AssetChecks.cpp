@@ -59,6 +59,29 @@ void checkTexts(ContentData& data) {
             if (it->second.find(p) == std::string::npos) data.problem(file, "key " + key, "lacks the placeholder " + p);
     };
     for (const auto& [key, placeholders] : textKeys()) need(key, placeholders);
+    // Texts shown on one line of a fixed box (or a few lines of one), in characters at their
+    // font size: button captions, counters, hint lines.
+    std::vector<std::pair<std::string, std::size_t>> widest = {
+        {"Common_NextLevelBtn", 4}, {"Common_OkBtn", 3}, {"Common_ComeIn", 3}, {"Common_AgainBtn", 4},
+        {"Common_GoOnBtn", 3}, {"Common_CancelBtn", 3}, {"Common_GoodBtn", 3}, {"Common_jcBtn", 3},
+        {"Common_EndGameBtn", 4}, {"Common_ContinueGameBtn", 4}, {"btn_reset", 4}, {"TrafficIndexDialog_btn_buy", 4},
+        {"TrafficIndexDialog_btn_go", 4}, {"TrafficIndexDialog_btn_start", 4}, {"LifeUpingDialog_AddLifeButton", 5},
+        {"AwardLevelUnlockDialog_UnClockTTF", 5}, {"AwardLevelUnlockDialog_UnClockZGTTF", 5},
+        {"Common_Multiply", 1}, {"Common_Full", 2}, {"ge", 1}, {"Common_Gold", 1}, {"Common_RMB", 1},
+        {"misssecurity", 18}, {"pushkelo", 6}, {"firstguaidapple", 15}, {"securitything", 6},
+        {"IntroduceBoxDialog_InfoTTF_0", 36}, {"IntroduceBoxDialog_InfoTTF_1", 36}};
+    for (int n = 2; n <= 5; ++n) widest.push_back({"IntroduceBoxDialog_InfoTTF_" + std::to_string(n), 20});
+    for (int n = 0; n <= 20; ++n) widest.push_back({"loadingtips" + std::to_string(n), 68});
+    for (const char* key : {"zajindan", "hitEgg", "boduyaoyaole", "shakeyourphone", "guaguaka", "guaguale", "mofaball",
+                            "needMoney"})
+        widest.push_back({key, 26});
+    for (const auto& [key, most] : widest) {
+        auto it = lang.find(key);
+        if (it == lang.end()) continue;
+        std::size_t n = utf8Characters(it->second).size();
+        if (n > most)
+            data.problem(file, "key " + key, std::to_string(n) + " characters where " + std::to_string(most) + " fit");
+    }
     // Labels with child values centred at fixed shares of their width need blanks there
     // (counted in characters: the texts are CJK, every character one em wide).
     const std::vector<std::pair<std::string, std::vector<double>>> gaps = {
