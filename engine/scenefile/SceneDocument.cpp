@@ -475,7 +475,8 @@ private:
     }
 
     void readParticles(const json& v, const std::string& place, SceneParticleDef& p) {
-        if (v.contains("texture")) check_.picture(v["texture"], place, "texture", p.texture);
+        if (v.contains("texture") && check_.picture(v["texture"], place, "texture", p.texture) && p.texture.isFrame())
+            check_.error(place, "a particle \"texture\" must be a picture file, not a sheet frame");
         if (v.contains("totalParticles"))
             check_.integer(v["totalParticles"], place, "totalParticles", p.totalParticles, 1, 10000);
         const std::pair<const char*, float*> scalars[] = {

@@ -109,6 +109,8 @@ TEST(SceneFormat, NamesTheFileThePlaceAndTheFault) {
         {R"({"version": 1, "root": {"type": "layer", "children": [{"type": "label", "name": "t", "font": "f.ttf", "fontSize": 10}]},
             "timeline": {"length": 1, "tracks": [{"node": "t", "property": "frame", "keys": [{"time": 0, "value": "x.png"}]}]}})",
          "fx.sbi: timeline.tracks[0]: a frame track needs a sprite, but \"t\" is a label"},
+        {R"({"version": 1, "root": {"type": "particles", "texture": {"frame": "star.png"}}})",
+         "fx.sbi: root: a particle \"texture\" must be a picture file, not a sheet frame"},
         {R"({"version": 1, "root": {"type": "layer"}, "timeline": {"length": 0, "loop": true}})",
          "fx.sbi: timeline: a looping timeline needs a length above 0"},
     };
