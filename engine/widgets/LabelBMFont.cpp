@@ -60,6 +60,10 @@ bool LabelBMFont::initWithString(const std::string& text, const std::string& fnt
     font_ = loadDescriptor(fntFile);
     if (!font_) return false;
     fntFile_ = fntFile;
+    for (Texture2D* t : pages_)
+        if (t) t->release();
+    pages_.clear();
+    pageIds_.clear();
     for (const auto& [id, file] : font_->pages) {
         std::string path = bitmapFontPagePath(fntFile, file);
         Texture2D* texture = TextureCache::getInstance().addImage(path);
