@@ -10,6 +10,7 @@
 #include "app/host/HostBridge.h"
 #include "app/host/HostMethodTable.h"
 #include "app/texts/LangFactory.h"
+#include "View/FindCore/FindScene.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "engine/widgets/LabelTTF.h"
@@ -161,6 +162,19 @@ TEST_F(ResultDialogsTest, AgainDuringTheEntranceStopsItSoNoGirlComes) {
     EXPECT_EQ(dialog->getParent(), nullptr);
     EXPECT_TRUE(eng::Director::getInstance()->isEnding()) << "no lives: the lives dialog is the way on";
     dialog->release();
+}
+
+TEST_F(ResultDialogsTest, AgainWithLivesLeftStartsAFreshRoundOfTheSameLevel) {
+    UserData::sharedUserData()->setAttrValue(UserData::LIFE, 3);
+    FaultEvaluationDialog* dialog = openFault("102", {true});
+    seconds(0.3);
+    dialog->againBtnOnClick(nullptr);
+    seconds(0.4);
+    EXPECT_FALSE(eng::Director::getInstance()->isEnding());
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    EXPECT_NE(running, scene);
+    EXPECT_NE(dynamic_cast<FindScene*>(running), nullptr);
+    EXPECT_EQ(Config::selectedGuankaId, "102");
 }
 
 TEST_F(ResultDialogsTest, FirstLevelButtonsReportTheirFirstPressOnly) {
