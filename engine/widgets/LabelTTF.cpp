@@ -35,6 +35,9 @@ public:
     Texture2D* add(const std::string& key, const Image& image) {
         Texture2D* texture = TextureCache::getInstance().addImage(image, key);
         if (!texture) return nullptr;
+        // The key may be listed from before a purge of the texture cache;
+        // evicting that old entry would take the texture just made.
+        order_.erase(std::remove(order_.begin(), order_.end(), key), order_.end());
         order_.push_back(key);
         if (order_.size() > kMaxEntries) {
             TextureCache::getInstance().removeTextureForKey(order_.front());
