@@ -3,6 +3,9 @@
 
 #include "RoundScreenSupport.h"
 
+#include "View/Dialog/FaultEvaluationDialog.h"
+#include "View/Dialog/PassEvaluationDialog.h"
+#include "View/Dialog/ReceiveRewards/ReceiveRewardsSceneDialog.h"
 #include "View/FindCore/Effect/FindCoreEffect.h"
 #include "View/FindCore/FindThingTimeViewNode.h"
 #include "app/events/ComEventDispacher.h"
@@ -10,7 +13,16 @@
 namespace {
 const std::string FRUIT = "水果";
 
-class ControllerTest : public RoundScreenTest {};
+class ControllerTest : public RoundScreenTest {
+protected:
+    template <typename T>
+    static T* childOf(eng::Node* parent) {
+        for (eng::Node* child : parent->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        }
+        return nullptr;
+    }
+};
 
 TEST_F(ControllerTest, RewardsAndPenaltiesOfTaps) {
     NormalFind* round = makeRound("102");
@@ -156,6 +168,9 @@ TEST_F(ControllerTest, TwoLossesShowOneFaultAndTakeOneLife) {
     ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_LOST);
     backend->runFor(3);
     EXPECT_EQ(linesStartingWith("round lost"), 1);
+    int faults = 0;
+    for (eng::Node* child : layer->getParent()->getChildren()) faults += dynamic_cast<FaultEvaluationDialog*>(child) ? 1 : 0;
+    EXPECT_EQ(faults, 1);
     EXPECT_EQ(UserData::sharedUserData()->getAttrValue(UserData::LIFE), lives - 1);
     EXPECT_EQ(layer->getTopView()->getTimeView()->getState(), FindThingTimeViewNode::STOPPED);
 }
@@ -169,12 +184,16 @@ TEST_F(ControllerTest, TheLevelGiftComesBeforeThePassDialog) {
     ASSERT_NE(layer, nullptr);
     tap(onScreen(layer, apple));
     backend->runFor(2.5);
-    std::size_t gift = indexOfLine("level gift: key 1");
-    std::size_t won = indexOfLine("round won: level 110");
-    ASSERT_NE(gift, std::string::npos);
-    ASSERT_NE(won, std::string::npos);
-    EXPECT_LT(gift, won);
+    ASSERT_NE(indexOfLine("level gift: key 1"), std::string::npos);
     EXPECT_EQ(layer->getBiData()[7], 1);  // keys won
+    // The pass dialog waits for the reward dialog to be closed.
+    EXPECT_EQ(childOf<PassEvaluationDialog>(layer), nullptr);
+    ReceiveRewardsSceneDialog* reward = childOf<ReceiveRewardsSceneDialog>(layer);
+    ASSERT_NE(reward, nullptr);
+    reward->okBtnOnClick(nullptr);
+    backend->runFor(2);
+    EXPECT_NE(childOf<PassEvaluationDialog>(layer), nullptr);
+    EXPECT_EQ(linesStartingWith("round won: level 110"), 1);
 }
 
 TEST_F(ControllerTest, WithoutAGiftThePassDialogFollowsAfterAPause) {
@@ -191,6 +210,7 @@ TEST_F(ControllerTest, WithoutAGiftThePassDialogFollowsAfterAPause) {
     EXPECT_EQ(linesStartingWith("round won"), 0);
     backend->runFor(0.4);
     EXPECT_EQ(linesStartingWith("round won"), 1);
+    EXPECT_NE(childOf<PassEvaluationDialog>(layer), nullptr);
     EXPECT_EQ(linesStartingWith("level gift"), 0);
     EXPECT_FALSE(layer->isLoseShown());
 }

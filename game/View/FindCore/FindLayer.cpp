@@ -5,7 +5,15 @@
 #include <cstdlib>
 
 #include "View/Dialog/ConditionHintDialog.h"
+#include "View/Dialog/FaultEvaluationDialog.h"
+#include "View/Dialog/GamePausedDialog.h"
+#include "View/Dialog/IntroduceBoxDialog.h"
+#include "View/Dialog/LiePing.h"
+#include "View/Dialog/PassEvaluationDialog.h"
+#include "View/Dialog/ReceiveRewards/ReceiveRewardsSceneDialog.h"
 #include "View/Dialog/SpecitalItemComponent.h"
+#include "View/Dialog/SunflowerSceneEffect.h"
+#include "View/Dialog/WindowsErrorDialog.h"
 #include "View/FindCore/Effect/DaojuLayer.h"
 #include "View/FindCore/Effect/FindCoreEffect.h"
 #include "View/FindCore/Effect/GoldParticleEffect.h"
@@ -236,7 +244,9 @@ void FindLayer::initliaze() {
 void FindLayer::pickerSlidIn() { daojuYinDaoTips(); }
 
 void FindLayer::showItemIntroduce(eng::Node*, bool* isLeiFeng) {
-    eng::log("item introduction wanted: %s", isLeiFeng && *isLeiFeng ? "leifeng" : "atom");
+    IntroduceBoxDialog* box = IntroduceBoxDialog::create();
+    box->initialize(isLeiFeng && *isLeiFeng ? 1 : 0);
+    addChild(box, 100);
 }
 
 void FindLayer::setDragRect(float w) {
@@ -557,6 +567,10 @@ void FindLayer::checkSpecialThing(const std::string& thing) {
     if (thing == UserData::KEY) {
         UserData::sharedUserData()->addAttrValue(UserData::KEY, 1);
         eng::log("round reward: key 1");
+        pause();
+        ReceiveRewardsSceneDialog* reward = ReceiveRewardsSceneDialog::createFromSceneFile();
+        reward->initialize(UserData::KEY, 1, this, callfunc_selector(FindLayer::resume));
+        addChild(reward, 100);
     } else if (thing == "1") {
         AudioHelper::playEffect(EFFECT_CLOCK_PICTURE, false);
         flyClock(pictureInLayer(picked), 0, true);
@@ -576,12 +590,15 @@ void FindLayer::checkSpecialThing(const std::string& thing) {
         effects->addCloud(offset);
     } else if (thing == "12") {
         AudioHelper::playEffect(EFFECT_CRACK, false);
-        eng::log("screen crack found");
+        LiePing* crack = LiePing::create();
+        crack->initialize(this, callfuncN_selector(FindLayer::crackOver));
+        addChild(crack, 3);
+        crackEffects.push_back(crack);
     } else if (thing == "13") {
         AudioHelper::playEffect(EFFECT_FAKE_ERROR, false);
-        eng::log("fake error found");
+        addChild(WindowsErrorDialog::create(), 3);
     } else if (thing == "14") {
-        eng::log("sunflower found");
+        addChild(SunflowerSceneEffect::create(), 3);
     } else if (thing == "16") {
         AudioHelper::playEffect(EFFECT_MAGIC, false);
         effects->addDiaosEffect(inBoard, picked->get_FindNode() ? picked->get_FindNode()->rotation : 0);
@@ -897,7 +914,9 @@ void FindLayer::popInPictures() {
 
 void FindLayer::showPause() {
     AudioHelper::pauseBgMusic();
-    eng::log("pause dialog wanted for level %s", levelId.c_str());
+    GamePausedDialog* dialog = GamePausedDialog::create();
+    dialog->initialize(guanka->getContionDesc());
+    addChild(dialog, 100);
 }
 
 void FindLayer::backFromFront() {
@@ -942,7 +961,9 @@ void FindLayer::showWin() {
     if (gift.type == UserData::GOLD) biGiftGold += gift.count;
     if (gift.type == UserData::LIFE) biGiftLives += gift.count;
     eng::log("level gift: %s %d", gift.type.c_str(), gift.count);
-    afterRewardDialog();
+    ReceiveRewardsSceneDialog* reward = ReceiveRewardsSceneDialog::createFromSceneFile();
+    reward->initialize(gift.type, gift.count, this, callfunc_selector(FindLayer::afterRewardDialog));
+    addChild(reward, 100);
 }
 
 void FindLayer::afterRewardDialog() {
@@ -951,7 +972,12 @@ void FindLayer::afterRewardDialog() {
 }
 
 void FindLayer::showPassDialog() {
-    eng::log("round won: level %s, %d seconds left", levelId.c_str(), topView->getLeftTime());
+    int left = topView->getLeftTime();
+    eng::log("round won: level %s, %d seconds left", levelId.c_str(), left);
+    PassEvaluationDialog* dialog = PassEvaluationDialog::create();
+    dialog->initialize(guanka, left);
+    dialog->setBiData(getBiData());
+    addChild(dialog, 100);
 }
 
 void FindLayer::showLose() {
@@ -982,6 +1008,11 @@ void FindLayer::showLosePanelLater() {
     std::string text;
     for (bool f : flags) text += f ? "1" : "0";
     eng::log("round lost: level %s, failures %s", levelId.c_str(), text.c_str());
+    FaultEvaluationDialog* dialog = FaultEvaluationDialog::create();
+    dialog->initialize(guanka->getContionDesc(), flags);
+    dialog->setLevel(guanka);
+    dialog->setBiData(getBiData());
+    (getParent() ? getParent() : this)->addChild(dialog, 100);
 }
 
 std::vector<int> FindLayer::getBiData() const {
