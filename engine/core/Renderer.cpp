@@ -62,6 +62,11 @@ void Renderer::clear(Color4B color) {
     }
 }
 
+void Renderer::clearArea(Color4B color, const PixelRect& area) {
+    flush();
+    deviceClear(color, &area);
+}
+
 void Renderer::pushClip(const Rect& rect, const AffineTransform& toWorld) {
     flush();
     Rect px = (currentProjection() * toWorld).applyToRect(rect);

@@ -76,6 +76,9 @@ public:
     // Clears the current target (the whole frame when drawing to the
     // screen: the bars become black, the design area `color`).
     void clear(Color4B color);
+    // Sets every pixel of `area` (device pixels of the current target, rows
+    // from the top) to `color` exactly, alpha included.
+    void clearArea(Color4B color, const PixelRect& area);
 
     // ---- drawing --------------------------------------------------------
     // Null texture: plain coloured triangles.

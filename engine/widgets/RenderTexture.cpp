@@ -149,10 +149,10 @@ void RenderTexture::drawNode(Node* node, const BlendFunc& blend) {
     if (sprite) sprite->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
     if (layer) layer->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
     renderer->beginTarget(*scratch_->gpu(), Size(static_cast<float>(w), static_cast<float>(h)));
-    // Only the area read back below needs to start transparent.
-    renderer->drawSolidRect(Rect(static_cast<float>(x0), static_cast<float>(h - y1), static_cast<float>(x1 - x0),
-                                 static_cast<float>(y1 - y0)),
-                            AffineTransform::identity(), Color4B(0, 0, 0, 0), BlendFunc::DISABLE);
+    // Only the area read back below needs to start transparent. It is
+    // cleared, not drawn over: transparent geometry did not replace what the
+    // previous node left in the scratch on the software device.
+    renderer->clearArea(Color4B(0, 0, 0, 0), PixelRect{x0, y0, x1 - x0, y1 - y0});
     node->visit(*renderer, AffineTransform::identity());
     std::vector<std::uint8_t> pixels;
     bool read = renderer->readPixels(PixelRect{x0, y0, x1 - x0, y1 - y0}, pixels);

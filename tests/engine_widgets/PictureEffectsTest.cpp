@@ -112,6 +112,10 @@ TEST_F(RenderTargets, SpotlightRingPunchesAHoleIntoTheDarkOverlay) {
     EXPECT_TRUE(near(canvasAt(overlay, 300, 225), {0, 0, 0, 0}));
     EXPECT_TRUE(near(canvasAt(overlay, 300, 240), {0, 0, 0, 200}));
     EXPECT_TRUE(near(canvasAt(overlay, 700, 400), {0, 0, 0, 200}));
+    // Inside the ring's square but outside its disc: the dark stays, whatever
+    // was drawn there before the ring.
+    EXPECT_TRUE(near(canvasAt(overlay, 326, 226), {0, 0, 0, 200}));
+    EXPECT_TRUE(near(canvasAt(overlay, 274, 174), {0, 0, 0, 200}));
 
     frames(1);
     eng::Image shot = backend().captureDesignArea();
