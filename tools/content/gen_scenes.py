@@ -150,12 +150,17 @@ def look_sparkle_screen(s):
 
 
 def look_burst(s):
-    burst(s, "star.png", 8, 60, dur=s.length)
+    burst(s, "star.png", 8, 70, dur=s.length, scale=0.8)
 
 
-def look_burst_big(s):
-    burst(s, "star.png", 12, 90, dur=s.length * 0.8)
-    burst(s, "star_white.png", 6, 50, start=s.length * 0.2, dur=s.length * 0.6, ring=False)
+def look_burst_big(s, at=(0, 0)):
+    burst(s, "star.png", 12, 110, at, dur=s.length * 0.8, scale=0.9)
+    burst(s, "star_white.png", 6, 60, at, start=s.length * 0.2, dur=s.length * 0.6, ring=False, scale=0.8)
+
+
+def look_card_reveal(s):
+    # Added to the scratch game's layer at its origin: the burst sits on the card.
+    look_burst_big(s, (400, 144))
 
 
 def look_flash_clock(s):
@@ -194,11 +199,11 @@ def look_flames(s):
     for k in range(14):
         x = s.rng.randint(-220, 220)
         y = s.rng.randint(-140, 140)
-        n = s.sprite("flame.png", (400 + x, 240 + y), scale=0.1, opacity=0)
+        n = s.sprite("flame.png", (x, y), scale=0.1, opacity=0)
         t0 = s.rng.uniform(0, s.length * 0.3)
         s.track(n, "scale", [(t0, 0.1, "out"), (t0 + 0.3, s.rng.uniform(0.9, 1.4)), (s.length, 0.4)])
         s.track(n, "opacity", [(t0, 255), (s.length * 0.75, 255), (s.length, 0)])
-    s.particles("dot.png", (400, 200), totalParticles=80, duration=s.length * 0.8, emissionRate=80, life=1.0,
+    s.particles("dot.png", (0, -40), totalParticles=80, duration=s.length * 0.8, emissionRate=80, life=1.0,
                 speed=90, speedVar=30, angle=90, angleVar=30, posVar=[230, 120], startSize=20, endSize=4,
                 startColor=[1, 0.6, 0.1, 1], endColor=[1, 0.2, 0, 0], blend="additive")
 
@@ -222,19 +227,19 @@ def look_glue(s):
     s.track(n, "opacity", [(s.length * 0.8, 255), (s.length, 0)])
 
 
+# Two rows of six clouds: together they hide the whole window.
+CLOUD_SPOTS = [(60 + k * 136, 110 + 230 * row + (k % 2) * 30) for row in (0, 1) for k in range(6)]
+
+
 def look_clouds_in(s):
-    for k in range(6):
-        x = 80 + k * 130
-        y = s.rng.randint(140, 360)
-        n = s.sprite("dark_cloud.png", (x, 600), scale=1.2)
-        s.track(n, "position", [(0, [x, 620], "out"), (s.length, [x, y])])
+    for k, (x, y) in enumerate(CLOUD_SPOTS):
+        n = s.sprite("dark_cloud.png", (x, 640), scale=1.3)
+        s.track(n, "position", [(0, [x, 640 + 40 * (k % 3)], "out"), (s.length, [x, y])])
 
 
 def look_clouds_out(s):
-    for k in range(6):
-        x = 80 + k * 130
-        y = s.rng.randint(140, 360)
-        n = s.sprite("dark_cloud.png", (x, y), scale=1.2)
+    for k, (x, y) in enumerate(CLOUD_SPOTS):
+        n = s.sprite("dark_cloud.png", (x, y), scale=1.3)
         s.track(n, "position", [(0, [x, y]), (s.length * 0.7, [x + s.rng.randint(-20, 20), y], "in"),
                                 (s.length, [x + (500 if k % 2 else -500), y])])
         s.track(n, "opacity", [(s.length * 0.7, 255), (s.length, 0)])
@@ -371,14 +376,19 @@ def look_unlock(s):
     burst(s, "star.png", 8, 60, start=s.length * 0.3, dur=s.length * 0.7, ring=True)
 
 
-def look_side_lights(s):
+def look_side_lights(s, x=30):
     for k in range(5):
         y = 60 + k * 90
-        n = s.sprite("star.png", (30, y), scale=0.8)
+        n = s.sprite("star.png", (x, y), scale=0.8)
         s.track(n, "opacity", [(0, 255 if k % 2 else 80), (s.length / 2, 80 if k % 2 else 255),
                                (s.length, 255 if k % 2 else 80)])
         s.track(n, "rotation", [(0, 0), (s.length, 180)])
-    sparkle_cloud(s, (30, 240), (20, 220), rate=10, size=22)
+    sparkle_cloud(s, (x, 240), (20, 220), rate=10, size=22)
+
+
+def look_side_lights_right(s):
+    # Placed at the window's right edge: drawn to the left of its origin.
+    look_side_lights(s, -30)
 
 
 def look_celebrate(s):
@@ -572,7 +582,7 @@ LOOKS = {
     "reward_panel": look_reward_panel, "stars1": look_stars(1), "stars2": look_stars(2), "stars3": look_stars(3),
     "girl_happy": look_girl("girl_happy.png", "girl_wink.png"), "girl_sad": look_girl("girl_sad.png", "girl_cry.png"),
     "heart_break": look_heart_break, "hearts_fall": look_hearts_fall, "unlock": look_unlock,
-    "side_lights": look_side_lights, "celebrate": look_celebrate, "fireworks": look_fireworks,
+    "side_lights": look_side_lights, "side_lights_right": look_side_lights_right, "card_reveal": look_card_reveal, "celebrate": look_celebrate, "fireworks": look_fireworks,
     "ring": look_ring(0.6), "ring_big": look_ring(0.9), "map_stars1": look_map_stars(1),
     "map_stars2": look_map_stars(2), "map_stars3": look_map_stars(3), "gate": look_gate, "lock": look_lock,
     "glint": look_glint, "heartbeat": look_heartbeat, "coin_spin": look_coin_spin,

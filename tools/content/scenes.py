@@ -57,7 +57,7 @@ SCENES = {
     "diaoping.sbi": (60, "loop", "hearts_fall"),
     "TrafficUnlock.sbi": (30, "once", "unlock"),
     "faxianguanka.sbi": (60, "loop", "side_lights"),
-    "faxianguanka2.sbi": (60, "loop", "side_lights"),
+    "faxianguanka2.sbi": (60, "loop", "side_lights_right"),
     "mapEffects/newTheme/scratchCard.sbi": (60, "loop", "celebrate"),
 }
 for _t in range(2, 21):
@@ -106,7 +106,7 @@ SCENES.update({
     "GuideScene/diyiguantexiao.sbi": (45, "once", "sparkle_screen"),
     "eggsui.sbi": (90, "hold", "egg_break"),
     "jinhuasijian.sbi": (30, "once", "burst"),
-    "scratchCard.sbi": (45, "once", "burst_big"),
+    "scratchCard.sbi": (45, "once", "card_reveal"),
     "netBattle/shixulie.sbi": (30, "once", "stool_out"),
     "netBattle/shixulie2.sbi": (30, "once", "stool_in"),
 })
