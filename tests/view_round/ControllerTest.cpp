@@ -7,6 +7,7 @@
 #include "View/Dialog/PassEvaluationDialog.h"
 #include "View/Dialog/ReceiveRewards/ReceiveRewardsSceneDialog.h"
 #include "View/FindCore/Effect/FindCoreEffect.h"
+#include "View/FindCore/Effect/MMGrayScaleSprite.h"
 #include "View/FindCore/FindThingTimeViewNode.h"
 #include "app/events/ComEventDispacher.h"
 
@@ -213,6 +214,64 @@ TEST_F(ControllerTest, WithoutAGiftThePassDialogFollowsAfterAPause) {
     EXPECT_NE(childOf<PassEvaluationDialog>(layer), nullptr);
     EXPECT_EQ(linesStartingWith("level gift"), 0);
     EXPECT_FALSE(layer->isLoseShown());
+}
+
+TEST_F(ControllerTest, TheLeiFengItemCompletesATargetOrWins) {
+    struct Case {
+        int foundBefore;
+        bool wins;
+    };
+    for (const Case& c : {Case{0, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.foundBefore);
+        logLines.clear();
+        NormalFind* round = makeRound("102");  // six to find
+        round->guanka->randgift.clear();
+        round->finding[0] = {FRUIT, 3};
+        round->foundCount = c.foundBefore;
+        put(*round, "100", 300, 150);
+        FindLayer* layer = start(round);
+        ASSERT_NE(layer, nullptr);
+        int left = layer->getTopView()->getLeftTime();
+        int coins = UserData::sharedUserData()->getAttrValue(UserData::GOLD);
+        ComEventDispacher::getInstance()->dispachEvent(EVENT_LEIFENG_CHOSEN);
+        EXPECT_EQ(round->foundCount, c.foundBefore + 3);
+        EXPECT_EQ(layer->getBiData()[4], 1);
+        if (c.wins) {
+            EXPECT_EQ(layer->getTopView()->getLeftTime(), left);
+            backend->runFor(2.5);
+            EXPECT_EQ(linesStartingWith("round won"), 1);
+        } else {
+            EXPECT_EQ(layer->getTopView()->getLeftTime(), left + 8);
+            EXPECT_EQ(UserData::sharedUserData()->getAttrValue(UserData::GOLD), coins + 1);
+            backend->runFor(2.5);
+            EXPECT_EQ(linesStartingWith("round won"), 0);
+        }
+        eng::Director::getInstance()->reset();
+    }
+}
+
+TEST_F(ControllerTest, TheAtomItemClearsTheScreenButTheTargets) {
+    NormalFind* round = makeRound("102");
+    round->finding[0] = {FRUIT, 3};
+    FindNode& apple = put(*round, "100", 200, 150);
+    FindNode& tomato = put(*round, "116", 400, 150);
+    FindNode& farAway = put(*round, "117", 1200, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    UserData::is_atom = true;  // as the item picker does before it tells the round
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_ATOM_CHOSEN);
+    backend->runFor(1);
+    EXPECT_TRUE(apple.alive);
+    EXPECT_TRUE(apple.keep);
+    EXPECT_FALSE(tomato.alive);
+    EXPECT_TRUE(farAway.alive);
+    // What the atom cleared stays on the board in grey.
+    FindThingsNode* cleared = layer->getWorld()->viewForId(tomato.id);
+    EXPECT_TRUE(cleared->isVisible());
+    EXPECT_NE(dynamic_cast<MMGrayScaleSprite*>(cleared->getSprite()), nullptr);
+    EXPECT_EQ(dynamic_cast<MMGrayScaleSprite*>(layer->getWorld()->viewForId(apple.id)->getSprite()), nullptr);
+    EXPECT_FALSE(UserData::is_atom);
+    EXPECT_EQ(layer->getBiData()[5], 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "View/Dialog/ExtMenuItemImage.h"
 #include "View/FindCore/FindPopIn.h"
 #include "View/FindCore/FindThingTimeViewNode.h"
 #include "View/FindCore/FindThingsConditionTfView.h"
@@ -65,8 +66,8 @@ bool FindSceneTopView::init() {
     float leftEdge = (bgSize.width - screenSize.width) / 2;
 
     // Pause button, right end of the bar.
-    eng::MenuItemImage* pauseItem = eng::MenuItemImage::create(
-        "FindCore/pauseItem.png", "FindCore/pauseItem.png", this, menu_selector(FindSceneTopView::findPauseCallback));
+    ExtMenuItemImage* pauseItem = ExtMenuItemImage::create(
+        "FindCore/pauseItem.png", "FindCore/pauseItem.png", this, menu_selector(FindSceneTopView::findPauseCallback), false);
     float buttonW = 40;
     float buttonX = bgSize.width / 2 + screenSize.width / 2;
     if (pauseItem) {
