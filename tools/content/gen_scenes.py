@@ -315,11 +315,15 @@ def look_sand(s):
 
 
 def look_leaves(s):
+    # Leaves blown across one after another, each on its own wavy line.
     for k in range(7):
-        y0 = s.rng.randint(250, 450)
-        n = move(s, "leaf.png", [(-40, y0), (300, y0 - 80), (600, y0 - 40), (860, y0 - 160)],
-                 [0, s.length * 0.35, s.length * 0.7, s.length], spin=s.rng.choice([360, -360]))
-        s.track(n, "scale", [(0, 0.8 + 0.1 * k)])
+        y0 = s.rng.randint(180, 460)
+        t0 = k * s.length * 0.08
+        span = s.length - t0
+        wave = s.rng.randint(40, 90)
+        n = move(s, "leaf.png", [(-40, y0), (280, y0 - wave), (560, y0 + wave // 2), (860, y0 - 2 * wave)],
+                 [t0, t0 + span * 0.33, t0 + span * 0.66, s.length], spin=s.rng.choice([360, -360]), opacity=0)
+        s.track(n, "scale", [(0, 0.7 + 0.1 * (k % 4))])
 
 
 def look_reward_panel(s):
