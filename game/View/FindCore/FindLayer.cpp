@@ -133,6 +133,7 @@ FindLayer::~FindLayer() {
     ComEventDispacher* events = ComEventDispacher::getInstance();
     for (const EventBinding& b : eventBindings()) events->removeEventListener(this, b.type, b.handler);
     eng::NotificationCenter::getInstance().removeObserver(this, NOTIFY_JIHUODAOJU);
+    releasePicked();
     rightEffects->release();
     removeAllChildren();
     eng::TextureCache::getInstance().removeUnusedTextures();
@@ -328,11 +329,13 @@ bool FindLayer::touchBegan(eng::Touch* touch) {
     touchActive = true;
     eng::Vec2 p = convertTouchToNodeSpace(touch);
     if (!dragRect.containsPoint(p)) return false;
-    picked = nullptr;
+    releasePicked();
     for (eng::Ref* r : *world->getThingsArr()) {
         auto* view = static_cast<FindThingsNode*>(r);
         if (view->isVisible() && view->hitTestObject(touch)) {
+            // Held until the finger lifts: a bag may leave the belt meanwhile.
             picked = view;
+            picked->retain();
             break;
         }
     }
@@ -364,6 +367,11 @@ void FindLayer::touchMoved(eng::Touch* touch) {
 
 void FindLayer::touchCancelled(eng::Touch* touch) { touchEnded(touch); }
 
+void FindLayer::releasePicked() {
+    if (picked) picked->release();
+    picked = nullptr;
+}
+
 void FindLayer::touchEnded(eng::Touch*) {
     touchActive = false;
     for (eng::Ref* r : *world->getThingsArr()) {
@@ -375,7 +383,7 @@ void FindLayer::touchEnded(eng::Touch*) {
     if (!moved && picked) handleTap();
     // A drag leaves the picture it started on at its normal size too.
     if (picked) picked->setScale(1.0f);
-    picked = nullptr;
+    releasePicked();
 
     float boardMin = screenSize.width - getContentSize().width;
     float x = std::min(std::max(world->getPositionX(), boardMin), 0.0f);

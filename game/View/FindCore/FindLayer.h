@@ -107,6 +107,7 @@ private:
     void addDecoration();
     void startWindLeaf();
     void startSand();
+    void releasePicked();
     void handleTap();
     void handleRight(int result);
     void handleWrong();
@@ -129,7 +130,7 @@ private:
     GuanKa* guanka = nullptr;
     SpecitalItemComponent* specialPicker = nullptr;
     FindThingsWorld* world = nullptr;
-    FindThingsNode* picked = nullptr;
+    FindThingsNode* picked = nullptr;  // retained while the finger is down
     FindToolBarView* toolBar = nullptr;
     FindSceneTopView* topView = nullptr;
     std::unique_ptr<NormalFind> roundOwner;
