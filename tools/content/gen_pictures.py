@@ -203,7 +203,11 @@ def dialogs():
     for name, glyph, colours in [("tongGuan", "🔍", "green"), ("shuZi", "🔢", "blue"), ("lunKuo", "✏", "purple"),
                                  ("anJian", "🧳", "orange")]:
         put(f"sbResources/TaskMissionComponent/{name}.png", D.icon_button(60, 60, D.PALETTE[colours], glyph))
-    put("sbResources/GameOver/bg.png", D.finish(panel(460, 360, header="orange")))
+    # Tall enough that two lines of the closing words sit clear of the OK
+    # button below them; the cup fills the space above.
+    game_over = panel(460, 460, header="orange")
+    D.paste_center(game_over, D.emoji("🏆", 150), 230, 200)
+    put("sbResources/GameOver/bg.png", D.finish(game_over))
     put("sbResources/GameOver/life_uping.png", D.finish(panel(460, 440, header="pink")))
     life_none = D.canvas(200, 160)
     D.paste_center(life_none, D.emoji("💔", 110), 100, 80)

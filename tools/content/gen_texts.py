@@ -57,7 +57,7 @@ TEXTS = [
     ("FaultEvaluationDialog_Title", "闯关失败"),
     ("FaultEvaluationDialog_RemainLifeTTF", "剩余体力：#num#"),
     ("Common_AgainBtn", "再来一次"),
-    ("GameOverDialog_Info", "恭喜你通过了全部关卡！更多新关卡正在建设中，敬请期待。"),
+    ("GameOverDialog_Info", "恭喜通关！新关卡敬请期待。"),
     # lives dialog
     ("LifeUpingDialog_UpingTitleTTF", "体力恢复中"),
     ("LifeUpingDialog_FillTitleTTF", "体力已满"),
