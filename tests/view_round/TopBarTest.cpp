@@ -4,6 +4,7 @@
 #include "RoundScreenSupport.h"
 
 #include "View/FindCore/FindThingTimeViewNode.h"
+#include "View/FindCore/FindThingsTtfView.h"
 #include "View/FindCore/FindThingsConditionTfView.h"
 #include "app/events/ComEventDispacher.h"
 #include "engine/core/Scene.h"
@@ -28,6 +29,20 @@ public:
     void paused() { ++pauses; }
     int losses = 0;
     int pauses = 0;
+};
+
+// Counts the item hints of one kind the round is asked for.
+class HintWatcher : public eng::Ref {
+public:
+    explicit HintWatcher(std::string kind) : kind(std::move(kind)) {
+        eng::NotificationCenter::getInstance().addObserver(this, callfuncO_selector(HintWatcher::seen), "JIHUODAOJU");
+    }
+    ~HintWatcher() override { eng::NotificationCenter::getInstance().removeAllObservers(this); }
+    void seen(eng::Ref* name) {
+        if (auto* text = dynamic_cast<eng::StringObject*>(name); text && text->getString() == kind) ++count;
+    }
+    std::string kind;
+    int count = 0;
 };
 
 class TopBarTest : public RoundScreenTest {
@@ -88,6 +103,21 @@ TEST_F(TopBarTest, FindsAreGradedBySpeed) {
     top->checkLianji();
     EXPECT_EQ(user->getgold_on_shensu(), 4);
     EXPECT_EQ(user->getgold_on_shensu(), 0);
+}
+
+TEST_F(TopBarTest, TheEquationShowsWhatIsKnownAndAsksForTheRest) {
+    round.reset(makeRound("122"));
+    ASSERT_TRUE(round->isNumberMode());
+    round->numberSum = 7;
+    round->finding[0] = {NormalFind::FIND_NUMBER_VISIBILITY_SHOW, 3};
+    round->finding[1] = {NormalFind::FIND_NUMBER_VISIBILITY_HIDDEN, 4};
+    bar = eng::RefPtr<FindSceneTopView>(FindSceneTopView::create(round.get()));
+    ASSERT_NE(bar->getNumberView(), nullptr);
+    EXPECT_TRUE(bar->getSlotViews().empty());
+    EXPECT_EQ(bar->getNumberView()->getTexts(), (std::vector<std::string>{"7 = ", "3", "+", "?"}));
+    round->finding[0].caty = NormalFind::FIND_NUMBER_VISIBILITY_HIDDEN;
+    bar->updateFindingThings(false, false);
+    EXPECT_EQ(bar->getNumberView()->getTexts(), (std::vector<std::string>{"7 = ", "?", "+", "?"}));
 }
 
 TEST_F(TopBarTest, FindWithinSecondsCountsDownAndRestartsOnEachFind) {
@@ -198,45 +228,23 @@ TEST_F(TopBarTest, TheItemHintsAreOfferedOnlyToNewPlayers) {
         SCOPED_TRACE(c.value);
         UserData::sharedUserData()->setAttrValue(c.attribute, c.value);
         FindSceneTopView* top = topBarFor("102", {});
-        int posted = 0;
-        class Watcher : public eng::Ref {
-        public:
-            explicit Watcher(int& n) : count(n) {}
-            void seen(eng::Ref* name) {
-                if (auto* text = dynamic_cast<eng::StringObject*>(name); text && text->getString() == "HUOYAN") ++count;
-            }
-            int& count;
-        };
-        Watcher watcher(posted);
-        eng::NotificationCenter::getInstance().addObserver(&watcher, callfuncO_selector(Watcher::seen), "JIHUODAOJU");
+        HintWatcher watcher("HUOYAN");
         onStage(top);
         backend->stepWith(0.5, 60);
-        eng::NotificationCenter::getInstance().removeAllObservers(&watcher);
-        EXPECT_EQ(posted, c.hints);
+        EXPECT_EQ(watcher.count, c.hints);
     }
     // The time item is suggested once, under ten seconds, unless introduced.
     for (int introduced : {0, 1}) {
         SCOPED_TRACE(introduced);
         UserData::sharedUserData()->setAttrValue("TWOFINDITEM", introduced);
         FindSceneTopView* top = topBarFor("102", {});
-        int posted = 0;
-        class Watcher : public eng::Ref {
-        public:
-            explicit Watcher(int& n) : count(n) {}
-            void seen(eng::Ref* name) {
-                if (auto* text = dynamic_cast<eng::StringObject*>(name); text && text->getString() == "ADDTIME") ++count;
-            }
-            int& count;
-        };
-        Watcher watcher(posted);
-        eng::NotificationCenter::getInstance().addObserver(&watcher, callfuncO_selector(Watcher::seen), "JIHUODAOJU");
+        HintWatcher watcher("ADDTIME");
         FindThingTimeViewNode* clock = top->getTimeView();
         clock->play();
         clock->addTime(12 - clock->getLeftTime());
         onStage(top);
         backend->stepWith(0.5, 14);
-        eng::NotificationCenter::getInstance().removeAllObservers(&watcher);
-        EXPECT_EQ(posted, introduced ? 0 : 1);
+        EXPECT_EQ(watcher.count, introduced ? 0 : 1);
     }
 }
 
