@@ -8,6 +8,10 @@
 #include "View/Dialog/ReceiveRewards/ReceiveRewardsSceneDialog.h"
 #include "View/FindCore/Effect/FindCoreEffect.h"
 #include "View/FindCore/Effect/MMGrayScaleSprite.h"
+#include "View/FindCore/Effect/YinDaoLayer.h"
+#include "View/FindCore/FindToolBarView.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/base/StringObject.h"
 #include "View/FindCore/FindThingTimeViewNode.h"
 #include "app/events/ComEventDispacher.h"
 
@@ -272,6 +276,42 @@ TEST_F(ControllerTest, TheAtomItemClearsTheScreenButTheTargets) {
     EXPECT_EQ(dynamic_cast<MMGrayScaleSprite*>(layer->getWorld()->viewForId(apple.id)->getSprite()), nullptr);
     EXPECT_FALSE(UserData::is_atom);
     EXPECT_EQ(layer->getBiData()[5], 1);
+}
+
+TEST_F(ControllerTest, AFirstSpecialPictureOnScreenIsShownOnce) {
+    UserData::sharedUserData()->setAttrValue("HASFIRSTDAOJUYINDAO1", 0);
+    NormalFind* round = makeRound("114");  // no first-level tutorial, no page-turn stars
+    round->finding[0] = {FRUIT, 3};
+    put(*round, "1", 400, 150);  // a clock picture in the middle of the screen
+    put(*round, "1", 500, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_NE(childOf<YinDaoLayer>(layer), nullptr);
+    EXPECT_EQ(UserData::sharedUserData()->getAttrValue("HASFIRSTDAOJUYINDAO1"), 1);
+    // The clock waits; the guide lets touches through its hole (event 39)
+    // and restarts the clock when it closes (event 38).
+    EXPECT_NE(layer->getTopView()->getTimeView()->getState(), FindThingTimeViewNode::RUNNING);
+    childOf<YinDaoLayer>(layer)->removeFromParent();
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_GUIDE_RESUME_TIME);
+    EXPECT_TRUE(layer->isTouchEnabled());
+    EXPECT_EQ(layer->getTopView()->getTimeView()->getState(), FindThingTimeViewNode::RUNNING);
+    layer->checkFirstDaoju();
+    EXPECT_EQ(childOf<YinDaoLayer>(layer), nullptr);
+}
+
+TEST_F(ControllerTest, AnItemHintPointsAtItsButtonAndMakesTheNextUseFree) {
+    UserData::sharedUserData()->setAttrValue("ONEFINDITEM", 0);
+    NormalFind* round = makeRound("102");
+    round->finding[0] = {FRUIT, 3};
+    put(*round, "100", 300, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    eng::NotificationCenter::getInstance().postNotification("JIHUODAOJU", eng::StringObject::create("HUOYAN"));
+    ASSERT_NE(childOf<YinDaoLayer>(layer), nullptr);
+    EXPECT_EQ(childOf<YinDaoLayer>(layer)->getHoleCentre(), layer->getToolBar()->getOneItemPos());
+    EXPECT_FALSE(layer->getToolBar()->isFreeUseSpent());
+    EXPECT_EQ(UserData::sharedUserData()->getAttrValue("ONEFINDITEM"), 1);
+    EXPECT_FALSE(layer->isTouchEnabled());
 }
 
 }  // namespace
