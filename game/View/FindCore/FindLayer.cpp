@@ -257,11 +257,9 @@ void FindLayer::setDragRect(float w) {
 
 void FindLayer::resumeFirst() {
     if (std::atoi(levelId.c_str()) < 104) {
-        if (eng::Node* stars = createRoundEffect("Scenebook/Effect/pageTurningxingxing.sbi")) {
+        if (eng::Node* stars = createPassingRoundEffect("Scenebook/Effect/pageTurningxingxing.sbi")) {
             stars->setAnchorPoint(eng::Vec2(0, 0));
             addChild(stars, 100, PAGE_TURN_TAG);
-            stars->runAction(eng::Sequence::create(
-                eng::DelayTime::create(5.0f), eng::RemoveSelf::create(), nullptr));
         }
     }
     setTouchEnabled(true);
@@ -642,10 +640,9 @@ void FindLayer::flyClock(const eng::Vec2& from, float duration, bool bezierThird
 
 void FindLayer::playerTimerStarEffect(eng::Node* clock) {
     if (!clock) return;
-    if (eng::Node* machine = createRoundEffect("Scenebook/Effect/TimeFly/timeMachine.sbi")) {
+    if (eng::Node* machine = createPassingRoundEffect("Scenebook/Effect/TimeFly/timeMachine.sbi")) {
         machine->setPosition(clock->getPosition());
         addChild(machine, 200);
-        machine->runAction(eng::Sequence::create(eng::DelayTime::create(1.5f), eng::RemoveSelf::create(), nullptr));
     }
     clock->removeFromParent();
 }

@@ -91,10 +91,7 @@ bool FindToolBarItem::initWithName(const std::string& itemName, eng::Ref* owner,
 
 void FindToolBarItem::toolBarItemOnClick(eng::Ref*) {
     if (FindToolBarView::ispause || !usable) return;
-    if (eng::Node* press = createRoundEffect("Scenebook/shaobaanniu.sbi")) {
-        addChild(press, 5);
-        press->runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::RemoveSelf::create(), nullptr));
-    }
+    if (eng::Node* press = createPassingRoundEffect("Scenebook/shaobaanniu.sbi")) addChild(press, 5);
     if (target && callback) (target->*callback)(name, price);
 }
 

@@ -13,3 +13,6 @@ class Node;
 
 eng::Node* createRoundEffect(const std::string& file, eng::Node* target = nullptr,
                              eng::SEL_CallFunc callback = nullptr);
+
+// The same, removing itself from its parent once its animation has run.
+eng::Node* createPassingRoundEffect(const std::string& file);
