@@ -90,6 +90,22 @@ TEST_F(ToolBarTest, AfterAGuideTheNextUseIsFree) {
     EXPECT_EQ(linesStartingWith("shop wanted"), 1);
 }
 
+TEST_F(ToolBarTest, TheGoldCounterCountsUpLargeChanges) {
+    FindLayer* layer = startWith(true, 500);
+    ASSERT_NE(layer, nullptr);
+    FindToolBarView* bar = layer->getToolBar();
+    EXPECT_EQ(bar->getShownGold(), 500);
+    UserData::sharedUserData()->addAttrValue(UserData::GOLD, 3);  // tells the bar (event 19)
+    EXPECT_EQ(bar->getShownGold(), 503);
+    EXPECT_FALSE(bar->isGoldAnimating());
+    UserData::sharedUserData()->addAttrValue(UserData::GOLD, -100);
+    EXPECT_TRUE(bar->isGoldAnimating());
+    EXPECT_EQ(bar->getShownGold(), 503);
+    backend->runFor(0.9);
+    EXPECT_FALSE(bar->isGoldAnimating());
+    EXPECT_EQ(bar->getShownGold(), 403);
+}
+
 TEST_F(ToolBarTest, InABattleEachItemServesThreeTimes) {
     std::unique_ptr<NormalFind> round(makeRound("102"));
     round->finding[0] = {"水果", 3};
