@@ -1,0 +1,126 @@
+#include "View/Battle/NetBattleData.h"
+
+#include <cstdio>
+
+#include "app/events/ComEventDispacher.h"
+#include "app/host/HostBridge.h"
+#include "engine/base/Log.h"
+
+namespace {
+const char* const MESSAGE_FOUND = "11,0,1,0,0,0,0";
+const char* const MESSAGE_WRONG = "22,0,1,0,0,0,0";
+const char* const MESSAGE_STOOL = "55,0,1,0,0,0,0";
+
+std::string playerReport(const NetBattlePlayerInfo& player, bool won) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "','find_num':%d,'time':%d,'result':%s}", player.getScore(), player.time,
+                  won ? "true" : "false");
+    return "{'rk_uid':'" + player.uid + buffer;
+}
+}  // namespace
+
+void NetBattlePlayerInfo::addScore() {
+    restoreScore();  // count from the guarded value
+    ++score_;
+    remember();
+}
+
+void NetBattlePlayerInfo::subScore() {
+    restoreScore();
+    if (score_ > 0) --score_;
+    remember();
+}
+
+void NetBattlePlayerInfo::setScore(int n) {
+    score_ = n;
+    remember();
+}
+
+void NetBattlePlayerInfo::restoreScore() {
+    int expected = static_cast<int>(shadow_ ^ SHADOW_KEY);
+    if (score_ != expected) {
+        eng::log("battle: score %d did not match its guard, put back to %d", score_, expected);
+        score_ = expected;
+    }
+}
+
+NetBattleData* NetBattleData::sharedNetBattleData() {
+    static NetBattleData* instance = new NetBattleData();  // lives for the whole process
+    return instance;
+}
+
+NetBattleData::NetBattleData()
+    : me_(std::make_unique<NetBattlePlayerInfo>()), enemy_(std::make_unique<NetBattlePlayerInfo>()) {}
+
+void NetBattleData::initMyAndEnemyInfo(const std::string& myId) {
+    me_ = std::make_unique<NetBattlePlayerInfo>();
+    me_->uid = myId;
+    enemy_ = std::make_unique<NetBattlePlayerInfo>();
+    foundLast = false;
+}
+
+void NetBattleData::setMyAndEnemyInfo(const std::string& myAvatar, const std::string& enemyId,
+                                      const std::string& enemyAvatar) {
+    me_->avatarUrl = myAvatar;
+    enemy_->uid = enemyId;
+    enemy_->avatarUrl = enemyAvatar;
+}
+
+std::string NetBattleData::getBattleScoreJsonData() const {
+    const int mine = me_->getScore(), theirs = enemy_->getScore();
+    bool iWon, theyWon;
+    if (me_->time != 0) {
+        // Ended before the clock ran out: whoever completed the count.
+        iWon = mine == FINDS_TO_WIN;
+        theyWon = theirs == FINDS_TO_WIN;
+    } else if (mine == theirs) {
+        // Time up with a tie: the last find decides.
+        iWon = mine != 0 && foundLast;
+        theyWon = theirs != 0 && !foundLast;
+    } else {
+        iWon = mine > theirs;
+        theyWon = theirs > mine;
+    }
+    return "{'data':[" + playerReport(*me_, iWon) + "," + playerReport(*enemy_, theyWon) + "]}";
+}
+
+void netBattleFindSomething() {
+    NetBattleData* data = NetBattleData::sharedNetBattleData();
+    data->foundLast = true;
+    data->me()->addScore();
+    data->me()->restoreScore();
+    battleClientSendMessage(MESSAGE_FOUND);
+    eng::log("battle: found, score %d", data->me()->getScore());
+}
+
+void netBattleFindSomethingWrong() {
+    NetBattlePlayerInfo* me = NetBattleData::sharedNetBattleData()->me();
+    if (me->getScore() == 0) return;
+    me->subScore();
+    me->restoreScore();
+    battleClientSendMessage(MESSAGE_WRONG);
+    eng::log("battle: wrong tap, score %d", me->getScore());
+}
+
+void netBattleSentDaBian() {
+    battleClientSendMessage(MESSAGE_STOOL);
+    eng::log("battle: stool sent");
+}
+
+void netBattleLeftTime(int seconds) {
+    NetBattleData* data = NetBattleData::sharedNetBattleData();
+    data->me()->time = seconds;
+    data->enemy()->time = seconds;
+}
+
+void netBattleTimeOver() {
+    netBattleLeftTime(0);
+    battleCenterSubmitBattleScore(NetBattleData::sharedNetBattleData()->getBattleScoreJsonData());
+    eng::log("battle: time over, report submitted");
+}
+
+void netBattleLose() {
+    // The top bar answers with the clock's time left (netBattleLeftTime).
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_BATTLE_LEFT_TIME);
+    battleCenterSubmitBattleScore(NetBattleData::sharedNetBattleData()->getBattleScoreJsonData());
+}
