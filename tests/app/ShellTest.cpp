@@ -82,13 +82,17 @@ TEST_F(ShellTest, LaunchRunsItsSevenStepsInOrder) {
 TEST_F(ShellTest, BackgroundPausesPlayingMusicAndForegroundResumesIt) {
     LifeListener lives;
     AudioHelper::playBgMusic(BG_MUSIC_MENU, true);
+    AudioHelper::playEffect(2, true);
     app.applicationDidEnterBackground();
     EXPECT_FALSE(eng::Director::getInstance()->isAnimating());
     EXPECT_FALSE(AudioHelper::isPlayingBgMusic());
+    EXPECT_TRUE(requested("pauseEffect"));
 
     app.applicationWillEnterForeground();
     EXPECT_TRUE(eng::Director::getInstance()->isAnimating());
     EXPECT_TRUE(AudioHelper::isPlayingBgMusic());
+    // Effects stay paused until they are played again.
+    EXPECT_FALSE(requested("resumeEffect"));
     EXPECT_EQ(lives.calls, 1);
 }
 
