@@ -108,8 +108,12 @@ TEST_F(LevelsTest, LaysOutStationsOfTheWorldMapAndTheLittleMap) {
     EXPECT_NE(GuanKa::getone("9999"), nullptr);
     ASSERT_NE(GuanKa::get_mapCCPoints("11"), nullptr);
     EXPECT_EQ(ids(*GuanKa::get_mapCCPoints("11")), (std::vector<std::string>{"theme:11"})) << "only its marker";
+    EXPECT_TRUE(GuanKa::get_mapCCPoints2("11").empty()) << "a big-map theme above 10 has no little-map stations";
     EXPECT_EQ(GuanKa::get_mapCCPoints("4"), nullptr);
-    for (const auto& p : *one) EXPECT_NE(p->getid(), "8888");
+    for (const auto& p : *one) {
+        EXPECT_NE(p->getid(), "8888");
+        EXPECT_NE(p->getid(), "9999");
+    }
     EXPECT_TRUE(GuanKa::get_traffics("3").empty());
 }
 
