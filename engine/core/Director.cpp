@@ -114,18 +114,27 @@ void Director::setNextScene() {
     Scene* incoming = next_;
     next_ = nullptr;
     Scene* outgoing = running_;
-    bool outgoingIsTransition = dynamic_cast<TransitionScene*>(outgoing) != nullptr;
+    auto* outgoingTransition = dynamic_cast<TransitionScene*>(outgoing);
     bool incomingIsTransition = dynamic_cast<TransitionScene*>(incoming) != nullptr;
+    // The scene a finishing transition hands over has already entered.
+    bool alreadyEntered = outgoingTransition && outgoingTransition->getInScene() == incoming;
     // A transition keeps the outgoing scene on stage until it finishes.
     if (outgoing && !incomingIsTransition) {
         outgoing->onExitTransitionDidStart();
         outgoing->onExit();
         outgoing->cleanup();
+        if (outgoingTransition && !alreadyEntered) {
+            // Replaced before it finished: the scene it was bringing in leaves
+            // with it instead of lingering on stage with its handlers.
+            Scene* abandoned = outgoingTransition->getInScene();
+            abandoned->onExitTransitionDidStart();
+            abandoned->onExit();
+            abandoned->cleanup();
+        }
     }
     running_ = incoming;
     if (outgoing) outgoing->release();
-    // The scene a transition brought in has already entered.
-    if (!outgoingIsTransition || incomingIsTransition) {
+    if (!alreadyEntered) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
     }

@@ -140,4 +140,25 @@ TEST_F(DirectorTest, StartAnimationResetsTheNextDelta) {
     EXPECT_TRUE(d->isEnding());
 }
 
+TEST_F(DirectorTest, ReplacingDuringAFadeEntersTheNewSceneAndRetiresBoth) {
+    d->runWithScene(LoggedScene::create("logo"));
+    frames(1);
+    LoggedScene* menu = LoggedScene::create("menu");
+    d->replaceScene(TransitionFade::create(0.5f, menu));
+    frames(5);  // half way through the fade
+    LoggedScene* round = LoggedScene::create("round");
+    d->replaceScene(round);
+    log.clear();
+    frames(1);
+    EXPECT_EQ(d->getRunningScene(), round);
+    for (const char* line : {"logo exit", "logo cleanup", "menu exit", "menu cleanup", "round enter",
+                             "round entered"})
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    EXPECT_TRUE(round->isRunning());
+    EXPECT_TRUE(d->getTouchDispatcher()->isDispatchEvents());
+    frames(40);  // the fade's own end call-back never comes back
+    EXPECT_EQ(d->getRunningScene(), round);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "round enter"), 1);
+}
+
 }  // namespace
