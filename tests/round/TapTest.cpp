@@ -303,6 +303,7 @@ TEST(NumberTap, RightOnlyWhenTheSumCanBeMade) {
         int found;
         std::string slot0After;
         int slot0NumAfter;  // checked when the equation stays
+        int foundBefore = 0;
     };
     const Case cases[] = {
         {"? + ? = 10: a lone 5 cannot pair with itself", {"25", "23", "27"}, {{hidden, 3}, {hidden, 7}}, 10, 1, 0,
@@ -315,6 +316,9 @@ TEST(NumberTap, RightOnlyWhenTheSumCanBeMade) {
         {"a picture without a number is wrong", {"103", "25"}, {{hidden, 5}, {hidden, 5}}, 10, 1, 0, hidden, 5},
         {"Lei Feng with both hidden counts two", {"6", "23", "27"}, {{hidden, 3}, {hidden, 7}}, 10, 0, 2, "", 0},
         {"Lei Feng with one hidden counts one", {"6", "23", "27"}, {{show, 3}, {hidden, 7}}, 10, 0, 1, "", 0},
+        // Level 202 asks for six: the last find wins and nothing else moves.
+        {"the last number wins", {"27", "25"}, {{show, 3}, {hidden, 7}}, 10, 2, 6, show, 3, 5},
+        {"Lei Feng wins with the last two", {"6", "23", "27"}, {{hidden, 3}, {hidden, 7}}, 10, 2, 6, hidden, 3, 4},
     };
     for (Case const& c : cases) {
         srand48(14);
@@ -329,9 +333,17 @@ TEST(NumberTap, RightOnlyWhenTheSumCanBeMade) {
         }
         setSlots(round, c.slots);
         round.numberSum = c.sum;
+        round.foundCount = c.foundBefore;
         EXPECT_EQ(round.checkYourFind(0, tappedId, 0), c.result) << c.name;
         EXPECT_EQ(round.foundCount, c.found) << c.name;
-        EXPECT_EQ(round.targetChanged, c.found > 0) << c.name;
+        // A winning Lei Feng picture ends the round before any target is redrawn.
+        const bool winningLeiFeng = c.result == 2 && c.board.front() == "6";
+        EXPECT_EQ(round.targetChanged, c.found > c.foundBefore && !winningLeiFeng) << c.name;
+        if (c.result == 2) {
+            FindNode* tapped = round.findNode(0, tappedId);
+            EXPECT_TRUE(tapped->alive && tapped->item->id == c.board.front()) << c.name << ": the winner stays";
+            EXPECT_TRUE(round.get_Affect_FindNodes().empty()) << c.name;
+        }
         if (!c.slot0After.empty()) {
             EXPECT_EQ(round.finding[0].caty, c.slot0After) << c.name;
             EXPECT_EQ(round.finding[0].num, c.slot0NumAfter) << c.name;
