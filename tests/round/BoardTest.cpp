@@ -275,5 +275,14 @@ TEST(RoundStart, CountsTheAttemptOfAnUnpassedLevel) {
     NormalFind second(level("106"));
     EXPECT_EQ(user->getAttrValue("lasttimes"), 6);
     EXPECT_EQ(user->getAttrValue("lastday"), 20000) << "the first day is kept";
+
+    // Playing a level already passed is no new attempt.
+    user->onPass("8888");
+    ASSERT_TRUE(user->isPassed("8888"));
+    user->setAttrValue("lastday", 0);
+    user->setAttrValue("lasttimes", 4);
+    NormalFind replay(level("8888"));
+    EXPECT_EQ(user->getAttrValue("lasttimes"), 4);
+    EXPECT_EQ(user->getAttrValue("lastday"), 0);
     PlayerClock::setSource(nullptr);
 }
