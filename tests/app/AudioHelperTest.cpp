@@ -97,6 +97,17 @@ TEST_F(AudioHelperTest, EffectSwitch) {
     device_->clearRequests();
     AudioHelper::playEffect(39, false);
     EXPECT_TRUE(requests("playEffect").empty());
+
+    // Paused effects come back only while effects are on.
+    AudioHelper::playEffect(2, true);
+    AudioHelper::pauseAllEffects();
+    EXPECT_FALSE(requests("pauseEffect").empty());
+    AudioHelper::setPlayEffectEnabled(false);
+    AudioHelper::resumeAllEffects();
+    EXPECT_TRUE(requests("resumeEffect").empty());
+    AudioHelper::setPlayEffectEnabled(true);
+    AudioHelper::resumeAllEffects();
+    EXPECT_FALSE(requests("resumeEffect").empty());
 }
 
 }  // namespace
