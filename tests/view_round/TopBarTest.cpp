@@ -202,6 +202,25 @@ TEST_F(TopBarTest, APenaltyToZeroLosesAtTheNextTick) {
     EXPECT_EQ(clock->getState(), FindThingTimeViewNode::STOPPED);
 }
 
+TEST_F(TopBarTest, APenaltyToZeroStillLosesAfterAPause) {
+    // A guide or a reward dialog may pause the clock before its next tick.
+    EventCounter events;
+    FindSceneTopView* top = topBarFor("102", {});
+    FindThingTimeViewNode* clock = top->getTimeView();
+    onStage(top);
+    top->setResume();
+    clock->addTime(5 - clock->getLeftTime());
+    top->addTime(-8);
+    top->setPause();
+    backend->stepWith(0.5, 4);
+    EXPECT_EQ(events.losses, 0);
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_RESUME);
+    EXPECT_EQ(clock->getState(), FindThingTimeViewNode::RUNNING);
+    backend->stepWith(0.5, 3);
+    EXPECT_EQ(events.losses, 1);
+    EXPECT_EQ(clock->getState(), FindThingTimeViewNode::STOPPED);
+}
+
 TEST_F(TopBarTest, ThePauseButtonWaitsForSafeMoments) {
     EventCounter events;
     FindSceneTopView* top = topBarFor("102", {{GuanKa::CONDITION_RIGHT_IN_SECONDS, 4, 0}});

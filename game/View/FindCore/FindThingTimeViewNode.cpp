@@ -42,8 +42,9 @@ void FindThingTimeViewNode::show() {
 }
 
 void FindThingTimeViewNode::play() {
-    // A clock that ran out (or was stopped at the end) stays stopped.
-    if (state == STOPPED || left < 1) return;
+    // A clock that ran out (or was stopped at the end) stays stopped. One a
+    // penalty took to 0 runs on, so that its next tick loses the round.
+    if (state == STOPPED) return;
     state = RUNNING;
     schedule(schedule_selector(FindThingTimeViewNode::updateTime), 1.0f);
 }
