@@ -126,6 +126,68 @@ TEST(Targets, EarlyLevelsUseEachEasyRankFirst) {
     EXPECT_TRUE(lateRanks.count(4) || lateRanks.count(5)) << "later levels draw from every rank";
 }
 
+// The level's two biases: which difficulty rank is asked, and how many
+// pictures of the category. Level 106 is borrowed with one kind at a time.
+TEST(Targets, BiasesPullRankAndCountTheirWay) {
+    GuanKa* borrowed = level("106");
+    struct Restore {
+        GuanKa* l;
+        int kinds = l->targetnumber, rankBias = l->product_property_parameter,
+            countBias = l->product_property_number_parameter;
+        ~Restore() {
+            l->targetnumber = kinds;
+            l->product_property_parameter = rankBias;
+            l->product_property_number_parameter = countBias;
+        }
+    } restore{borrowed};
+    borrowed->targetnumber = 1;
+
+    struct Case {
+        int rankBias, countBias;
+        char const* expect;  // "easy", "hard", "even"; "all" when every box is asked
+    };
+    const Case cases[] = {
+        {0, 1000, "easy"}, {2000, 1000, "hard"}, {1000, 1000, "even"}, {1000, 2000, "all"},
+    };
+    for (Case const& c : cases) {
+        borrowed->product_property_parameter = c.rankBias;
+        borrowed->product_property_number_parameter = c.countBias;
+        std::map<std::string, int> asked;
+        int boxesAskedAll = 0, boxesAsked = 0;
+        srand48(1);
+        NormalFind round(borrowed);
+        // Ranks 1, 2, 4, 5: cup, pen, box, rope.
+        layOut(round, {{"102", 2}, {"103", 2}, {"105", 5}, {"110", 2}});
+        for (int draw = 0; draw < 400; ++draw) {
+            setSlots(round, {});
+            round.init_finding__();
+            ASSERT_EQ(askedCatys(round).size(), 1u);
+            const std::string caty = *askedCatys(round).begin();
+            ++asked[caty];
+            if (caty == "box") {
+                ++boxesAsked;
+                boxesAskedAll += getFindingNum(round.finding) == 5;
+            }
+        }
+        const std::string expect = c.expect;
+        if (expect == "easy") {
+            EXPECT_GT(asked["cup"], 3 * asked["rope"]) << "rank bias " << c.rankBias;
+        } else if (expect == "hard") {
+            EXPECT_GT(asked["rope"], 3 * asked["cup"]) << "rank bias " << c.rankBias;
+        } else {
+            for (std::string const caty : {"cup", "pen", "box", "rope"}) {
+                EXPECT_GT(asked[caty], 60) << caty << " with rank bias " << c.rankBias;
+                EXPECT_LT(asked[caty], 140) << caty << " with rank bias " << c.rankBias;
+            }
+        }
+        if (expect == "all") {
+            EXPECT_EQ(boxesAskedAll, boxesAsked) << "the highest count bias asks for every box";
+        } else {
+            EXPECT_LT(boxesAskedAll, boxesAsked) << "count bias " << c.countBias << ": fewer boxes are asked too";
+        }
+    }
+}
+
 TEST(Targets, CategoriesWithoutRankAreNeverAsked) {
     for (long seed = 1; seed <= 10; ++seed) {
         srand48(seed);
