@@ -15,6 +15,7 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/SpriteFrameCache.h"
 
 #include <cmath>
 
@@ -150,6 +151,16 @@ TEST_F(EffectsTest, EachEndRemovesTheOldestOfItsKindWhenItsAnimationHasRun) {
     seconds(0.5);
     EXPECT_TRUE(effects->getFireEffects().empty());
     EXPECT_EQ(effects->getChildrenCount(), 0u);
+
+    // The atom's big sheet goes when an atom ends, and only then.
+    auto& frames = eng::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("sbResources/atomicBomb/yuanzidan.plist"));
+    effects->u235EffectOver();
+    EXPECT_NE(frames.spriteFrameByName("yuanzidan_boom.png"), nullptr) << "a late end with no atom playing";
+    effects->addU235(0);
+    effects->u235EffectOver();
+    EXPECT_TRUE(effects->getAtomEffects().empty());
+    EXPECT_EQ(frames.spriteFrameByName("yuanzidan_boom.png"), nullptr);
 }
 
 TEST_F(EffectsTest, CloudsRollInThenHangUntilTheSecondAnimationEnds) {

@@ -198,6 +198,8 @@ bool FindCoreEffect::isHaveBadEffect() const {
 void FindCoreEffect::fireEffectOver() { removeOldest(fireEffects); }
 
 void FindCoreEffect::u235EffectOver() {
+    // Like every end: nothing to do when no atom is playing.
+    if (atomEffects.empty()) return;
     removeOldest(atomEffects);
     eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(ATOM_SHEET);
 }
