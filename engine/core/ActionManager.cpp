@@ -51,6 +51,7 @@ void ActionManager::removeAction(Action* action) {
     for (Action*& slot : e->actions) {
         if (slot == action) {
             slot = nullptr;
+            action->stop();  // one stopped in its own step goes no further
             action->release();
             break;
         }
@@ -74,6 +75,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         if (slot && slot->getTag() == tag) {
             Action* a = slot;
             slot = nullptr;
+            a->stop();
             a->release();
             break;
         }
@@ -98,6 +100,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         if (slot) {
             Action* a = slot;
             slot = nullptr;
+            a->stop();
             a->release();
         }
     }

@@ -3,7 +3,8 @@
 // action, each target's actions in the order they were run. Targets and
 // actions are retained while registered. Actions added during an update
 // wait for the next one; actions stopped during an update are not stepped
-// again.
+// again. A removed action is stopped, so one that removes itself (or its
+// target) part way through its own step goes no further.
 
 #include <cstdint>
 #include <unordered_map>

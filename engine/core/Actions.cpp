@@ -436,8 +436,8 @@ void Sequence::update(float t) {
     if (!target_) return;  // a part stopped us (e.g. removed the target)
     if (found == last_ && actions_[found]->isDone()) return;
     if (found != last_) actions_[found]->startWithTarget(target);
+    last_ = found;  // before the update: a stop from inside it must reach this part
     actions_[found]->update(std::clamp(newT, 0.0f, 1.0f));
-    last_ = found;
 }
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {

@@ -263,4 +263,34 @@ TEST_F(ActionsTest, RemoveSelfAndCallbacksWithNodeAndData) {
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
+TEST_F(ActionsTest, AnActionStoppedInItsOwnStepGoesNoFurther) {
+    int after = 0;
+    // Stops every action of its node, then would call back.
+    Node* a = addNode();
+    a->runAction(Sequence::create(CallFunc::create([&] { a->stopAllActions(); }),
+                                  CallFunc::create([&] { ++after; }), MoveBy::create(0.1f, Vec2(5, 0)), nullptr));
+    // Leaves the stage, then would call back (inside an ease, inside a spawn).
+    Node* b = addNode();
+    b->runAction(EaseInOut::create(
+        Spawn::create(Sequence::create(MoveBy::create(0.05f, Vec2(1, 0)), RemoveSelf::create(),
+                                       CallFunc::create([&] { ++after; }), nullptr),
+                      RotateBy::create(0.2f, 90), nullptr),
+        2));
+    // Removed by its own repeat.
+    Node* c = addNode();
+    c->runAction(Repeat::create(
+        Sequence::create(DelayTime::create(0.02f), CallFunc::create([&] { c->removeFromParent(); }), nullptr), 3));
+    // A part that removes its node's siblings and itself through the parent.
+    Node* d = addNode();
+    Node* child = Node::create();
+    d->addChild(child);
+    child->runAction(Spawn::create(CallFunc::create([&] { d->removeAllChildren(); }),
+                                   MoveBy::create(0.2f, Vec2(1, 1)), nullptr));
+    frames(30);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(a->getPositionX(), 0);
+    EXPECT_EQ(scene->getChildrenCount(), 2u);  // a and d
+    EXPECT_EQ(d->getChildrenCount(), 0u);
+}
+
 }  // namespace
