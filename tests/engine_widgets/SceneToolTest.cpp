@@ -120,6 +120,11 @@ TEST_F(SceneTool, AFolderStandsForItsSceneFilesInNameOrder) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "Scenebook/b.sbi: timeline 1.5 s (45 frames at 30 fps)\n"
                         "Scenebook/sub/a.sbi: timeline 1.5 s (45 frames at 30 fps)\n");
+    // A folder without scene files checks nothing, which is no pass.
+    fs::create_directories(root_ / "Empty");
+    r = run("Empty");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "Empty: no .sbi files in this folder\n");
 }
 
 TEST_F(SceneTool, WrongCommandLineIsStatusTwo) {

@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
         return fs::is_regular_file(contentRoot / path, e);
     };
 
+    bool failed = false;
     // Folders (on disk or under the content root) become their .sbi files.
     std::vector<std::string> expanded;
     for (const auto& arg : files) {
@@ -108,11 +109,14 @@ int main(int argc, char** argv) {
         for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
             if (entry.is_regular_file() && entry.path().extension() == ".sbi") found.push_back(entry.path().string());
         std::sort(found.begin(), found.end());
-        if (found.empty()) std::cerr << arg << ": no .sbi files in this folder\n";
+        if (found.empty()) {
+            // Nothing was checked: not a pass.
+            std::cerr << arg << ": no .sbi files in this folder\n";
+            failed = true;
+        }
         expanded.insert(expanded.end(), found.begin(), found.end());
     }
 
-    bool failed = false;
     for (const auto& arg : expanded) {
         fs::path path = arg;
         std::optional<std::string> text = readFile(path);
