@@ -629,8 +629,8 @@ void FindLayer::flyClock(const eng::Vec2& from, float duration, bool bezierThird
     eng::BezierConfig curve;
     curve.endPosition = to;
     float share = bezierThirds ? 1.0f / 3 : 2.0f / 3;
-    curve.controlPoint_1 = from + (to - from) * share + eng::Vec2(0, 60);
-    curve.controlPoint_2 = from + (to - from) * share + eng::Vec2(0, 60);
+    curve.controlPoint_1 = from + (to - from) * share;
+    curve.controlPoint_2 = curve.controlPoint_1;
     clock->setPosition(from);
     addChild(clock, 200);
     clock->runAction(eng::Sequence::create(eng::BezierTo::create(duration, curve),
@@ -655,7 +655,7 @@ void FindLayer::flyGold() {
     float duration = static_cast<float>(static_cast<int>(from.distance(to))) / 200 / 7;
     eng::BezierConfig curve;
     curve.endPosition = to;
-    curve.controlPoint_1 = from + (to - from) * (2.0f / 3) + eng::Vec2(0, 80);
+    curve.controlPoint_1 = from + (to - from) * (2.0f / 3);
     curve.controlPoint_2 = curve.controlPoint_1;
     coin->setPosition(from);
     addChild(coin, 200);
