@@ -120,17 +120,12 @@ void Director::setNextScene() {
     bool alreadyEntered = outgoingTransition && outgoingTransition->getInScene() == incoming;
     // A transition keeps the outgoing scene on stage until it finishes.
     if (outgoing && !incomingIsTransition) {
+        // Replaced before it finished: the scene it was bringing in leaves
+        // with it instead of lingering on stage with its handlers.
+        if (outgoingTransition && !alreadyEntered) outgoingTransition->abandon();
         outgoing->onExitTransitionDidStart();
         outgoing->onExit();
         outgoing->cleanup();
-        if (outgoingTransition && !alreadyEntered) {
-            // Replaced before it finished: the scene it was bringing in leaves
-            // with it instead of lingering on stage with its handlers.
-            Scene* abandoned = outgoingTransition->getInScene();
-            abandoned->onExitTransitionDidStart();
-            abandoned->onExit();
-            abandoned->cleanup();
-        }
     }
     running_ = incoming;
     if (outgoing) outgoing->release();

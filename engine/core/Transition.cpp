@@ -42,12 +42,18 @@ void TransitionScene::onExit() {
     Scene::onExit();
     Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
     if (out_) out_->onExit();
-    in_->onEnterTransitionDidFinish();
+    if (abandoned_) {
+        in_->onExitTransitionDidStart();
+        in_->onExit();
+    } else {
+        in_->onEnterTransitionDidFinish();
+    }
 }
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
     if (out_) out_->cleanup();
+    if (abandoned_) in_->cleanup();
 }
 
 void TransitionScene::finish() {

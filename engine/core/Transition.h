@@ -25,6 +25,9 @@ public:
     float getDuration() const { return duration_; }
     // Ends the transition: the incoming scene takes over.
     void finish();
+    // Another scene replaces the transition before it finished: on exit the
+    // incoming scene exits and is cleaned up too, instead of taking over.
+    void abandon() { abandoned_ = true; }
 
 protected:
     // Draw the incoming scene above the outgoing one?
@@ -32,6 +35,7 @@ protected:
     Scene* in_ = nullptr;
     Scene* out_ = nullptr;
     float duration_ = 0;
+    bool abandoned_ = false;
 };
 
 // Fades to a colour over the first half, then from it over the second.

@@ -151,9 +151,10 @@ TEST_F(DirectorTest, ReplacingDuringAFadeEntersTheNewSceneAndRetiresBoth) {
     log.clear();
     frames(1);
     EXPECT_EQ(d->getRunningScene(), round);
-    for (const char* line : {"logo exit", "logo cleanup", "menu exit", "menu cleanup", "round enter",
-                             "round entered"})
+    for (const char* line : {"logo exit", "logo cleanup", "menu exit", "menu cleanup", "menu released",
+                             "round enter", "round entered"})
         EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "menu entered"), 0);  // it never took over
     EXPECT_TRUE(round->isRunning());
     EXPECT_TRUE(d->getTouchDispatcher()->isDispatchEvents());
     frames(40);  // the fade's own end call-back never comes back
