@@ -51,8 +51,7 @@ void ActionManager::removeAction(Action* action) {
     for (Action*& slot : e->actions) {
         if (slot == action) {
             slot = nullptr;
-            action->stop();  // one stopped in its own step goes no further
-            action->release();
+            retire(action);
             break;
         }
     }
@@ -75,8 +74,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         if (slot && slot->getTag() == tag) {
             Action* a = slot;
             slot = nullptr;
-            a->stop();
-            a->release();
+            retire(a);
             break;
         }
     }
@@ -100,8 +98,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         if (slot) {
             Action* a = slot;
             slot = nullptr;
-            a->stop();
-            a->release();
+            retire(a);
         }
     }
     if (!updating_) collect();
@@ -155,6 +152,14 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return e && e->paused;
 }
 
+void ActionManager::retire(Action* action) {
+    // Removed in the middle of its own step (a call-back in it stopped it or
+    // removed its node): stop it so that the rest of that step does nothing.
+    // Other actions are dropped as they stand.
+    if (action == stepping_) action->stop();
+    action->release();
+}
+
 void ActionManager::collect() {
     std::vector<Node*> released;
     for (auto it = entries_.begin(); it != entries_.end();) {
@@ -182,7 +187,9 @@ void ActionManager::update(float dt) {
             if (!a) continue;
             // Keep it alive through its own step (it may stop itself).
             a->retain();
+            stepping_ = a;
             a->step(dt);
+            stepping_ = nullptr;
             if (e->actions[i] == a && a->isDone()) {
                 a->stop();
                 e->actions[i] = nullptr;

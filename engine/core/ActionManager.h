@@ -3,8 +3,8 @@
 // action, each target's actions in the order they were run. Targets and
 // actions are retained while registered. Actions added during an update
 // wait for the next one; actions stopped during an update are not stepped
-// again. A removed action is stopped, so one that removes itself (or its
-// target) part way through its own step goes no further.
+// again. An action removed in the middle of its own step (a call-back in it
+// stopped it or removed its node) is stopped there and goes no further.
 
 #include <cstdint>
 #include <unordered_map>
@@ -44,6 +44,7 @@ private:
     };
     Entry* find(const Node* target) const;
     void collect();
+    void retire(Action* action);
 
     std::vector<Entry*> entries_;
     std::unordered_map<const Node*, Entry*> byTarget_;
@@ -54,6 +55,7 @@ private:
     };
     std::vector<Pending> pending_;  // added during update
     bool updating_ = false;
+    Action* stepping_ = nullptr;  // the action whose step is running
 };
 
 }  // namespace eng
