@@ -7,6 +7,8 @@
 #include "View/FindCore/FindThingTimeViewNode.h"
 #include "View/FindCore/FindThingsConditionTfView.h"
 #include "View/FindCore/FindToolBarView.h"
+#include "engine/core/Scene.h"
+#include "engine/widgets/LabelTTF.h"
 
 namespace {
 
@@ -25,6 +27,13 @@ protected:
         return start(round);
     }
     int gold() const { return UserData::sharedUserData()->getAttrValue(UserData::GOLD); }
+    static FindToolBarItem* findEye(eng::Node* node) {
+        for (eng::Node* child : node->getChildren()) {
+            if (auto* item = dynamic_cast<FindToolBarItem*>(child); item && item->getName() == EYE) return item;
+            if (FindToolBarItem* found = findEye(child)) return found;
+        }
+        return nullptr;
+    }
     void use(FindLayer* layer, const std::string& name) {
         layer->getToolBar()->toolBarOnClick(name, FindToolBarItem::prices().at(name));
         backend->step();
@@ -122,6 +131,29 @@ TEST_F(ToolBarTest, InABattleEachItemServesThreeTimes) {
         EXPECT_EQ(bar->getUses(EYE), std::min(press, 3));
         EXPECT_EQ(UserData::sharedUserData()->getAttrValue(UserData::GOLD), 5000 - 200 * std::min(press, 3));
     }
+
+    // On screen the locked button still answers a press with the limit text.
+    eng::Scene* scene = eng::Scene::create();
+    eng::Director::getInstance()->runWithScene(scene);
+    backend->step();
+    scene->addChild(bar.get());
+    backend->runFor(1.2);  // the bar's pop-in
+    FindToolBarItem* eye = findEye(bar.get());
+    ASSERT_NE(eye, nullptr);
+    auto limitTexts = [eye] {
+        int n = 0;
+        for (eng::Node* child : eye->getChildren()) n += dynamic_cast<eng::LabelTTF*>(child) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(limitTexts(), 0);
+    eng::Vec2 centre = eye->convertToWorldSpace(eng::Vec2(0, 0));
+    backend->touchDown(1, centre);
+    backend->step();
+    backend->touchUp(1, centre);
+    backend->step();
+    EXPECT_EQ(limitTexts(), 1);
+    EXPECT_EQ(bar->getUses(EYE), 3);
+    EXPECT_EQ(UserData::sharedUserData()->getAttrValue(UserData::GOLD), 5000 - 600);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ void FindToolBarItem::toolBarItemOnClick(eng::Ref*) {
 }
 
 void FindToolBarItem::lock() {
-    if (item) item->setEnabled(false);
+    // The button keeps taking presses: a press past the limit says so.
     if (eng::Sprite* locked = eng::Sprite::create("blocks/locked.png")) addChild(locked, 10);
 }
 
