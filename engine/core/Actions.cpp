@@ -580,6 +580,11 @@ void RepeatForever::startWithTarget(Node* target) {
     inner_->startWithTarget(target);
 }
 
+void RepeatForever::stop() {
+    inner_->stop();
+    ActionInterval::stop();
+}
+
 void RepeatForever::step(float dt) {
     Node* target = target_;
     if (!target) return;

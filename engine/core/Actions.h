@@ -281,6 +281,7 @@ public:
     ~RepeatForever() override;
 
     void startWithTarget(Node* target) override;
+    void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
     ActionInterval* getInnerAction() const { return inner_; }

@@ -286,6 +286,10 @@ TEST_F(ActionsTest, AnActionStoppedInItsOwnStepGoesNoFurther) {
     d->addChild(child);
     child->runAction(Spawn::create(CallFunc::create([&] { d->removeAllChildren(); }),
                                    MoveBy::create(0.2f, Vec2(1, 1)), nullptr));
+    // Removed inside a repeat-forever.
+    Node* e = addNode();
+    e->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.05f), RemoveSelf::create(),
+                                                        CallFunc::create([&] { ++after; }), nullptr)));
     frames(30);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(a->getPositionX(), 0);
