@@ -84,6 +84,7 @@ Image HeadlessBackend::captureDesignArea() const {
     const PixelRect& area = renderer_->designViewport();
     std::vector<std::uint8_t> pixels;
     if (renderer_->readPixels(area, pixels)) image.initWithRawData(pixels.data(), area.w, area.h);
+    image.makeOpaque();
     return image;
 }
 

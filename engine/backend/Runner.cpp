@@ -330,6 +330,7 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                 err = "cannot read the window";
                 return false;
             }
+            image.makeOpaque();
             if (!image.savePNG(file)) {
                 err = "cannot write " + file;
                 return false;

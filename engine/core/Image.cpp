@@ -74,6 +74,10 @@ Image::Pixel Image::pixelAt(int x, int y) const {
     return Pixel{p[0], p[1], p[2], p[3]};
 }
 
+void Image::makeOpaque() {
+    for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+}
+
 void Image::setPixel(int x, int y, Pixel px) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;

@@ -35,6 +35,9 @@ public:
     };
     Pixel pixelAt(int x, int y) const;  // (0,0) = top-left
     void setPixel(int x, int y, Pixel p);
+    // Every pixel fully opaque: a picture of the screen, whose alpha is
+    // only what blending left in the frame buffer.
+    void makeOpaque();
 
 private:
     int width_ = 0;

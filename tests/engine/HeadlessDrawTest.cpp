@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "TestSupport.h"
 #include "engine/backend/Headless.h"
@@ -110,6 +111,26 @@ TEST_F(HeadlessDrawTest, OpacityTintAndAdditiveBlending) {
     EXPECT_TRUE(near(shot, 100, 100, {128, 128, 227, 255}));  // half white over blue
     EXPECT_TRUE(near(shot, 200, 100, {255, 0, 0, 255}));
     EXPECT_TRUE(near(shot, 300, 100, {100, 0, 200, 255}));
+}
+
+TEST_F(HeadlessDrawTest, ScreenshotsAreOpaqueUnderTranslucentLayers) {
+    // Blending leaves the frame buffer's alpha a little short of full; a
+    // picture of the screen must not carry that into the PNG.
+    scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255)));
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 200)));
+    Image dark(800, 480);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 800; ++x) dark.setPixel(x, y, {0, 0, 0, 120});
+    }
+    Sprite* veil = Sprite::createWithTexture(Texture2D::createWithImage(dark));
+    veil->setPosition(400, 240);
+    scene->addChild(veil);
+    backend->step(1);
+    Image shot = backend->captureDesignArea();
+    for (auto [x, y] : {std::pair{10, 10}, std::pair{400, 240}, std::pair{799, 479}}) {
+        EXPECT_EQ(shot.pixelAt(x, y).a, 255) << x << "," << y;
+        EXPECT_NEAR(shot.pixelAt(x, y).r, 29, 3);  // 255 * 55/255 * 135/255
+    }
 }
 
 TEST_F(HeadlessDrawTest, LetterboxBarsStayBlackAndShotsCoverTheDesignArea) {
