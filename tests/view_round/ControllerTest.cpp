@@ -254,6 +254,43 @@ TEST_F(ControllerTest, TheLeiFengItemCompletesATargetOrWins) {
     }
 }
 
+TEST_F(ControllerTest, ARoundWonIsNotLostWhileThePassDialogIsComing) {
+    // Between the winning find and the pass dialog the clock and the
+    // conditions still run; running out then must not end the round twice.
+    struct Case {
+        const char* how;
+        bool byLeiFeng;
+    };
+    for (const Case& c : {Case{"the clock runs out after a Lei Feng win", true},
+                          Case{"a timed condition runs out after the last find", false}}) {
+        SCOPED_TRACE(c.how);
+        logLines.clear();
+        NormalFind* round = makeRound("102");
+        round->guanka->randgift.clear();
+        if (!c.byLeiFeng) round->guanka->conditions = {{GuanKa::CONDITION_RIGHT_TIMES_IN_SECONDS, 5, 1}};
+        round->finding[0] = {FRUIT, 1};
+        round->foundCount = round->guanka->targettotal - 1;
+        FindNode& apple = put(*round, "100", 300, 150);
+        FindLayer* layer = start(round);
+        ASSERT_NE(layer, nullptr);
+        int lives = UserData::sharedUserData()->getAttrValue(UserData::LIFE);
+        backend->runFor(0.45);  // just before a tick of the clock
+        if (c.byLeiFeng) {
+            FindThingTimeViewNode* clock = layer->getTopView()->getTimeView();
+            clock->addTime(1 - clock->getLeftTime());
+            ComEventDispacher::getInstance()->dispachEvent(EVENT_LEIFENG_CHOSEN);
+        } else {
+            tap(onScreen(layer, apple));
+        }
+        backend->runFor(4);
+        EXPECT_EQ(linesStartingWith("round won"), 1);
+        EXPECT_EQ(linesStartingWith("round lost"), 0);
+        EXPECT_FALSE(layer->isLoseShown());
+        EXPECT_EQ(UserData::sharedUserData()->getAttrValue(UserData::LIFE), lives);
+        eng::Director::getInstance()->reset();
+    }
+}
+
 TEST_F(ControllerTest, TheAtomItemClearsTheScreenButTheTargets) {
     NormalFind* round = makeRound("102");
     round->finding[0] = {FRUIT, 3};

@@ -946,6 +946,7 @@ void FindLayer::stop() {
 // ---- the end ------------------------------------------------------------------------------------------------
 
 void FindLayer::showWin() {
+    if (loseShown) return;  // the round already ended the other way
     AudioHelper::pauseBgMusic();
     effects->clearAllGlueEffect();
     effects->clearAllCloud();
@@ -986,7 +987,9 @@ void FindLayer::showPassDialog() {
 }
 
 void FindLayer::showLose() {
-    if (loseShown || !topView) return;
+    // The clock and the timed conditions run on until the pass dialog comes;
+    // once the last target is found the round cannot be lost any more.
+    if (loseShown || won || !topView) return;
     loseShown = true;
     effects->clearAllGlueEffect();
     effects->clearAllCloud();
