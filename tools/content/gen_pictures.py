@@ -254,19 +254,25 @@ ITEM_TIPS = {1: "时钟：点到它加15秒！", 2: "金币：点到它得5个�
 
 
 def tip_bubble(words, flipped):
-    im = D.canvas(330, 170)
-    girl = D.emoji("👧", 110)
-    if flipped:
-        girl = ImageOps.mirror(girl)
-    bubble = D.blob(220, 110, D.PALETTE["cream"], radius=30, outline=3)
-    if flipped:
-        im.alpha_composite(bubble, (0, 0))
-        D.wrapped(im, (18, 14, 202, 96), words, 20)
-        D.paste_center(im, girl, 270, 112)
-    else:
-        im.alpha_composite(bubble, (110 * D.SS, 0))
-        D.wrapped(im, (128, 14, 312, 96), words, 20)
-        D.paste_center(im, girl, 60, 112)
+    """The guide girl's speech bubble (the girl herself is its own picture).
+    The tail points down towards the girl: to the right for the flipped
+    bubble, which stands left of her, to the left otherwise."""
+    w, h, tail = 230, 124, 22
+    im = D.canvas(w, h)
+    s = D.SS
+    bubble = D.blob(w, h - tail, D.PALETTE["cream"], radius=30, outline=3)
+    im.alpha_composite(bubble, (0, 0))
+    tip_x = w - 34 if flipped else 34
+    lean = 14 if flipped else -14
+    d = ImageDraw.Draw(im)
+    fill = D.PALETTE["cream"][1] + (255,)
+    ink = D.INK + (255,)
+    base = (h - tail - 8) * s
+    left, right, point = ((tip_x - 14) * s, base), ((tip_x + 14) * s, base), ((tip_x + lean) * s, (h - 2) * s)
+    d.polygon([left, right, point], fill=fill)
+    d.line([left, point], fill=ink, width=3 * s)
+    d.line([right, point], fill=ink, width=3 * s)
+    D.wrapped(im, (16, 12, w - 16, h - tail - 10), words, 20)
     return D.finish(im)
 
 
