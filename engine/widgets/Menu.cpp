@@ -106,13 +106,21 @@ void Menu::removeChild(Node* child, bool cleanup) {
     Layer::removeChild(child, cleanup);
 }
 
+void Menu::forgetTouch() {
+    if (!tracking_) return;
+    if (selectedItem_) selectedItem_->unselected();
+    selectedItem_ = nullptr;
+    tracking_ = false;
+}
+
 void Menu::onExit() {
-    if (tracking_) {
-        if (selectedItem_) selectedItem_->unselected();
-        selectedItem_ = nullptr;
-        tracking_ = false;
-    }
+    forgetTouch();
     Layer::onExit();
+}
+
+void Menu::setTouchEnabled(bool enabled) {
+    if (!enabled) forgetTouch();
+    Layer::setTouchEnabled(enabled);
 }
 
 void Menu::alignItemsVertically(float padding) {

@@ -50,11 +50,16 @@ public:
 
     void removeChild(Node* child, bool cleanup = true) override;
     void onExit() override;
+    // Turning touches off drops the touch being followed: its end would
+    // never arrive and the menu would refuse every touch after it.
+    void setTouchEnabled(bool enabled) override;
 
     // The enabled, visible item under a point in world space, or null.
     MenuItem* itemForLocation(Vec2 worldPoint) const;
 
 private:
+    void forgetTouch();
+
     bool enabled_ = true;
     bool tracking_ = false;
     MenuItem* selectedItem_ = nullptr;  // a child, so not retained

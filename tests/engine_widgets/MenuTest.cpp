@@ -119,6 +119,21 @@ TEST_F(Menus, MovingReselectsEndingActivatesCancellingDoesNot) {
     EXPECT_FALSE(menu->isTracking());
 }
 
+TEST_F(Menus, TouchesTurnedOffMidTouchAreForgotten) {
+    // A dialog opening under a held finger turns the menu's touches off; the
+    // finger lifts while nobody tells the menu. Turned back on, it works.
+    backend().touchDown(1, onA);
+    ASSERT_TRUE(menu->isTracking());
+    menu->setTouchEnabled(false);
+    EXPECT_FALSE(menu->isTracking());
+    EXPECT_FALSE(a->isSelected());
+    backend().touchUp(1, onA);
+    menu->setTouchEnabled(true);
+    tap(onB);
+    ASSERT_EQ(target.pressed.size(), 1u);
+    EXPECT_EQ(target.pressed[0], b);
+}
+
 TEST_F(Menus, ForwardedTouchesWorkByHand) {
     // A dialog that takes every touch itself hands them to its menu.
     director->getTouchDispatcher()->removeDelegate(menu);
