@@ -5,6 +5,7 @@
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/ResultDialogParts.h"
 #include "app/AudioHelper.h"
+#include "app/host/BiTexts.h"
 #include "app/host/HostBridge.h"
 #include "app/texts/LangFactory.h"
 #include "app/texts/SceneFileFactory.h"
@@ -70,7 +71,7 @@ void FaultEvaluationDialog::initialize(const std::vector<std::string>& texts, co
     const float W = dialogSize.width;
     const float H = dialogSize.height;
     if (GuanKa* failedLevel = currentLevel()) {
-        sendBiData("shibai_zongcishu,mission_id:" + failedLevel->id + ",map_id:" + failedLevel->indexNumber);
+        sendBiData(BiTexts::shibaiZongcishu(failedLevel->id, failedLevel->indexNumber));
     }
     AudioHelper::playBgMusic(LOSE_MUSIC, true);
 

@@ -7,6 +7,7 @@
 #include "View/Dialog/ResultDialogParts.h"
 #include "View/FindCore/Effect/ExtMoveTo.h"
 #include "app/AudioHelper.h"
+#include "app/host/BiTexts.h"
 #include "app/host/HostBridge.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/GuanKa.h"
@@ -82,7 +83,7 @@ void PassEvaluationDialog::initialize(GuanKa* level_, int leftSeconds_) {
     dialogSize = eng::Director::getInstance()->getWinSize();
     const float W = dialogSize.width;
     const float H = dialogSize.height;
-    sendBiData("tongguan_renshu,mission_id:" + level->id + ",map_id:" + level->indexNumber);
+    sendBiData(BiTexts::tongguanRenshu(level->id, level->indexNumber));
     AudioHelper::playBgMusic(WIN_MUSIC, true);
 
     rootNode = eng::Node::create();

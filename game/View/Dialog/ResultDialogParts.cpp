@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/host/BiTexts.h"
 #include "app/host/HostBridge.h"
 #include "data/GuanKa.h"
 #include "engine/core/Director.h"
@@ -35,33 +36,30 @@ float girlX() {
 
 std::string missionResultText(const GuanKa& level, const std::vector<int>& counts, int useKey, int extraGold) {
     auto count = [&counts](std::size_t i) { return i < counts.size() ? counts[i] : 0; };
-    std::string text = "mission_result,mission_id:" + level.id + ",map_id:" + level.indexNumber;
-    text += ",use_money:" + std::to_string(count(0));
-    text += ",use_key:" + std::to_string(useKey);
-    text += ",use_eye:" + std::to_string(count(1));
-    text += ",use_time:" + std::to_string(count(2));
-    text += ",use_broom:" + std::to_string(count(3));
-    text += ",use_lei:" + std::to_string(count(4));
-    text += ",use_bomb:" + std::to_string(count(5));
-    text += ",get_money:" + std::to_string(count(6) + extraGold);
-    text += ",get_key:" + std::to_string(count(7));
-    text += ",get_life:" + std::to_string(count(8));
-    text += ",get_bomb:" + std::to_string(count(9));
-    text += ",get_lei:" + std::to_string(count(10));
-    return text;
+    MissionResultCounters c;
+    c.use_money = count(0);
+    c.use_key = useKey;
+    c.use_eye = count(1);
+    c.use_time = count(2);
+    c.use_broom = count(3);
+    c.use_lei = count(4);
+    c.use_bomb = count(5);
+    c.get_money = count(6) + extraGold;
+    c.get_key = count(7);
+    c.get_life = count(8);
+    c.get_bomb = count(9);
+    c.get_lei = count(10);
+    return BiTexts::missionResult(level.id, level.indexNumber, c);
 }
 
 void applyFirstTimeFlag(const std::string& levelId, bool next) {
-    // Level 106 has none; 107 reports as the sixth level.
-    static const std::map<std::string, std::string> reported = {{"101", "1"}, {"102", "2"}, {"103", "3"},
-                                                                {"104", "4"}, {"105", "5"}, {"107", "6"}};
-    const auto it = reported.find(levelId);
-    if (it == reported.end()) return;
+    // Only the six early levels have a flag (106 has none; 107 reports as the sixth).
+    if (BiTexts::earlyLevelIndex(levelId) == 0) return;
     const std::string flag = (next ? "next_" : "again_") + levelId;
     UserData* user = UserData::sharedUserData();
     if (user->getAttrValue(flag) != 0) return;
     user->setAttrValue(flag, 1);
-    sendBiData("guanka" + it->second + (next ? "_xiayiguan," : "_zailai,"));
+    sendBiData(next ? BiTexts::guankaXiayiguan(levelId) : BiTexts::guankaZailai(levelId));
 }
 
 }  // namespace ResultDialogParts

@@ -39,7 +39,7 @@ void FindScene::initFindScene(const std::string& levelId, bool battle, NormalFin
     }
     addChild(layer);
     GuanKa* level = GuanKa::getone(levelId);
-    sendBiData("start_guanka,mission_id:" + levelId + ",map_id:" + (level ? level->indexNumber : std::string()));
+    sendBiData(BiTexts::startGuanka(levelId, level ? level->indexNumber : std::string()));
 }
 
 FindScene* FindScene::sceneForLevel(const std::string& levelId) {
