@@ -1,6 +1,5 @@
 #include "View/Dialog/ResultDialogParts.h"
 
-#include <map>
 
 #include "app/host/BiTexts.h"
 #include "app/host/HostBridge.h"
