@@ -1,6 +1,5 @@
 #include "View/Dialog/ResultDialogParts.h"
 
-
 #include "app/host/BiTexts.h"
 #include "app/host/HostBridge.h"
 #include "data/GuanKa.h"
