@@ -255,19 +255,23 @@ TEST_F(ControllerTest, TheLeiFengItemCompletesATargetOrWins) {
 }
 
 TEST_F(ControllerTest, ARoundWonIsNotLostWhileThePassDialogIsComing) {
-    // Between the winning find and the pass dialog the clock and the
-    // conditions still run; running out then must not end the round twice.
+    // Between the winning find and the pass dialog the clock, the conditions
+    // and the pause button still work; none of them may end the round twice.
+    enum How { LEI_FENG_THEN_CLOCK, FIND_THEN_CONDITION, FIND_THEN_END_FROM_PAUSE };
     struct Case {
-        const char* how;
-        bool byLeiFeng;
+        const char* what;
+        How how;
     };
-    for (const Case& c : {Case{"the clock runs out after a Lei Feng win", true},
-                          Case{"a timed condition runs out after the last find", false}}) {
-        SCOPED_TRACE(c.how);
+    for (const Case& c : {Case{"the clock runs out after a Lei Feng win", LEI_FENG_THEN_CLOCK},
+                          Case{"a timed condition runs out after the last find", FIND_THEN_CONDITION},
+                          Case{"the round is ended from the pause dialog", FIND_THEN_END_FROM_PAUSE}}) {
+        SCOPED_TRACE(c.what);
         logLines.clear();
         NormalFind* round = makeRound("102");
         round->guanka->randgift.clear();
-        if (!c.byLeiFeng) round->guanka->conditions = {{GuanKa::CONDITION_RIGHT_TIMES_IN_SECONDS, 5, 1}};
+        if (c.how == FIND_THEN_CONDITION) {
+            round->guanka->conditions = {{GuanKa::CONDITION_RIGHT_TIMES_IN_SECONDS, 5, 1}};
+        }
         round->finding[0] = {FRUIT, 1};
         round->foundCount = round->guanka->targettotal - 1;
         FindNode& apple = put(*round, "100", 300, 150);
@@ -275,12 +279,17 @@ TEST_F(ControllerTest, ARoundWonIsNotLostWhileThePassDialogIsComing) {
         ASSERT_NE(layer, nullptr);
         int lives = UserData::sharedUserData()->getAttrValue(UserData::LIFE);
         backend->runFor(0.45);  // just before a tick of the clock
-        if (c.byLeiFeng) {
+        if (c.how == LEI_FENG_THEN_CLOCK) {
             FindThingTimeViewNode* clock = layer->getTopView()->getTimeView();
             clock->addTime(1 - clock->getLeftTime());
             ComEventDispacher::getInstance()->dispachEvent(EVENT_LEIFENG_CHOSEN);
         } else {
             tap(onScreen(layer, apple));
+        }
+        if (c.how == FIND_THEN_END_FROM_PAUSE) {
+            backend->runFor(0.5);
+            layer->getTopView()->findPauseCallback(nullptr);
+            ComEventDispacher::getInstance()->dispachEvent(EVENT_END_ROUND_FROM_PAUSE);
         }
         backend->runFor(4);
         EXPECT_EQ(linesStartingWith("round won"), 1);

@@ -100,8 +100,9 @@ protected:
         eng::Director::getInstance()->reset();
         backend.reset();
         eng::setLogSink([](const std::string&) {});
-        for (auto& [level, gifts] : savedGifts) level->randgift = gifts;
-        for (auto& [level, conditions] : savedConditions) level->conditions = conditions;
+        // Newest first, so a level set up twice in one test gets its shipped values back.
+        for (auto it = savedGifts.rbegin(); it != savedGifts.rend(); ++it) it->first->randgift = it->second;
+        for (auto it = savedConditions.rbegin(); it != savedConditions.rend(); ++it) it->first->conditions = it->second;
     }
 
     // The level's round with an empty board and no targets.

@@ -1001,6 +1001,7 @@ void FindLayer::showLose() {
 }
 
 void FindLayer::showLosePanel() {
+    if (won) return;  // ended from the pause dialog after the last find: the pass dialog is coming
     AudioHelper::pauseBgMusic();
     pause();
     runAction(eng::Sequence::create(eng::DelayTime::create(0.3f),
