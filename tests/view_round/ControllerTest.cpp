@@ -92,6 +92,26 @@ TEST_F(ControllerTest, MovingMoreThanTwentyPointsIsADragNotATap) {
     }
 }
 
+TEST_F(ControllerTest, ATouchTakenAwayTapsNothing) {
+    // The app leaving the screen under a held finger cancels the touch.
+    NormalFind* round = makeRound("102");
+    round->finding[0] = {FRUIT, 3};
+    FindNode& apple = put(*round, "100", 300, 150);
+    FindNode& tomato = put(*round, "116", 500, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    int left = layer->getTopView()->getLeftTime();
+    for (FindNode* node : {&apple, &tomato}) {
+        backend->touchDown(1, onScreen(layer, *node));
+        backend->step();
+        eng::Director::getInstance()->cancelAllTouches();
+        backend->step();
+        EXPECT_FLOAT_EQ(layer->getWorld()->viewForId(node->id)->getScale(), 1.0f);
+    }
+    EXPECT_EQ(round->foundCount, 0);
+    EXPECT_EQ(layer->getTopView()->getLeftTime(), left);
+}
+
 TEST_F(ControllerTest, OfOverlappingPicturesTheFirstPlacedIsTapped) {
     NormalFind* round = makeRound("102");
     round->finding[0] = {FRUIT, 3};

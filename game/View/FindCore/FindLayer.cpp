@@ -363,7 +363,12 @@ void FindLayer::touchMoved(eng::Touch* touch) {
     lastX = x;
 }
 
-void FindLayer::touchCancelled(eng::Touch* touch) { touchEnded(touch); }
+void FindLayer::touchCancelled(eng::Touch* touch) {
+    // A touch the system took away (the app left the screen) taps nothing:
+    // it ends like a drag.
+    moved = true;
+    touchEnded(touch);
+}
 
 void FindLayer::releasePicked() {
     if (picked) picked->release();
