@@ -277,14 +277,15 @@ TEST_F(ControllerTest, TheLeiFengItemCompletesATargetOrWins) {
 TEST_F(ControllerTest, ARoundWonIsNotLostWhileThePassDialogIsComing) {
     // Between the winning find and the pass dialog the clock, the conditions
     // and the pause button still work; none of them may end the round twice.
-    enum How { LEI_FENG_THEN_CLOCK, FIND_THEN_CONDITION, FIND_THEN_END_FROM_PAUSE };
+    enum How { LEI_FENG_THEN_CLOCK, FIND_THEN_CONDITION, FIND_THEN_END_FROM_PAUSE, FIND_THEN_LEI_FENG };
     struct Case {
         const char* what;
         How how;
     };
     for (const Case& c : {Case{"the clock runs out after a Lei Feng win", LEI_FENG_THEN_CLOCK},
                           Case{"a timed condition runs out after the last find", FIND_THEN_CONDITION},
-                          Case{"the round is ended from the pause dialog", FIND_THEN_END_FROM_PAUSE}}) {
+                          Case{"the round is ended from the pause dialog", FIND_THEN_END_FROM_PAUSE},
+                          Case{"the Lei Feng item is used after the last find", FIND_THEN_LEI_FENG}}) {
         SCOPED_TRACE(c.what);
         logLines.clear();
         NormalFind* round = makeRound("102");
@@ -310,6 +311,10 @@ TEST_F(ControllerTest, ARoundWonIsNotLostWhileThePassDialogIsComing) {
             backend->runFor(0.5);
             layer->getTopView()->findPauseCallback(nullptr);
             ComEventDispacher::getInstance()->dispachEvent(EVENT_END_ROUND_FROM_PAUSE);
+        }
+        if (c.how == FIND_THEN_LEI_FENG) {
+            backend->runFor(0.5);
+            ComEventDispacher::getInstance()->dispachEvent(EVENT_LEIFENG_CHOSEN);
         }
         backend->runFor(4);
         EXPECT_EQ(linesStartingWith("round won"), 1);

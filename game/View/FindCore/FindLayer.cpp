@@ -820,6 +820,7 @@ void FindLayer::clearBadEffect() {
 }
 
 void FindLayer::useDaoJuU235() {
+    if (won || loseShown) return;  // the picker is still on screen for a moment after the end
     biAtomUses += 1;
     int offset = static_cast<int>(boardOffset());
     round->on_Atom(offset);
@@ -829,6 +830,8 @@ void FindLayer::useDaoJuU235() {
 }
 
 void FindLayer::useDaoJuLeiFeng() {
+    // After the end it would win (or count) a second time.
+    if (won || loseShown) return;
     biLeiFengUses += 1;
     int result = round->on_Mr_Lei();
     if (result == NormalFind::RESULT_WON) {
