@@ -84,6 +84,17 @@ TEST_F(ToolBarTest, ShortOfGoldTheShopOpensExceptInTheLastSeconds) {
     EXPECT_EQ(clock->getLeftTime(), 1);
 }
 
+TEST_F(ToolBarTest, ALostRoundSellsNoMoreItems) {
+    // One error allowed: the wrong tap loses the round with time on the clock.
+    FindLayer* layer = startWith(false, 1000, {{GuanKa::CONDITION_ERROR_LESS, 1, 0}});
+    ASSERT_NE(layer, nullptr);
+    tap(onScreen(layer, *layer->getRound()->findNode(0, 0)));
+    ASSERT_TRUE(layer->isLoseShown());
+    ASSERT_GT(layer->getTopView()->getLeftTime(), 30);
+    use(layer, TIME);
+    EXPECT_EQ(gold(), 1000);
+}
+
 TEST_F(ToolBarTest, AfterAGuideTheNextUseIsFree) {
     FindLayer* layer = startWith(true, 0);
     ASSERT_NE(layer, nullptr);

@@ -948,6 +948,8 @@ void FindLayer::closeShop() { ComEventDispacher::getInstance()->dispachEvent(EVE
 void FindLayer::stop() {
     setTouchEnabled(false);
     if (topView) topView->setStop();
+    // The bar stays on screen until the round's end slides it away; it sells nothing more.
+    if (toolBar) toolBar->setPause();
     if (world) world->pause();
 }
 
