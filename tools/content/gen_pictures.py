@@ -205,7 +205,7 @@ def dialogs():
     # A light band: the fail dialog's title is dark grey.
     put("sbResources/faultEvaluationDialog/bg.png", D.finish(panel(460, 420, header="yellow")))
     put("sbResources/faultEvaluationDialog/textField.png", field(380, 40))
-    put("sbResources/faultEvaluationDialog/taoXin.png", D.emoji("❤", 80))
+    put("sbResources/faultEvaluationDialog/taoXin.png", D.emoji("❤", 104))
     tick = D.canvas(30, 30)
     d = ImageDraw.Draw(tick)
     s = D.SS

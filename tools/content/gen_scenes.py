@@ -367,10 +367,12 @@ def look_girl(texture, other):
 
 
 def look_heart_break(s):
-    whole = s.sprite("heart.png", scale=1.6)
-    s.track(whole, "scale", [(0, 1.6), (s.length * 0.3, 1.9), (s.length * 0.45, 1.5)])
+    # The fail dialog puts this where its whole heart stood, anchored at the
+    # heart's foot: both hearts stand above that point, clear of the rows below.
+    whole = s.sprite("heart.png", (0, 52), scale=2.2)
+    s.track(whole, "scale", [(0, 2.2), (s.length * 0.3, 2.5), (s.length * 0.45, 2.1)])
     s.track(whole, "visible", [(0, True), (s.length * 0.5, False)])
-    broken = s.sprite("heart_broken.png", visible=False)
+    broken = s.sprite("heart_broken.png", (0, 50), scale=1.35, visible=False)
     s.track(broken, "visible", [(0, False), (s.length * 0.5, True)])
     s.track(broken, "rotation", [(s.length * 0.5, -10), (s.length * 0.7, 8), (s.length, 0)])
 
