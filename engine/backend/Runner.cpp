@@ -252,6 +252,9 @@ int runHeadless(Application& app, const RunOptions& o, std::vector<ScriptCommand
 class Window {
 public:
     ~Window() {
+        // The renderer belongs to the window: it must go first (members are
+        // destroyed only after this body, when the window is already gone).
+        renderer_.reset();
         if (window_) SDL_DestroyWindow(window_);
     }
     bool open(const RunOptions& o, std::string& error) {
