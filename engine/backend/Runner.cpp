@@ -166,8 +166,6 @@ std::string usageText(const RunOptions& o) {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 void setUpFiles(const RunOptions& o) {
     FileUtils& files = FileUtils::getInstance();
     if (!o.contentDir.empty()) files.setContentRoot(o.contentDir);

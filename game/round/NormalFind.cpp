@@ -74,6 +74,7 @@ FindNode* NormalFind::findNode(int layer, int id) {
 void NormalFind::init_xb() {
     UserData* user = UserData::sharedUserData();
     if (user->isPassed(guanka->id)) return;
+    UserData::WriteStep attempt;  // the attempt's count and day in one commit
     user->addAttrValue("lasttimes", 1);
     if (user->getAttrValue("lastday") == 0)
         user->setAttrValue("lastday", static_cast<int>(PlayerClock::now() / 86400));
