@@ -50,6 +50,10 @@ std::optional<long> parseSeed(const std::string& text) {
 int main(int argc, char** argv) {
     eng::RunOptions options;
     options.contentDir = SHARPEYES_CONTENT_DIR;
+    // What the game reads before its first screen; a folder without these
+    // is not the game's content.
+    options.requiredContent = {"db/guanka.table", "db/item.table", "db/theme.table", "ini/config_all.kv",
+                               "ini/lang.zh.kv"};
     options.extraOptions.push_back(
         {"--pay", "approve|decline|never|ask",
          "answer payments without asking (headless default: decline; window default: ask)"});
