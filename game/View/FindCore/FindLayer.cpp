@@ -133,7 +133,7 @@ FindLayer::~FindLayer() {
     ComEventDispacher* events = ComEventDispacher::getInstance();
     for (const EventBinding& b : eventBindings()) events->removeEventListener(this, b.type, b.handler);
     eng::NotificationCenter::getInstance().removeObserver(this, NOTIFY_JIHUODAOJU);
-    releasePicked();
+    if (effects) effects->setHost(nullptr);
     rightEffects->release();
     removeAllChildren();
     eng::TextureCache::getInstance().removeUnusedTextures();
@@ -183,6 +183,10 @@ void FindLayer::initliaze() {
     addChild(world, 0);
     effects = FindCoreEffect::create();
     effects->setAnchorPoint(eng::Vec2(0, 0));
+    effects->setHost(this);
+    touchRoad.attach(this, world, effects);
+    // The belt carries a security board; the finger never drags it.
+    touchRoad.setDraggable(!round->isSecurityMode());
 
     topView = FindSceneTopView::create(round);
     topView->setAnchorPoint(eng::Vec2(0, 0));
@@ -252,7 +256,8 @@ void FindLayer::showItemIntroduce(eng::Node*, bool* isLeiFeng) {
 
 void FindLayer::setDragRect(float w) {
     setContentSize(eng::Size(w, static_cast<float>(static_cast<int>(screenSize.height * 380 / 480))));
-    dragRect = eng::Rect(0, 40, w, round->height + 50);
+    touchRoad.setTouchArea(eng::Rect(0, 40, w, round->height + 50));
+    touchRoad.setBoardWidth(w);
 }
 
 void FindLayer::resumeFirst() {
@@ -323,88 +328,32 @@ void FindLayer::registerWithTouchDispatcher() {
     eng::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
 }
 
-bool FindLayer::touchBegan(eng::Touch* touch) {
-    touchActive = true;
-    eng::Vec2 p = convertTouchToNodeSpace(touch);
-    if (!dragRect.containsPoint(p)) return false;
-    releasePicked();
-    for (eng::Ref* r : *world->getThingsArr()) {
-        auto* view = static_cast<FindThingsNode*>(r);
-        if (view->isVisible() && view->hitTestObject(touch)) {
-            // Held until the finger lifts: a bag may leave the belt meanwhile.
-            picked = view;
-            picked->retain();
-            break;
-        }
-    }
-    if (picked) picked->setScale(0.8f);
-    dragStartX = touch->getLocation().x;
-    lastX = dragStartX;
-    moved = false;
-    firstMove = true;
-    return true;
+void FindLayer::setTouchEnabled(bool enabled) {
+    if (!enabled) touchRoad.reset();
+    eng::Layer::setTouchEnabled(enabled);
 }
 
-void FindLayer::touchMoved(eng::Touch* touch) {
-    eng::Vec2 p = convertTouchToNodeSpace(touch);
-    if (!dragRect.containsPoint(p) || round->isSecurityMode()) return;
-    float x = touch->getLocation().x;
-    if (std::abs(static_cast<int>(x) - static_cast<int>(dragStartX)) > DRAG_SLOP) moved = true;
-    if (firstMove && x != dragStartX) {
-        firstMove = false;
-        touchActive = false;
-        for (eng::Ref* r : *world->getThingsArr()) static_cast<FindThingsNode*>(r)->showScreenMoveEffect();
-    }
-    float newX = world->getPositionX() + (x - lastX) * dragFactor;
-    newX = std::max(newX, screenSize.width - world->getFullWidth());
-    newX = std::min(newX, world->getLeftLimit());
-    world->setPositionX(newX);
-    effects->setPositionX(newX);
-    lastX = x;
+void FindLayer::onExit() {
+    touchRoad.reset();
+    eng::Layer::onExit();
 }
 
-void FindLayer::touchCancelled(eng::Touch* touch) {
-    // A touch the system took away (the app left the screen) taps nothing:
-    // it ends like a drag.
-    moved = true;
-    touchEnded(touch);
-}
+bool FindLayer::touchBegan(eng::Touch* touch) { return touchRoad.touchBegan(touch); }
+void FindLayer::touchMoved(eng::Touch* touch) { touchRoad.touchMoved(touch); }
+void FindLayer::touchEnded(eng::Touch* touch) { touchRoad.touchEnded(touch); }
+void FindLayer::touchCancelled(eng::Touch* touch) { touchRoad.touchCancelled(touch); }
 
-void FindLayer::releasePicked() {
-    if (picked) picked->release();
+bool FindLayer::boardPointHidden(const eng::Vec2&) const { return false; }
+
+void FindLayer::boardTouchLifted() { Config::isGameOver = false; }
+
+void FindLayer::boardTapped(FindThingsNode* picture) {
+    picked = picture;
+    handleTap();
     picked = nullptr;
 }
 
-void FindLayer::touchEnded(eng::Touch*) {
-    touchActive = false;
-    for (eng::Ref* r : *world->getThingsArr()) {
-        auto* view = static_cast<FindThingsNode*>(r);
-        view->jiggling = false;
-        view->hideEyeEffect();
-    }
-    Config::isGameOver = false;
-    if (!moved && picked) handleTap();
-    // A drag leaves the picture it started on at its normal size too.
-    if (picked) picked->setScale(1.0f);
-    releasePicked();
-
-    float boardMin = screenSize.width - getContentSize().width;
-    float x = std::min(std::max(world->getPositionX(), boardMin), 0.0f);
-    if (x != world->getPositionX()) scrollBoardTo(x, true);
-    checkFirstDaoju();
-}
-
-void FindLayer::scrollBoardTo(float x, bool animated) {
-    for (eng::Node* node : {static_cast<eng::Node*>(world), static_cast<eng::Node*>(effects)}) {
-        if (animated) {
-            node->runAction(eng::MoveTo::create(0.25f, eng::Vec2(x, 0)));
-        } else {
-            node->setPosition(x, 0);
-        }
-    }
-}
-
-float FindLayer::boardOffset() const { return -world->getPositionX(); }
+void FindLayer::boardTouchEnded() { checkFirstDaoju(); }
 
 eng::Vec2 FindLayer::pictureInBoard(FindThingsNode* view) const {
     eng::Vec2 worldPoint = view->getParent()->convertToWorldSpace(view->getPosition());
@@ -794,9 +743,7 @@ void FindLayer::pointAtTarget() {
     if (!view) return;
     view->showEyeEffect();
     if (round->isSecurityMode()) return;
-    float x = screenSize.width / 2 - view->getPositionX();
-    x = std::min(std::max(x, screenSize.width - getContentSize().width), 0.0f);
-    scrollBoardTo(x, false);
+    touchRoad.scrollTo(touchRoad.restingX(screenSize.width / 2 - view->getPositionX()), false);
 }
 
 void FindLayer::showFireEye() {

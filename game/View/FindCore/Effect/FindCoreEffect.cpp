@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "View/FindCore/Effect/CloundLayer.h"
-#include "View/FindCore/FindLayer.h"
 #include "app/AudioHelper.h"
 #include "app/events/NotificationNames.h"
 #include "app/texts/SceneFileFactory.h"
@@ -66,10 +65,8 @@ FindCoreEffect::~FindCoreEffect() {
 
 bool FindCoreEffect::init() { return eng::Node::init(); }
 
-FindLayer* FindCoreEffect::controller() const { return dynamic_cast<FindLayer*>(getParent()); }
-
 void FindCoreEffect::setDragFactor(float factor) const {
-    if (FindLayer* round = controller()) round->dragFactor = factor;
+    if (host) host->setBoardDragFactor(factor);
 }
 
 void FindCoreEffect::addEffect(eng::Node* effect, std::vector<eng::Node*>& list) {
@@ -191,8 +188,7 @@ void FindCoreEffect::clearAllHuangGua() { removeAll(cucumberEffects); }
 
 bool FindCoreEffect::isHaveBadEffect() const {
     if (!glueEffects.empty() || !clouds.empty() || !cucumberEffects.empty()) return true;
-    FindLayer* round = controller();
-    return round && !round->crackEffects.empty();
+    return host && host->hasScreenCrack();
 }
 
 void FindCoreEffect::fireEffectOver() { removeOldest(fireEffects); }

@@ -1,0 +1,132 @@
+// The board's touches in a running round where a player does something a
+// little unusual: a second finger, touches turned off under a held finger.
+
+#include "RoundScreenSupport.h"
+
+#include "View/FindCore/Effect/YinDaoLayer.h"
+#include "app/events/ComEventDispacher.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/base/StringObject.h"
+
+namespace {
+const std::string FRUIT = "水果";
+
+class BoardTouchTest : public RoundScreenTest {};
+
+TEST_F(BoardTouchTest, ASecondFingerNeitherMovesTheBoardNorEndsTheTouch) {
+    NormalFind* round = makeRound("102");
+    round->finding[0] = {FRUIT, 3};
+    FindNode& apple = put(*round, "100", 400, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    FindThingsWorld* world = layer->getWorld();
+    eng::Vec2 at = onScreen(layer, apple);
+
+    // A drag with a second finger coming down, moving and lifting meanwhile.
+    backend->touchDown(1, at);
+    backend->step();
+    backend->touchMove(1, eng::Vec2(at.x - 50, at.y));
+    backend->step();
+    ASSERT_FLOAT_EQ(world->getPositionX(), -50);
+    backend->touchDown(2, eng::Vec2(600, 250));
+    backend->step();
+    backend->touchMove(2, eng::Vec2(700, 250));
+    backend->step();
+    EXPECT_FLOAT_EQ(world->getPositionX(), -50);
+    backend->touchMove(1, eng::Vec2(at.x - 60, at.y));
+    backend->step();
+    EXPECT_FLOAT_EQ(world->getPositionX(), -60);
+    backend->touchUp(2, eng::Vec2(700, 250));
+    backend->step();
+    EXPECT_TRUE(layer->isMoved());
+    backend->touchUp(1, eng::Vec2(at.x - 60, at.y));
+    backend->runFor(0.4);
+    EXPECT_EQ(round->foundCount, 0);
+    EXPECT_FLOAT_EQ(world->getPositionX(), 0);  // snapped back
+
+    // A tap with a second finger down and up meanwhile still taps.
+    at = onScreen(layer, apple);
+    backend->touchDown(1, at);
+    backend->step();
+    backend->touchDown(2, eng::Vec2(600, 250));
+    backend->step();
+    backend->touchUp(2, eng::Vec2(600, 250));
+    backend->step();
+    EXPECT_FLOAT_EQ(world->viewForId(apple.id)->getScale(), 0.8f);  // still pressed
+    backend->touchUp(1, at);
+    backend->step();
+    EXPECT_EQ(round->foundCount, 1);
+}
+
+TEST_F(BoardTouchTest, TouchesTurnedOffUnderAHeldFingerForgetIt) {
+    struct Case {
+        const char* what;
+        void (*turnOff)();
+    };
+    const Case cases[] = {
+        {"the item guide", [] {
+             eng::NotificationCenter::getInstance().postNotification("JIHUODAOJU", eng::StringObject::create("ADDTIME"));
+         }},
+        {"the round's end", [] { ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_LOST); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NormalFind* round = makeRound("114");
+        round->finding[0] = {FRUIT, 3};
+        FindNode& apple = put(*round, "100", 300, 150);
+        FindLayer* layer = start(round);
+        ASSERT_NE(layer, nullptr);
+        FindThingsNode* view = layer->getWorld()->viewForId(apple.id);
+        backend->touchDown(1, onScreen(layer, apple));
+        backend->touchMove(1, onScreen(layer, apple) + eng::Vec2(3, 0));
+        backend->step();
+        ASSERT_FLOAT_EQ(view->getScale(), 0.8f);
+        c.turnOff();
+        backend->step();
+        EXPECT_FALSE(layer->isTouchEnabled());
+        // The held picture is let go and stops jiggling.
+        EXPECT_FLOAT_EQ(view->getScale(), 1.0f);
+        EXPECT_FALSE(view->jiggling);
+        backend->touchUp(1, onScreen(layer, apple));
+        backend->step();
+        EXPECT_EQ(round->foundCount, 0);
+        eng::Director::getInstance()->reset();
+    }
+}
+
+TEST_F(BoardTouchTest, ATouchAfterTouchesCameBackStartsAfresh) {
+    NormalFind* round = makeRound("102");  // one screen wide: any pull is past an end
+    round->finding[0] = {FRUIT, 3};
+    FindNode& apple = put(*round, "100", 300, 150);
+    FindNode& pear = put(*round, "101", 500, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    // The finger goes down on the apple and drags; the item guide turns
+    // touches off; the finger lifts unseen, and touches come back.
+    backend->touchDown(1, onScreen(layer, apple));
+    backend->step();
+    backend->touchMove(1, onScreen(layer, apple) + eng::Vec2(-40, 0));
+    backend->step();
+    eng::NotificationCenter::getInstance().postNotification("JIHUODAOJU", eng::StringObject::create("ADDTIME"));
+    backend->step();
+    backend->touchUp(1, eng::Vec2(100, 100));
+    backend->step();
+    EXPECT_FLOAT_EQ(layer->getWorld()->getPositionX(), 0);  // not left pulled
+    // The guide closes as a tap in its hole closes it.
+    for (eng::Node* child : layer->getChildren()) {
+        if (auto* guide = dynamic_cast<YinDaoLayer*>(child)) {
+            guide->removeFromParent();
+            break;
+        }
+    }
+    eng::Director::getInstance()->resume();
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_GUIDE_RESUME_TIME);
+    ASSERT_TRUE(layer->isTouchEnabled());
+    // The next touch is a plain tap on the pear, not the end of that drag.
+    tap(onScreen(layer, pear));
+    EXPECT_EQ(round->foundCount, 1);
+    EXPECT_TRUE(apple.alive);
+    EXPECT_EQ(apple.item->getid(), "100");
+}
+
+}  // namespace
