@@ -5,6 +5,7 @@
 
 #include "View/FindCore/Effect/YinDaoLayer.h"
 #include "app/events/ComEventDispacher.h"
+#include "engine/core/Scene.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"
 
@@ -12,6 +13,35 @@ namespace {
 const std::string FRUIT = "水果";
 
 class BoardTouchTest : public RoundScreenTest {};
+
+// A screen of its own on the road, with the battle's numbers: what it hears.
+class RoadOwner : public eng::Layer, public BoardTouchListener {
+public:
+    static RoadOwner* create(float slop) {
+        auto* owner = new RoadOwner(slop);
+        owner->init();
+        owner->autorelease();
+        return owner;
+    }
+    explicit RoadOwner(float slop) : road(slop, *this) {}
+    bool touchBegan(eng::Touch* t) override { return road.touchBegan(t); }
+    void touchMoved(eng::Touch* t) override { road.touchMoved(t); }
+    void touchEnded(eng::Touch* t) override { road.touchEnded(t); }
+    void touchCancelled(eng::Touch* t) override { road.touchCancelled(t); }
+
+    bool boardPointHidden(const eng::Vec2& p) const override { return hidden.containsPoint(p); }
+    void boardDragStarted() override { heard += "drag "; }
+    void boardTapped(FindThingsNode* picture) override {
+        heard += "tap " + std::to_string(picture->getFindItemId()) + " ";
+        pressedWhenTapped = picture->getScale();
+    }
+    void boardTouchEnded() override { heard += "end"; }
+
+    BoardTouchRoad road;
+    eng::Rect hidden;
+    std::string heard;
+    float pressedWhenTapped = 0;
+};
 
 TEST_F(BoardTouchTest, ASecondFingerNeitherMovesTheBoardNorEndsTheTouch) {
     NormalFind* round = makeRound("102");
@@ -127,6 +157,72 @@ TEST_F(BoardTouchTest, ATouchAfterTouchesCameBackStartsAfresh) {
     EXPECT_EQ(round->foundCount, 1);
     EXPECT_TRUE(apple.alive);
     EXPECT_EQ(apple.item->getid(), "100");
+}
+
+TEST_F(BoardTouchTest, TheRoadOnAnotherScreenWithItsOwnSlopAndDragFactor) {
+    NormalFind* round = makeRound("102");
+    FindNode& first = put(*round, "100", 300, 150);
+    FindNode& second = put(*round, "101", 310, 150);  // overlaps the first
+    eng::Scene* scene = eng::Scene::create();
+    RoadOwner* owner = RoadOwner::create(10);
+    FindThingsWorld* board = FindThingsWorld::create(round, false);
+    eng::Node* alongside = eng::Node::create();
+    owner->addChild(board);
+    owner->addChild(alongside);
+    owner->road.attach(owner, board, alongside);
+    owner->road.setTouchArea(eng::Rect(0, 40, round->width, 400));
+    owner->road.setBoardWidth(round->width);
+    owner->road.setDragFactor(0.5f);
+    owner->setTouchEnabled(true);
+    scene->addChild(owner);
+    eng::Director::getInstance()->runWithScene(scene);
+    backend->runFor(6);  // the pictures have popped in
+    std::unique_ptr<NormalFind> owned(round);
+
+    FindThingsNode* view = board->viewForId(first.id);
+    eng::Vec2 at = view->getParent()->convertToWorldSpace(view->getPosition());
+    eng::Vec2 between = (at + board->viewForId(second.id)->getParent()->convertToWorldSpace(
+                                  board->viewForId(second.id)->getPosition())) * 0.5f;
+    struct Case {
+        const char* what;
+        float dx;
+        std::string heard;
+        float boardX;
+    };
+    for (const Case& c : {Case{"within the slop: a tap on the first placed", 10, "tap 0 end", 5},
+                          Case{"beyond it: a drag at half the finger's pace", -11, "drag end", -5.5f}}) {
+        SCOPED_TRACE(c.what);
+        owner->heard.clear();
+        backend->touchDown(1, between);
+        backend->step();
+        EXPECT_FLOAT_EQ(view->getScale(), 0.8f);
+        backend->touchMove(1, eng::Vec2(between.x + c.dx, between.y));
+        backend->step();
+        EXPECT_FLOAT_EQ(board->getPositionX(), c.boardX);
+        EXPECT_FLOAT_EQ(alongside->getPositionX(), c.boardX);
+        backend->touchUp(1, eng::Vec2(between.x + c.dx, between.y));
+        backend->runFor(0.4);
+        EXPECT_EQ(owner->heard, c.heard);
+        EXPECT_FLOAT_EQ(view->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(board->getPositionX(), 0);  // back inside
+        EXPECT_FLOAT_EQ(alongside->getPositionX(), 0);
+    }
+    EXPECT_FLOAT_EQ(owner->pressedWhenTapped, 0.8f);
+
+    // Where the owner says the board is hidden, a touch picks nothing.
+    owner->heard.clear();
+    owner->hidden = eng::Rect(between.x - 5, between.y - 5, 10, 10);
+    backend->tap(between);
+    backend->step();
+    EXPECT_EQ(owner->heard, "end");
+    EXPECT_FLOAT_EQ(view->getScale(), 1.0f);
+
+    // Outside the touch area the road refuses the touch.
+    owner->heard.clear();
+    backend->tap(eng::Vec2(400, 20));
+    backend->step();
+    EXPECT_EQ(owner->heard, "");
+    eng::Director::getInstance()->reset();  // the board goes before its round
 }
 
 }  // namespace
