@@ -3,6 +3,7 @@
 
 #include "RoundScreenSupport.h"
 
+#include "View/Dialog/ConditionHintDialog.h"
 #include "View/FindCore/Effect/YinDaoLayer.h"
 #include "app/events/ComEventDispacher.h"
 #include "engine/core/Scene.h"
@@ -223,6 +224,50 @@ TEST_F(BoardTouchTest, TheRoadOnAnotherScreenWithItsOwnSlopAndDragFactor) {
     backend->step();
     EXPECT_EQ(owner->heard, "");
     eng::Director::getInstance()->reset();  // the board goes before its round
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardTouchTest, ATapUnderTheNewTargetHintReachesNoPicture) {
+    NormalFind* round = makeRound("102");
+    round->finding[0] = {FRUIT, 3};
+    round->finding[1] = {"天气", 2};  // nothing on this board
+    FindNode& apple = put(*round, "100", 150, 150);
+    FindNode& underHint = put(*round, "116", 400, 150);  // the middle of the screen
+    FindNode& aside = put(*round, "116", 720, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    FindSceneTopView* top = layer->getTopView();
+    // The find that fills a slot anew brings up the short hint.
+    round->newFindSlots = {1};
+    tap(onScreen(layer, apple));
+    ASSERT_EQ(round->foundCount, 1);
+    backend->runFor(0.4);
+    ConditionHintDialog* hint = nullptr;
+    for (eng::Node* child : layer->getChildren()) {
+        if (auto* h = dynamic_cast<ConditionHintDialog*>(child)) hint = h;
+    }
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->coversPoint(onScreen(layer, underHint)));
+    ASSERT_FALSE(hint->coversPoint(onScreen(layer, aside)));
+
+    int left = top->getLeftTime();
+    tap(onScreen(layer, underHint));
+    // (the clock may tick meanwhile)
+    EXPECT_GE(top->getLeftTime(), left - 1) << "no penalty for a picture under the hint";
+    EXPECT_EQ(round->foundCount, 1);
+    EXPECT_FLOAT_EQ(layer->getWorld()->viewForId(underHint.id)->getScale(), 1.0f);
+    left = top->getLeftTime();
+    tap(onScreen(layer, aside));
+    EXPECT_NEAR(top->getLeftTime(), left - 8, 1) << "beside the hint a wrong tap costs as before";
+
+    // Once the hint has gone the picture under it taps as usual.
+    backend->runFor(1.5);
+    left = top->getLeftTime();
+    tap(onScreen(layer, underHint));
+    EXPECT_NEAR(top->getLeftTime(), left - 8, 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "View/Dialog/ConditionHintDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "View/Dialog/DialogPictures.h"
 #include "app/AudioHelper.h"
@@ -57,6 +58,7 @@ void ConditionHintDialog::init_() {
     picture->setPosition(0, 0);
     picture->setOpacity(0);
     hintNode->addChild(picture, 10);
+    panel = picture;
     picture->runAction(eng::FadeTo::create(0.35f, 255));
 
     hintNode->setScale(0);
@@ -106,6 +108,17 @@ void ConditionHintDialog::addWenZi() {
         eng::CallFunc::create(this, callfunc_selector(ConditionHintDialog::playedEnd)), nullptr));
 }
 
+bool ConditionHintDialog::coversPoint(const eng::Vec2& worldPoint) const {
+    if (!panel || !isVisible()) return false;
+    eng::AffineTransform toWorld = panel->nodeToWorldTransform();
+    // Scaled to nothing (before it pops in, after it shrinks away): not there.
+    float det = toWorld.a * toWorld.d - toWorld.b * toWorld.c;
+    if (std::fabs(det) < 1e-6f) return false;
+    eng::Vec2 local = toWorld.inverted().apply(worldPoint);
+    const eng::Size& size = panel->getContentSize();
+    return eng::Rect(0, 0, size.width, size.height).containsPoint(local);
+}
+
 void ConditionHintDialog::updateLeftTime() {
     eng::Sprite* digit = dialogPicture("FindCore/leftime" + std::to_string(countdownValue) + ".png");
     digit->setScale(0);
@@ -130,6 +143,7 @@ void ConditionHintDialog::playedEnd() {
     retain();
     removeAllChildrenWithCleanup(true);
     hintNode = nullptr;
+    panel = nullptr;
     removeFromParentAndCleanup(true);
     release();
 }

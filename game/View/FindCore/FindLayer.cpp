@@ -343,7 +343,15 @@ void FindLayer::touchMoved(eng::Touch* touch) { touchRoad.touchMoved(touch); }
 void FindLayer::touchEnded(eng::Touch* touch) { touchRoad.touchEnded(touch); }
 void FindLayer::touchCancelled(eng::Touch* touch) { touchRoad.touchCancelled(touch); }
 
-bool FindLayer::boardPointHidden(const eng::Vec2&) const { return false; }
+// A picture under the target hint cannot be seen: a tap there costs nothing
+// and finds nothing while the hint is on screen.
+bool FindLayer::boardPointHidden(const eng::Vec2& worldPoint) const {
+    for (eng::Node* child : getChildren()) {
+        auto* hint = dynamic_cast<ConditionHintDialog*>(child);
+        if (hint && hint->coversPoint(worldPoint)) return true;
+    }
+    return false;
+}
 
 void FindLayer::boardTouchLifted() { Config::isGameOver = false; }
 
