@@ -9,14 +9,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
+#include "round/SoundEffects.h"
 
 float ConditionHintDialog::ONE_SECOND = 0.75f;
 float ConditionHintDialog::TWO_SECOND = 2.0f;
 float ConditionHintDialog::THREE_SECOND = 4.2f;
 
 namespace {
-constexpr int TEXTS_SOUND = 5;
-constexpr int COUNTDOWN_SOUND = 10;
 }  // namespace
 
 ConditionHintDialog* ConditionHintDialog::create() {
@@ -30,13 +29,13 @@ ConditionHintDialog* ConditionHintDialog::create() {
 }
 
 ConditionHintDialog::ConditionHintDialog() {
-    AudioHelper::preloadEffect(TEXTS_SOUND);
-    AudioHelper::preloadEffect(COUNTDOWN_SOUND);
+    AudioHelper::preloadEffect(SoundEffects::HINT_TEXTS);
+    AudioHelper::preloadEffect(SoundEffects::COUNTDOWN);
 }
 
 ConditionHintDialog::~ConditionHintDialog() {
-    AudioHelper::unloadEffect(TEXTS_SOUND);
-    AudioHelper::unloadEffect(COUNTDOWN_SOUND);
+    AudioHelper::unloadEffect(SoundEffects::HINT_TEXTS);
+    AudioHelper::unloadEffect(SoundEffects::COUNTDOWN);
     removeAllChildrenWithCleanup(true);
 }
 
@@ -78,7 +77,7 @@ eng::Vec2 ConditionHintDialog::textPosition(std::size_t i, std::size_t n) {
 }
 
 void ConditionHintDialog::addWenZi() {
-    AudioHelper::playEffect(TEXTS_SOUND, false);
+    AudioHelper::playEffect(SoundEffects::HINT_TEXTS, false);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         eng::LabelTTF* label = eng::LabelTTF::create(texts[i], "fonts/cartoon.ttf", 30, eng::Size(475, 40),
                                                      eng::TextAlignment::Center);
@@ -137,7 +136,7 @@ void ConditionHintDialog::updateLeftTimeOnComplete(eng::Node* node) {
     if (node) node->removeFromParentAndCleanup(true);
 }
 
-void ConditionHintDialog::playAudioEffect() { AudioHelper::playEffect(COUNTDOWN_SOUND, false); }
+void ConditionHintDialog::playAudioEffect() { AudioHelper::playEffect(SoundEffects::COUNTDOWN, false); }
 
 void ConditionHintDialog::playedEnd() {
     retain();
