@@ -30,7 +30,18 @@ void playAgain(const std::string& levelId) {
     endRun("the world map");
 }
 
+void startRound(const std::string& levelId, NormalFind* round) {
+    // Straight into the round until the loading screen stands between.
+    FindScene* scene = FindScene::create();
+    scene->initFindScene(levelId, false, round);
+    eng::Director::getInstance()->replaceScene(scene);
+}
+
 void openLivesDialog(eng::Node*, eng::Ref*, eng::SEL_CallFunc) { endRun("the lives dialog"); }
+
+void openShop(eng::Node*, eng::Ref*, eng::SEL_CallFunc, bool) {
+    eng::log("dialog exit: the shop is not part of this build yet");
+}
 
 void toMapDirectly() { endRun("the world map"); }
 
