@@ -171,7 +171,8 @@ eng::Sprite* ShopComponent::getShopItem(int gold, float formerPrice) {
     const eng::Size p = pack->getContentSize();
     std::string title = dialogText("ShopDialog_GoldTitle");
     replaceAll(title, "#num#", std::to_string(gold));
-    eng::LabelTTF* titleLabel = dialogLabel(title, 28);
+    // Dark on the yellow pack.
+    eng::LabelTTF* titleLabel = dialogLabel(title, 28, eng::Color3B(120, 60, 0));
     titleLabel->setPosition(0.5f * p.width, 0.92f * p.height);
     pack->addChild(titleLabel);
     eng::Sprite* coins = dialogPicture(FOLDER + "gold" + std::to_string(gold) + ".png");

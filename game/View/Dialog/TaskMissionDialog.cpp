@@ -80,7 +80,8 @@ void TaskMissionComponent::initialize(GuanKa* level, TaskMissionDialog* dialog) 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         eng::Sprite* frame = dialogPicture(FOLDER + "textField.png");
         frame->setPosition(w / 2, h * 350 / DESIGN_H - static_cast<float>(i) * h * 70 / DESIGN_H);
-        eng::LabelTTF* line = dialogLabel(lines[i], 22);
+        // Dark on the light row frame.
+        eng::LabelTTF* line = dialogLabel(lines[i], 22, eng::Color3B(80, 40, 20));
         line->setAnchorPoint(eng::Vec2(0, 0.5f));
         line->setHorizontalAlignment(eng::TextAlignment::Left);
         line->setPosition(10, frame->getContentSize().height / 2);

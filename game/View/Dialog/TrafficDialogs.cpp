@@ -141,7 +141,8 @@ void TrafficIndexDialog::append_Title(int owned, int total) {
                                  ? dialogText("TrafficIndexDialog_i_go")
                                  : dialogText("TrafficIndexDialog_i_need") + (theme ? theme->ticket : std::string()) +
                                        dialogText("TrafficIndexDialog_one_ticket");
-    title = dialogLabel(text, 28);
+    // Dark on the light panel.
+    title = dialogLabel(text, 28, eng::Color3B(80, 40, 20));
     const eng::Size p = panel->getContentSize();
     title->setPosition(p.width / 2, p.height * 210 / 544);
     panel->addChild(title);
