@@ -286,6 +286,12 @@ TEST(ContentCheck, SceneLengthsTextsAndTheRewardDialogAreHeldToTheCode) {
         std::size_t at = t.find(line) + line.size();
         return t.replace(at, t.find('\n', at) - at, "剩余时间一共有几秒");
     });
+    copy.edit("ini/lang.zh.kv", [](std::string t) {
+        // Blank where the theme name goes, but one character too narrow for a four-character name.
+        const std::string line = "NewThemeOpenBox_InfoTTF1 = ";
+        std::size_t at = t.find(line) + line.size();
+        return t.replace(at, t.find('\n', at) - at, "来到\u3000\u3000\u3000\u3000新物品\u3000\u3000个等你");
+    });
     copy.edit("ini/lang.zh.kv", [](std::string t) { return t.replace(t.find("Common_OkBtn = "), 15, "Common_OkBtn = 好的就这样"); });
     copy.edit("ini/lang.zh.kv", [](std::string t) {
         std::size_t at = t.find("cang = ");
@@ -309,6 +315,9 @@ TEST(ContentCheck, SceneLengthsTextsAndTheRewardDialogAreHeldToTheCode) {
         << lines;
     EXPECT_NE(lines.find("db/sbi.table: lianji.sbi: no length"), std::string::npos) << lines;
     EXPECT_NE(lines.find("ini/lang.zh.kv: key PassEvaluationDialog_Time: no blank at 73 %"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("ini/lang.zh.kv: key NewThemeOpenBox_InfoTTF1: no blank at 30 % of the text wide enough"),
+              std::string::npos)
+        << lines;
     EXPECT_NE(lines.find("ini/lang.zh.kv: key Common_OkBtn: 7 characters where 3 fit"), std::string::npos) << lines;
     EXPECT_NE(lines.find("db/sbi.table: smoke.sbi: frames 90 but the file runs"), std::string::npos) << lines;
     EXPECT_NE(lines.find("Scenebook/ReceiveRewardsDialog.sbi: no node with member \"goodsPH\""), std::string::npos)

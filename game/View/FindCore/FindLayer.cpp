@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "View/Dialog/ConditionHintDialog.h"
+#include "View/Dialog/DialogExits.h"
 #include "View/Dialog/FaultEvaluationDialog.h"
 #include "View/Dialog/GamePausedDialog.h"
 #include "View/Dialog/IntroduceBoxDialog.h"
@@ -886,8 +887,16 @@ void FindLayer::backFromFront() {
     }
 }
 
-void FindLayer::showShop() { eng::log("shop wanted: gold is short"); }
-void FindLayer::showShopOnClick() { eng::log("shop wanted: shop button"); }
+void FindLayer::showShop() {
+    eng::log("shop wanted: gold is short");
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_PAUSE);
+    DialogExits::openShop(this, this, callfunc_selector(FindLayer::closeShop), false);
+}
+void FindLayer::showShopOnClick() {
+    eng::log("shop wanted: shop button");
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_PAUSE);
+    DialogExits::openShop(this, this, callfunc_selector(FindLayer::closeShop), true);
+}
 void FindLayer::closeShop() { ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_RESUME); }
 
 void FindLayer::stop() {
