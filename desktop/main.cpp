@@ -6,6 +6,7 @@
 #include <string>
 
 #include "View/FindCore/FindScene.h"
+#include "View/Map/MapBackGroundScene.h"
 #include "desktop/DesktopApp.h"
 #include "engine/backend/Runner.h"
 #include "engine/core/Director.h"
@@ -31,6 +32,23 @@ public:
 private:
     std::string levelId_;
 };
+
+// --map: straight onto the world map for the current player record.
+class MapApp : public DesktopApp {
+public:
+    using DesktopApp::DesktopApp;
+
+    bool applicationDidFinishLaunching() override {
+        if (!DesktopApp::applicationDidFinishLaunching()) return false;
+        MapBackGroundScene* map = MapBackGroundScene::scene();
+        if (!map) {
+            std::fprintf(stderr, "sharpeyes: the world map could not be built\n");
+            return false;
+        }
+        eng::Director::getInstance()->replaceScene(map);
+        return true;
+    }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +58,7 @@ int main(int argc, char** argv) {
         {"--pay", "approve|decline|never|ask",
          "answer payments without asking (headless default: decline; window default: ask)"});
     options.extraOptions.push_back({"--level", "ID", "start straight into the round of level ID"});
+    options.extraOptions.push_back({"--map", "", "start straight on the world map of the current player"});
 
     std::string error;
     if (!eng::parseRunOptions(argc, argv, options, error)) {
@@ -63,6 +82,15 @@ int main(int argc, char** argv) {
         payPolicy = *parsed;
     }
 
+    const bool toMap = options.extras.count("--map") > 0;
+    if (toMap && options.extras.count("--level")) {
+        std::fprintf(stderr, "%s: --map and --level cannot be given together\n", options.programName.c_str());
+        return 2;
+    }
+    if (toMap) {
+        MapApp app(payPolicy, options.headless);
+        return eng::runApplication(app, options);
+    }
     if (auto level = options.extras.find("--level"); level != options.extras.end()) {
         LevelApp app(payPolicy, options.headless, level->second);
         return eng::runApplication(app, options);
