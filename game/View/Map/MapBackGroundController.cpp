@@ -136,7 +136,16 @@ void MapBackGroundController::scrollViewDidScroll() {
     const float s = getScale();
     scrollOffset = -getPositionX();
 
-    if (!themeViews.empty()) {
+    if (themeViews.empty()) {
+        // A jump of more than a window dropped every panel: start again from
+        // the theme under the left edge of the window.
+        for (Theme* theme : g_pThemeArr) {
+            if (theme && (theme->get_bgCCPoint().x + static_cast<float>(theme->width)) * s > scrollOffset) {
+                addTheme(theme, false);
+                break;
+            }
+        }
+    } else {
         ThemeMapView* first = themeViews.front();
         const float left = first->getPositionX();
         if ((left + static_cast<float>(first->getWidth())) * s <= scrollOffset) {
