@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "View/Map/MapBackGroundController.h"
+#include "app/events/ComEventDispacher.h"
 #include "View/Map/MapBackGroundLayer.h"
 #include "View/Map/MapBackGroundScene.h"
 #include "View/Map/MapBackGuankaMissions.h"
@@ -31,6 +32,8 @@
 #include "engine/base/Settings.h"
 #include "engine/core/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
 #include "player/UserData.h"
 
 namespace maptest {
