@@ -215,6 +215,14 @@ void ThemeMapView::initBg() {
         }
         if (eng::Sprite* ten = cornerSprite("blocks/Bgs/theme20/10.png", 150, 300, PANEL_SCALE)) addChild(ten);
     }
+    if (n == 1) {
+        // The start sign goes up with the pictures, so the first station stands in front of it.
+        if (eng::Sprite* board = eng::Sprite::create("blocks/guideBoard.png")) {
+            board->setPosition(59, 84);
+            board->setScale(0.6667f);
+            addChild(board);
+        }
+    }
     if (pictures.overlay.file) {
         if (eng::Sprite* overlay = cornerSprite(picturePath(pictures.overlay.file), pictures.overlay.x,
                                                 pictures.overlay.y, PANEL_SCALE))
@@ -232,11 +240,6 @@ eng::Node* ThemeMapView::addEffect(const std::string& name, float x, float y, in
 void ThemeMapView::initDianZhui() {
     const std::string& id = theme->id;
     if (id == "1") {
-        if (eng::Sprite* board = eng::Sprite::create("blocks/guideBoard.png")) {
-            board->setPosition(59, 84);
-            board->setScale(0.6667f);
-            addChild(board);
-        }
         addEffect("motianlun.sbi", 30, 306, -1);
         addEffect("hudie.sbi", 200, 28);
         addEffect("hudie2.sbi", 210, 30);
