@@ -171,14 +171,14 @@ def stations(themes):
     put("trafficTool1.png", D.emoji(VEHICLES["1"], 96))
     put("missionHideIcon.png", station("purple", "❓", 84))
     for door, glyph in [(1, "🚪"), (2, "🪨"), (3, "⛩"), (4, "🌀")]:
-        closed = D.canvas(90, 120)
-        D.paste_center(closed, D.emoji(glyph, 100), 45, 60)
+        closed = D.canvas(70, 96)
+        D.paste_center(closed, D.emoji(glyph, 80), 35, 48)
         put(f"hideCloseDoor{door}.png", D.finish(closed))
-        opened = D.canvas(90, 120)
-        D.paste_center(opened, D.emoji("✨", 90), 45, 60)
+        opened = D.canvas(70, 96)
+        D.paste_center(opened, D.emoji("✨", 64), 35, 48)
         put(f"hideOpenDoor{door}.png", D.finish(opened))
     for k, glyph in enumerate(["🏰", "🛕", "🏯", "🕌", "🗼", "🏛"]):
-        put(f"hideConstruction{k}.png", D.emoji(glyph, 170))
+        put(f"hideConstruction{k}.png", D.emoji(glyph, 120))
     put("dorrKey.png", D.emoji("🔑", 32))
     for n in (1, 2, 3):
         im = D.canvas(24 * n + 6, 28)

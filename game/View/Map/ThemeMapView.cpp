@@ -172,9 +172,14 @@ bool ThemeMapView::init() {
         if (!station) continue;
         station->setAnchorPoint(eng::Vec2(0, 0));
         station->setPosition(point->getPosition().x, point->getPosition().y);
-        addChild(station);
         station->retain();
         stations.push_back(station);
+    }
+    // Hidden doors and their buildings are wide: drawn first, so the
+    // neighbouring stations stay in sight in front of them.
+    for (bool hidden : {true, false}) {
+        for (MapBackGuankaMissions* station : stations)
+            if (station->getIsHideMisstion() == hidden) addChild(station);
     }
     setTouchEnabled(true);
     initDianZhui();
