@@ -167,6 +167,9 @@ bool ThemeMapView::init() {
     setContentSize(bounds.size);
     if (std::atoi(theme->id.c_str()) == currentThemeNumber()) setZOrder(CURRENT_THEME_Z);
     initBg();
+    // The decorations go up before the stations so that no windmill or
+    // balloon hides a station; those meant to be in front say so by z order.
+    initDianZhui();
     for (const auto& point : mapPoints) {
         MapBackGuankaMissions* station = MapBackGuankaMissions::create(point.get(), theme);
         if (!station) continue;
@@ -182,7 +185,6 @@ bool ThemeMapView::init() {
             if (station->getIsHideMisstion() == hidden) addChild(station);
     }
     setTouchEnabled(true);
-    initDianZhui();
     return true;
 }
 
