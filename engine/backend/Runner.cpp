@@ -462,7 +462,25 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                             }
                             break;
                         }
+                        case SDL_MOUSEWHEEL: {
+                            int mx = 0, my = 0;
+                            SDL_GetMouseState(&mx, &my);
+                            float steps = static_cast<float>(e.wheel.y);
+                            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+                            if (steps != 0) d->wheelScrolled(window.toPixels(mx, my), steps);
+                            break;
+                        }
                         case SDL_KEYDOWN:
+                            // Held arrow and page keys repeat, as they scroll.
+                            switch (e.key.keysym.sym) {
+                                case SDLK_LEFT: d->navigationKeyPressed(NavigationKey::Left); break;
+                                case SDLK_RIGHT: d->navigationKeyPressed(NavigationKey::Right); break;
+                                case SDLK_UP: d->navigationKeyPressed(NavigationKey::Up); break;
+                                case SDLK_DOWN: d->navigationKeyPressed(NavigationKey::Down); break;
+                                case SDLK_PAGEUP: d->navigationKeyPressed(NavigationKey::PageUp); break;
+                                case SDLK_PAGEDOWN: d->navigationKeyPressed(NavigationKey::PageDown); break;
+                                default: break;
+                            }
                             if (e.key.repeat) break;
                             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                                 d->keyPressed(KeypadKey::Back);
