@@ -49,11 +49,11 @@ TEST_F(EntryDialogTest, InfoButtonOpensTheRulesOfTheLevelsKind) {
 }
 
 TEST_F(EntryDialogTest, ShowsTitleAndOneRowPerConditionLine) {
-    GuanKa* level = GuanKa::getone("240");  // number mode with two extra conditions
+    GuanKa* level = GuanKa::getone("246");  // number mode with two extra conditions
     ASSERT_NE(level, nullptr);
     const std::vector<std::string> lines = level->getContionDesc();
     ASSERT_EQ(lines.size(), 3u);
-    TaskMissionDialog* dialog = open("240");
+    TaskMissionDialog* dialog = open("246");
     TaskMissionComponent* panel = dialog->getComponent();
     EXPECT_TRUE(maptest::showsText(panel, level->get_Ret_Title()));
     const auto& rows = panel->getConditionRows();
