@@ -5,7 +5,6 @@
 #include <string>
 
 #include "View/Dialog/ExtMenuItemImage.h"
-#include "View/Scene/LoadingScene.h"
 #include "View/Scene/ResetDataLayer.h"
 #include "View/Scene/UsItroduce.h"
 #include "View/Scene/VideoScene.h"
@@ -27,7 +26,6 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "player/UserData.h"
-#include "round/NormalFind.h"
 
 namespace {
 const std::string BEGIN = "sbResources/StartInterface/beginScene/";
@@ -369,14 +367,11 @@ void StartNewMenuLayer::startBattle() {
 
 void StartNewMenuLayer::startBattleAfter() {
     GuanKa* level = GuanKa::getpk();
-    if (!level) {
-        eng::log("start menu: there is no battle level; the menu stays");
-        return;
-    }
-    auto* round = new NormalFind(level, winSize.width);
-    LoadingScene* loading = LoadingScene::create();
-    loading->initNetBattleScene(level->id, round);
-    eng::Director::getInstance()->replaceScene(loading);
+    // The online battle's screen is not part of this build: the menu stays.
+    // Once it is, the match's round goes through the loading screen:
+    // LoadingScene::initNetBattleScene(level->id, new NormalFind(level, width)).
+    eng::log("start menu: a match is ready (level %s) but the online battle is not part of this build; the menu stays",
+             level ? level->id.c_str() : "none");
 }
 
 void StartNewMenuLayer::keyBackClicked() { showExitDialog(); }
