@@ -44,8 +44,7 @@ void openLivesDialog(eng::Node*, eng::Ref*, eng::SEL_CallFunc) { endRun("the liv
 void toMapDirectly() { endRun("the world map"); }
 
 void toMapAfterRound(const MapAfterRound& after) {
-    eng::log("dialog exit: to the map (operation %d, level %s, little map %d)", static_cast<int>(after.operation),
-             after.levelId.c_str(), after.littleMap ? 1 : 0);
+    eng::log("dialog exit: to the map, then %s for level %s", after.operationName(), after.levelId.c_str());
     endRun("the world map");
 }
 

@@ -42,3 +42,15 @@ MapAfterRound MapAfterRound::choose(bool showNext, bool returning) {
     }
     return after;
 }
+
+const char* MapAfterRound::operationName() const {
+    switch (operation) {
+        case PLAIN: return littleMap ? "addLittleMap" : "plain map";
+        case LITTLE_MAP_SHOW_STAR: return "littleMapShowStar";
+        case SHOW_TRAFFIC: return "showTraffic";
+        case BIG_MAP_SHOW_STAR: return "bigMapShowStar";
+        case SHOW_CLOSE_HIDE_MISSION: return "showCloseHideMission";
+        case BIG_MAP_SHOW_STAR_NO_NEXT_PANEL: return "bigMapShowStarAndNotShowNextPanel";
+    }
+    return "?";
+}

@@ -32,4 +32,6 @@ struct MapAfterRound {
     // game-over dialog closed). The selected level is read, and reset to the
     // player's current level after a traffic level.
     static MapAfterRound choose(bool showNext, bool returning);
+    // The map operation's name, for the log.
+    const char* operationName() const;
 };
