@@ -87,6 +87,8 @@ bool OldGuideLayer::init() {
             eng::CallFuncN::create(this, callfuncN_selector(OldGuideLayer::addHuioYanJingJing)), nullptr));
     }
     appleMenu->setPosition(0, 0);
+    // The apple hears only the touch this layer hands it, never a finger of its own.
+    appleMenu->setTouchEnabled(false);
     addChild(appleMenu);
     appleMenu->setEnabled(false);
     effectHolder = eng::Node::create();
