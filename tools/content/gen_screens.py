@@ -61,7 +61,8 @@ def front_end():
     put("logo3.png", D.finish(logo))
     studio = D.canvas(300, 120)
     D.paste_center(studio, D.emoji("👀", 70), 150, 40)
-    D.text(studio, (150, 95), "Sharp Eyes 工作室", 24, fill=D.INK)
+    # Read on the logo's white and on the about page's black alike.
+    D.text(studio, (150, 95), "Sharp Eyes 工作室", 24, fill=D.INK, stroke=(255, 255, 255), stroke_width=3)
     put("logo/workroomLogo.png", D.finish(studio))
     put("chilun_back.png", D.finish(D.blob(70, 70, D.PALETTE["wood"], ellipse=True)))
     put("chilun.png", D.emoji("⚙", 50))
@@ -71,7 +72,8 @@ def front_end():
     put("music_off.png", D.icon_button(60, 60, D.PALETTE["grey"], "🔇"))
     warn = D.canvas(360, 220)
     D.paste_center(warn, D.emoji("⚠", 100), 180, 70)
-    D.text(warn, (180, 170), "重新开始会清除全部进度", 24, fill=D.INK)
+    # On the start-over page's dark shade.
+    D.text(warn, (180, 170), "重新开始会清除全部进度", 24, stroke=D.INK, stroke_width=4)
     put("warning.png", D.finish(warn))
     ring = Image.new("RGBA", (160, 160), (0, 0, 0, 0))
     d = ImageDraw.Draw(ring)
