@@ -116,6 +116,12 @@ void LoadingLayer::loadingCallBack(eng::Ref* texture) {
     // A picture asked for before the time-out, arriving after it, or after the
     // screen was taken away, has nobody waiting for it.
     if (finished || !passOpen || pending.empty()) return;
+    if (!isRunning()) {
+        // Taken off the screen mid-load: the scene it would hand over to is gone.
+        passOpen = false;
+        pending.clear();
+        return;
+    }
     if (!texture) eng::log("loading: %s could not be loaded", pending.front().c_str());
     ++loaded;
     pending.erase(pending.begin());
