@@ -22,8 +22,8 @@ bool g_isLoadOver = false;
 
 namespace {
 
-// The map's largest pictures: the theme panels, grass, mountains and the gate.
-const char* const MAP_PICTURES[] = {
+// The map's largest pictures: the theme panels, in theme order.
+const char* const THEME_PICTURES[] = {
     "blocks/Bgs/theme1/01_03.png",   "blocks/Bgs/theme1/01_05.png",   "blocks/Bgs/theme2/2_02.png",
     "blocks/Bgs/theme2/2_03.png",    "blocks/Bgs/theme3/3_03.png",    "blocks/Bgs/theme3/3_04.png",
     "blocks/Bgs/theme4/4_02.png",    "blocks/Bgs/theme4/4_04.png",    "blocks/Bgs/theme5/5_03.png",
@@ -37,10 +37,6 @@ const char* const MAP_PICTURES[] = {
     "blocks/Bgs/theme17/17.png",     "blocks/Bgs/theme18/18_01.png",  "blocks/Bgs/theme18/18_04.png",
     "blocks/Bgs/theme18/18_06.png",  "blocks/Bgs/theme19/19_03.png",  "blocks/Bgs/theme19/19_06.png",
     "blocks/Bgs/theme20/1.png",      "blocks/Bgs/theme20/10.png",     "blocks/Bgs/theme20/20_02.png",
-    "blocks/grass/1ceng_01.png",     "blocks/mountain/back_mountain_1.png",
-    "blocks/mountain/back_mountain_2.png", "blocks/mountain/back_mountain_3.png",
-    "blocks/mountain/back_mountain_4.png", "blocks/mountain/back_mountain_5.png",
-    "sbResources/gateOpen/gateOpen.png",
 };
 
 // How many of a theme's item pictures are loaded ahead when it is about to open.
@@ -87,8 +83,21 @@ void LoadingScene::initMapScene(bool showNextLevel, bool returningFromRound) {
     startAfterDelay(callfunc_selector(LoadingScene::startLoad));
 }
 
+std::vector<std::string> LoadingScene::themePictures() {
+    return std::vector<std::string>(std::begin(THEME_PICTURES), std::end(THEME_PICTURES));
+}
+
+std::vector<std::string> LoadingScene::mountainPictures() {
+    std::vector<std::string> list;
+    for (int i = 1; i <= 5; ++i) list.push_back("blocks/mountain/back_mountain_" + std::to_string(i) + ".png");
+    return list;
+}
+
 std::vector<std::string> LoadingScene::mapPictures() {
-    std::vector<std::string> list(std::begin(MAP_PICTURES), std::end(MAP_PICTURES));
+    std::vector<std::string> list = themePictures();
+    list.push_back("blocks/grass/1ceng_01.png");
+    for (const std::string& mountain : mountainPictures()) list.push_back(mountain);
+    list.push_back("sbResources/gateOpen/gateOpen.png");
     // Below 100 the selection names a theme, not a level.
     if (std::atoi(Config::selectedGuankaId.c_str()) <= 99) {
         Config::selectedGuankaId = UserData::sharedUserData()->getAtId();

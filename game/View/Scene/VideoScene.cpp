@@ -2,6 +2,7 @@
 
 #include "View/Dialog/DialogExits.h"
 #include "View/Scene/LoadingLayer.h"
+#include "View/Scene/LoadingScene.h"
 #include "app/AudioHelper.h"
 #include "app/events/NotificationNames.h"
 #include "app/host/BiTexts.h"
@@ -43,35 +44,25 @@ void VideoScene::begingLoading() {
                                     eng::CallFunc::create(this, callfunc_selector(VideoScene::startLoad)), nullptr));
 }
 
+// The theme panels of the first ten themes come in the first pass, the rest
+// in the second.
+constexpr std::size_t FIRST_PASS_PANELS = 20;
+
 std::vector<std::string> VideoScene::firstPictures() {
-    std::vector<std::string> list;
-    for (int i = 1; i <= 5; ++i) list.push_back("blocks/mountain/back_mountain_" + std::to_string(i) + ".png");
+    std::vector<std::string> list = LoadingScene::mountainPictures();
     // The map guide's page turn comes up only before the guide has been seen.
     if (UserData::sharedUserData()->getAttr_V("is_first_time").empty()) {
         list.push_back("sbResources/fanyeguangxian.png");
         list.push_back("sbResources/fanyeshiyitu.png");
     }
-    for (const char* path :
-         {"blocks/Bgs/theme1/01_03.png", "blocks/Bgs/theme1/01_05.png", "blocks/Bgs/theme2/2_02.png",
-          "blocks/Bgs/theme2/2_03.png", "blocks/Bgs/theme3/3_03.png", "blocks/Bgs/theme3/3_04.png",
-          "blocks/Bgs/theme4/4_02.png", "blocks/Bgs/theme4/4_04.png", "blocks/Bgs/theme5/5_03.png",
-          "blocks/Bgs/theme5/5_05.png", "blocks/Bgs/theme6/6_02.png", "blocks/Bgs/theme7/7_02.png",
-          "blocks/Bgs/theme7/7_04.png", "blocks/Bgs/theme7/7_05.png", "blocks/Bgs/theme8/8_02.png",
-          "blocks/Bgs/theme8/8_04.png", "blocks/Bgs/theme9/9_03.png", "blocks/Bgs/theme9/9_05.png",
-          "blocks/Bgs/theme10/10_05.png", "blocks/Bgs/theme10/10_07.png"}) {
-        list.push_back(path);
-    }
+    const std::vector<std::string> panels = LoadingScene::themePictures();
+    list.insert(list.end(), panels.begin(), panels.begin() + FIRST_PASS_PANELS);
     return list;
 }
 
 std::vector<std::string> VideoScene::secondPictures() {
-    return {"blocks/Bgs/theme11/11_02.png", "blocks/Bgs/theme11/11_04.png", "blocks/Bgs/theme12/12_02.png",
-            "blocks/Bgs/theme12/12_04.png", "blocks/Bgs/theme13/13_03.png", "blocks/Bgs/theme13/13_06.png",
-            "blocks/Bgs/theme14/14_03.png", "blocks/Bgs/theme14/14_06.png", "blocks/Bgs/theme15/15_02.png",
-            "blocks/Bgs/theme16/16.png",    "blocks/Bgs/theme17/17.png",    "blocks/Bgs/theme18/18_01.png",
-            "blocks/Bgs/theme18/18_04.png", "blocks/Bgs/theme18/18_06.png", "blocks/Bgs/theme19/19_03.png",
-            "blocks/Bgs/theme19/19_06.png", "blocks/Bgs/theme20/1.png",     "blocks/Bgs/theme20/10.png",
-            "blocks/Bgs/theme20/20_02.png"};
+    const std::vector<std::string> panels = LoadingScene::themePictures();
+    return std::vector<std::string>(panels.begin() + FIRST_PASS_PANELS, panels.end());
 }
 
 void VideoScene::startLoad() {
