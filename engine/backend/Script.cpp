@@ -96,7 +96,8 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             c.x = static_cast<float>(n[0]);
             c.y = static_cast<float>(n[1]);
         } else if (verb == "key") {
-            if (words.size() != 4 || (words[3] != "back" && words[3] != "menu")) return fail("key takes back or menu");
+            if (words.size() != 4 || (words[3] != "back" && words[3] != "menu" && words[3] != "space"))
+                return fail("key takes back, menu or space");
             c.kind = ScriptCommand::Kind::Key;
             c.text = words[3];
         } else if (verb == "accel") {
@@ -175,7 +176,9 @@ void ScriptPlayer::run(const ScriptCommand& c, double now) {
         case K::Down: d->touchDown(c.touchId, view(c.x, c.y)); break;
         case K::Move: d->touchMove(c.touchId, view(c.x, c.y)); break;
         case K::Up: d->touchUp(c.touchId, view(c.x, c.y)); break;
-        case K::Key: d->keyPressed(c.text == "back" ? KeypadKey::Back : KeypadKey::Menu); break;
+        case K::Key:
+            d->keyPressed(c.text == "back" ? KeypadKey::Back : c.text == "menu" ? KeypadKey::Menu : KeypadKey::Skip);
+            break;
         case K::Accel: d->accelerate(c.ax, c.ay, c.az); break;
         case K::Shot: {
             std::string error;

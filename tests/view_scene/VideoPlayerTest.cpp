@@ -72,7 +72,7 @@ TEST_F(VideoPlayerTest, PlayedToTheEndOnTheFixedClockItCallsBackOnce) {
     EXPECT_EQ(finished, 1);
 }
 
-TEST_F(VideoPlayerTest, ATapOrTheBackKeySkipsItAndNothingUnderneathIsTouched) {
+TEST_F(VideoPlayerTest, ATapTheBackKeyOrSpaceSkipsItAndNothingUnderneathIsTouched) {
     struct Under : eng::Layer {
         bool touchBegan(eng::Touch*) override { return ++touches, true; }
         int touches = 0;
@@ -82,14 +82,16 @@ TEST_F(VideoPlayerTest, ATapOrTheBackKeySkipsItAndNothingUnderneathIsTouched) {
     under->autorelease();
     under->setTouchEnabled(true);
     scene->addChild(under);
-    for (int way = 0; way < 2; ++way) {
+    for (int way = 0; way < 3; ++way) {
         play(SHARPEYES_VIDEO_FIXTURE);
         ASSERT_NE(player(), nullptr);
         seconds(0.2);
         if (way == 0) {
             backend->tap(eng::Vec2(400, 240));
-        } else {
+        } else if (way == 1) {
             backend->keyBack();
+        } else {
+            eng::Director::getInstance()->keyPressed(eng::KeypadKey::Skip);
         }
         backend->step(1);
         EXPECT_EQ(finished, way + 1);
