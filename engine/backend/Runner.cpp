@@ -486,6 +486,8 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                                 d->keyPressed(KeypadKey::Back);
                             } else if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_MENU) {
                                 d->keyPressed(KeypadKey::Menu);
+                            } else if (e.key.keysym.sym == SDLK_SPACE) {
+                                d->keyPressed(KeypadKey::Skip);
                             } else if (e.key.keysym.sym == SDLK_F11) {
                                 window.toggleFullscreen();
                             }

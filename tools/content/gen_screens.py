@@ -61,7 +61,8 @@ def front_end():
     put("logo3.png", D.finish(logo))
     studio = D.canvas(300, 120)
     D.paste_center(studio, D.emoji("👀", 70), 150, 40)
-    D.text(studio, (150, 95), "Sharp Eyes 工作室", 24, fill=D.INK)
+    # Read on the logo's white and on the about page's black alike.
+    D.text(studio, (150, 95), "Sharp Eyes 工作室", 24, fill=D.INK, stroke=(255, 255, 255), stroke_width=3)
     put("logo/workroomLogo.png", D.finish(studio))
     put("chilun_back.png", D.finish(D.blob(70, 70, D.PALETTE["wood"], ellipse=True)))
     put("chilun.png", D.emoji("⚙", 50))
@@ -71,7 +72,8 @@ def front_end():
     put("music_off.png", D.icon_button(60, 60, D.PALETTE["grey"], "🔇"))
     warn = D.canvas(360, 220)
     D.paste_center(warn, D.emoji("⚠", 100), 180, 70)
-    D.text(warn, (180, 170), "重新开始会清除全部进度", 24, fill=D.INK)
+    # On the start-over page's dark shade.
+    D.text(warn, (180, 170), "重新开始会清除全部进度", 24, stroke=D.INK, stroke_width=4)
     put("warning.png", D.finish(warn))
     ring = Image.new("RGBA", (160, 160), (0, 0, 0, 0))
     d = ImageDraw.Draw(ring)
@@ -85,19 +87,26 @@ def front_end():
     hill = D.canvas(1136, 235)
     d = ImageDraw.Draw(hill)
     s = D.SS
-    d.ellipse((-200 * s, 60 * s, 1336 * s, 600 * s), fill=(140, 210, 110, 255), outline=D.INK + (255,), width=4 * s)
+    # A low hill: the start buttons stand above it, the jiecao on its top
+    # (88 of 235 from the bottom).
+    d.ellipse((-200 * s, 140 * s, 1336 * s, 700 * s), fill=(140, 210, 110, 255), outline=D.INK + (255,), width=4 * s)
     put(base + "kaishi02.png", D.finish(hill))
-    ground = Image.new("RGBA", (1136, 176), (120, 190, 90, 255))
+    # The ground strip is the lower 64 of 176 points; the girl walks on its
+    # top edge, in front of the hill and behind the grass blades.
+    ground = Image.new("RGBA", (1136, 176), (0, 0, 0, 0))
     gd = ImageDraw.Draw(ground)
+    top = 176 - 64
+    gd.rectangle((0, top, 1136, 176), fill=(120, 190, 90, 255))
     for x in range(0, 1136, 16):
-        gd.polygon([(x, 20), (x + 8, 0), (x + 16, 20)], fill=(100, 170, 70, 255))
+        gd.polygon([(x, top + 6), (x + 8, top - 12), (x + 16, top + 6)], fill=(100, 170, 70, 255))
     put(base + "kaishi03.png", ground)
     for name, words, colours in [("kaishiyouxi1.png", "开始游戏", "orange"), ("duorenyouxi1.png", "双人对战", "blue")]:
         b = D.blob(240, 80, D.PALETTE[colours], radius=40)
         D.text(b, (120, 38), words, 34, stroke=D.INK, stroke_width=4)
         put(base + name, D.finish(b))
-    put(base + "jiecao.png", D.emoji("🤪", 80))
-    put(base + "jiecao00.png", D.finish(D.blob(90, 90, D.PALETTE["yellow"], ellipse=True)))
+    put(base + "jiecao.png", D.emoji("🤪", 56))
+    # The jiecao's button is only where it can be tapped: the face shows through.
+    put(base + "jiecao00.png", Image.new("RGBA", (64, 64), (255, 255, 255, 1)))
     put(base + "jiejiezhao_19.png", D.emoji("🌿", 120))
     put(base + "sheep01.png", D.emoji("🐑", 90))
     put(base + "sheep02.png", emo("🐑", 90, mirror=True))
