@@ -1,7 +1,11 @@
 // The desktop player: the game in a window (the mouse is the finger) or
 // headless, with the desktop host behind the game's host calls.
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -55,6 +59,16 @@ private:
     RewardGameKind kind_;
     std::string levelId_;
 };
+
+// A seed as the player types it: optional sign, digits only, within a long.
+std::optional<long> parseSeed(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    return value;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +80,7 @@ int main(int argc, char** argv) {
     options.extraOptions.push_back({"--level", "ID", "start straight into the round of level ID"});
     options.extraOptions.push_back(
         {"--minigame", "egg|shake|scratch|ball", "open that reward game (for the gift level --level ID)"});
+    options.extraOptions.push_back({"--seed", "N", "deal every board from seed N (the same N deals the same boards)"});
 
     std::string error;
     if (!eng::parseRunOptions(argc, argv, options, error)) {
@@ -89,6 +104,17 @@ int main(int argc, char** argv) {
         payPolicy = *parsed;
     }
 
+    std::optional<long> seed;
+    if (auto given = options.extras.find("--seed"); given != options.extras.end()) {
+        seed = parseSeed(given->second);
+        if (!seed) {
+            std::fprintf(stderr, "%s: --seed takes a whole number, not \"%s\"\n", options.programName.c_str(),
+                         given->second.c_str());
+            return 2;
+        }
+    }
+
+    std::unique_ptr<DesktopApp> app;
     if (auto game = options.extras.find("--minigame"); game != options.extras.end()) {
         std::optional<RewardGameKind> kind = rewardGameNamed(game->second);
         if (!kind) {
@@ -97,13 +123,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         auto level = options.extras.find("--level");
-        MiniGameApp app(payPolicy, options.headless, *kind, level != options.extras.end() ? level->second : "");
-        return eng::runApplication(app, options);
+        app = std::make_unique<MiniGameApp>(payPolicy, options.headless, *kind,
+                                            level != options.extras.end() ? level->second : "");
+    } else if (auto level = options.extras.find("--level"); level != options.extras.end()) {
+        app = std::make_unique<LevelApp>(payPolicy, options.headless, level->second);
+    } else {
+        app = std::make_unique<DesktopApp>(payPolicy, options.headless);
     }
-    if (auto level = options.extras.find("--level"); level != options.extras.end()) {
-        LevelApp app(payPolicy, options.headless, level->second);
-        return eng::runApplication(app, options);
-    }
-    DesktopApp app(payPolicy, options.headless);
-    return eng::runApplication(app, options);
+    if (seed) app->pinLaunchSeed(*seed);
+    return eng::runApplication(*app, options);
 }

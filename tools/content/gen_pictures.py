@@ -180,10 +180,18 @@ def field(w, h):
     return D.finish(D.blob(w, h, ((255, 255, 255), (246, 238, 220)), radius=h // 2, outline=2, shadow=False, gloss=False))
 
 
+def gold_box(w, h):
+    """The pass dialog's gold field: a coin at its left, then "+ gold"."""
+    im = D.blob(w, h, ((255, 255, 255), (246, 238, 220)), radius=h // 2, outline=2, shadow=False, gloss=False)
+    D.paste_center(im, D.emoji("🪙", h - 14), h * 0.75, h / 2)
+    return D.finish(im)
+
+
 def dialogs():
     put("sbResources/passEvaluationDialog/bg.png", D.finish(panel(460, 440, header="orange")))
-    put("sbResources/passEvaluationDialog/goldBg.png", field(200, 48))
-    put("sbResources/faultEvaluationDialog/bg.png", D.finish(panel(460, 420, header="blue")))
+    put("sbResources/passEvaluationDialog/goldBg.png", gold_box(200, 48))
+    # A light band: the fail dialog's title is dark grey.
+    put("sbResources/faultEvaluationDialog/bg.png", D.finish(panel(460, 420, header="yellow")))
     put("sbResources/faultEvaluationDialog/textField.png", field(380, 40))
     put("sbResources/faultEvaluationDialog/taoXin.png", D.emoji("❤", 80))
     tick = D.canvas(30, 30)
@@ -216,7 +224,8 @@ def dialogs():
     put("sbResources/GameOver/add_life.png", D.emoji("❤", 36))
     put("sbResources/GameOver/next_life.png", field(160, 44))
     put("sbResources/MessageBox/bg.png", D.finish(panel(420, 280, header="orange")))
-    put("sbResources/ReceiveRewardsDialog/bg.png", D.finish(panel(460, 460, header="yellow")))
+    # A deep band: the reward dialog's title is white.
+    put("sbResources/ReceiveRewardsDialog/bg.png", D.finish(panel(460, 460, header="orange")))
     for word, glyph in [("gold", "🪙"), ("key", "🔑"), ("life", "❤"), ("atom", "⚛"), ("leifeng", "🫡")]:
         put(f"sbResources/ReceiveRewardsDialog/{word}.png", D.emoji(glyph, 96))
     put("sbResources/IntroduceBox/bg.png", D.finish(panel(400, 260, header="blue")))
