@@ -78,13 +78,25 @@ def suitcase(colours, seed):
 
 # --- top bar, tool bar and the clock ---------------------------------------------
 
+def unavailable_button(w, h):
+    """An item button that cannot be used on this level: greyed out, the
+    stopwatch faded and a padlock on it, so it never reads as a live button."""
+    im = D.blob(w, h, D.PALETTE["grey"], ellipse=True)
+    watch = D.emoji("⏱", int(min(w, h) * 0.5)).convert("LA").convert("RGBA")
+    watch.putalpha(watch.getchannel("A").point(lambda a: a * 55 // 100))
+    D.paste_center(im, watch, w / 2, h / 2 - 2)
+    D.paste_center(im, D.emoji("🔒", int(min(w, h) * 0.38)), w * 0.66, h * 0.64)
+    return D.finish(im)
+
+
 def top_and_tool_bars():
     im = D.blob(800, 70, D.PALETTE["wood"], radius=22, outline=4)
     put("FindCore/topBackGround.png", D.finish(im))
     put("FindCore/FindToolBar/Bg.png", D.finish(D.blob(752, 44, D.PALETTE["cream"], radius=20, outline=3)))
     for name, glyph, colours in [("Eye", "👁", "blue"), ("Time", "⏰", "green"), ("Besom", "🧹", "orange"),
-                                 ("jiaoshui", "💩", "purple"), ("clock", "⏱", "green")]:
+                                 ("jiaoshui", "💩", "purple")]:
         put(f"FindCore/FindToolBar/{name}.png", D.icon_button(66, 66, D.PALETTE[colours], glyph))
+    put("FindCore/FindToolBar/clock.png", unavailable_button(66, 66))
     put("FindCore/FindToolBar/Price.png", D.finish(D.blob(72, 26, D.PALETTE["yellow"], radius=12, outline=2, shadow=False)))
     shadow = Image.new("RGBA", (60, 16), (0, 0, 0, 0))
     ImageDraw.Draw(shadow).ellipse((2, 2, 58, 14), fill=(60, 30, 10, 90))
@@ -193,7 +205,7 @@ def dialogs():
     # A light band: the fail dialog's title is dark grey.
     put("sbResources/faultEvaluationDialog/bg.png", D.finish(panel(460, 420, header="yellow")))
     put("sbResources/faultEvaluationDialog/textField.png", field(380, 40))
-    put("sbResources/faultEvaluationDialog/taoXin.png", D.emoji("❤", 80))
+    put("sbResources/faultEvaluationDialog/taoXin.png", D.emoji("❤", 104))
     tick = D.canvas(30, 30)
     d = ImageDraw.Draw(tick)
     s = D.SS
