@@ -8,22 +8,31 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "engine/backend/Headless.h"
+#include "engine/backend/Runner.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Image.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
 
 using namespace eng;
 
@@ -146,6 +155,7 @@ void BM_FrameVersusRaw(benchmark::State& state) {
     RawScene raw(sdl->sdl(), count, scale);
     double engineTime = 0, rawTime = 0, t = 0;
     for (auto _ : state) {
+        sdl->invalidate();  // the raw frame below drew past the renderer
         auto a = std::chrono::steady_clock::now();
         engine.backend->step(1);
         auto b = std::chrono::steady_clock::now();
@@ -186,6 +196,105 @@ void BM_DrawOnly(benchmark::State& state) {
     d->resume();
 }
 BENCHMARK(BM_DrawOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// ---- a still screen against an animating one, in a real window ------------
+
+// A background, a sheet of pictures and (when `animating`) one of them
+// turning, so every frame of the animating screen draws the whole scene.
+class Counter : public Node {
+public:
+    static Counter* create(std::uint64_t* into) {
+        auto* c = new Counter();
+        c->into_ = into;
+        c->autorelease();
+        return c;
+    }
+    void onExit() override {
+        *into_ = Director::getInstance()->getPresentedFrames();
+        Node::onExit();
+    }
+
+private:
+    std::uint64_t* into_ = nullptr;
+};
+
+class OneScreenApp : public Application {
+public:
+    explicit OneScreenApp(bool animating) : animating_(animating) {}
+    // Frames presented while the screen was up (read as it leaves, before
+    // the run's end resets the director).
+    std::uint64_t presented = 0;
+    bool applicationDidFinishLaunching() override {
+        Director* d = Director::getInstance();
+        d->setDesignResolutionSize(800, 480);
+        Scene* scene = Scene::create();
+        scene->addChild(Counter::create(&presented));
+        scene->addChild(LayerColor::create(Color4B(30, 40, 60, 255)));
+        Texture2D* sheet = TextureCache::getInstance().addImage(makeSheet(), "bench/sheet");
+        for (const Layout& l : layoutFor(300)) {
+            Rect rect(static_cast<float>(l.frame % 4 * kFrame), static_cast<float>(l.frame / 4 * kFrame), kFrame, kFrame);
+            Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(sheet, rect));
+            s->setPosition(l.position);
+            s->setRotation(l.rotation);
+            scene->addChild(s);
+        }
+        if (animating_) {
+            Sprite* spinner = Sprite::createWithTexture(sheet);
+            spinner->setPosition(Vec2(400, 240));
+            spinner->runAction(RepeatForever::create(RotateBy::create(4, 360)));
+            scene->addChild(spinner);
+        }
+        d->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+private:
+    bool animating_;
+};
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);  // every thread, the device's own included
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
+// CPU per second of run time of the still screen and of the animating one,
+// one after the other in the same process. Needs a display (run it under
+// Xvfb); skipped without one.
+void BM_WindowStillVersusAnimating(benchmark::State& state) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "sharpeyes-bench-window";
+    std::filesystem::create_directories(dir);
+    const double seconds = static_cast<double>(state.range(0));
+    std::ofstream(dir / "quit.txt") << "at " << seconds << " quit\n";
+    RunOptions options;
+    options.scriptPath = (dir / "quit.txt").string();
+    options.dataDir = dir.string() + "/";
+    double stillCpu = 0, animatingCpu = 0, stillFrames = 0, animatingFrames = 0;
+    for (auto _ : state) {
+        for (bool animating : {false, true}) {
+            OneScreenApp app(animating);
+            double before = processCpuSeconds();
+            if (runApplication(app, options) != 0) {
+                state.SkipWithError("no window (run under Xvfb with a DISPLAY)");
+                return;
+            }
+            double cpu = processCpuSeconds() - before;
+            double presented = static_cast<double>(app.presented);
+            (animating ? animatingCpu : stillCpu) += cpu;
+            (animating ? animatingFrames : stillFrames) += presented;
+        }
+    }
+    double runs = static_cast<double>(state.iterations()) * seconds;
+    state.counters["still_cpu_per_s"] = stillCpu / runs;
+    state.counters["animating_cpu_per_s"] = animatingCpu / runs;
+    state.counters["ratio"] = stillCpu > 0 ? animatingCpu / stillCpu : 0;
+    state.counters["still_presented_per_s"] = stillFrames / runs;
+    state.counters["animating_presented_per_s"] = animatingFrames / runs;
+}
+BENCHMARK(BM_WindowStillVersusAnimating)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

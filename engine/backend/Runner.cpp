@@ -377,6 +377,9 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
             double runTime = 0;
             Uint64 last = SDL_GetPerformanceCounter();
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            // When the next frame is due, on the run's own clock: sleeping to a
+            // deadline keeps 60 frames a second where rounded sleeps drift.
+            double nextDue = static_cast<double>(last) / freq;
             bool quit = false;
             while (!quit && !d->isEnding()) {
                 SDL_Event e;
@@ -480,11 +483,14 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                 // software rendering), or when the frame was the same picture and
                 // not presented, sleep out the rest of the frame instead of
                 // spinning. Input ends the wait at once, so a tap draws at once.
-                double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-                double wait = d->getAnimationInterval() - spent;
+                double after = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+                // A frame run early for input leaves the next one where it was.
+                if (after >= nextDue - 0.0015) nextDue += d->getAnimationInterval();
+                if (nextDue < after) nextDue = after;  // behind: go on at once, no burst to catch up
+                double wait = nextDue - after;
                 if (!d->lastFramePresented() && d->isAnimating()) {
                     if (wait > 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
-                } else if (wait > 0.002) {
+                } else if (wait > 0.001) {
                     SDL_Delay(static_cast<Uint32>(wait * 1000));
                 }
             }

@@ -116,6 +116,12 @@ bool SdlRenderer::deviceUpdateTexture(GpuTexture& texture, const PixelRect& area
     return SDL_UpdateTexture(sdlOf(&texture), &r, rgba, pitch) == 0;
 }
 
+SDL_Texture* SdlRenderer::sdlTexture(GpuTexture* texture) const {
+    if (!texture) return nullptr;
+    GpuTexture* device = texture->device();
+    return static_cast<SdlGpuTexture*>(device)->belongsTo(alive_) ? sdlOf(device) : nullptr;
+}
+
 int SdlRenderer::deviceMaxTextureSize() const {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) != 0) return 0;

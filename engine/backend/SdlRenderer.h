@@ -23,6 +23,8 @@ public:
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, std::string& error);
 
     SDL_Renderer* sdl() const { return renderer_; }
+    // The SDL texture behind a device texture of this renderer (null if none).
+    SDL_Texture* sdlTexture(GpuTexture* texture) const;
 
     // SDL's draw call for a batch, shared with the benchmark's baseline.
     static bool drawBatch(SDL_Renderer* renderer, SDL_Texture* texture, const DeviceVertex* vertices, int vertexCount,

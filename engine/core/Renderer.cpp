@@ -381,6 +381,17 @@ bool Renderer::endFrame() {
     return true;
 }
 
+void Renderer::copyLastFrame(std::vector<DeviceVertex>& vertices, std::vector<int>& indices) const {
+    vertices = lastSent_.vertices;
+    indices.clear();
+    for (const FrameOp& op : lastSent_.ops) {
+        if (op.kind != FrameOp::Kind::Draw) continue;
+        for (std::size_t i = 0; i < op.indexCount; ++i) {
+            indices.push_back(static_cast<int>(op.firstVertex) + lastSent_.indices[op.firstIndex + i]);
+        }
+    }
+}
+
 bool Renderer::readPixels(const PixelRect& area, std::vector<std::uint8_t>& rgba) {
     stopHolding();
     flush();

@@ -164,6 +164,9 @@ public:
     // Off: every frame is sent.
     void setSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
     const FrameStats& lastFrameStats() const { return lastStats_; }
+    // Every triangle the last sent frame drew, as one list (benchmarks draw
+    // the same geometry raw). Empty when that frame was not held back.
+    void copyLastFrame(std::vector<DeviceVertex>& vertices, std::vector<int>& indices) const;
 
     // ---- screen ---------------------------------------------------------
     // Pixel size of the screen and where the design area sits in it.
