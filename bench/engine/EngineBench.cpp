@@ -197,38 +197,84 @@ void BM_DrawOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// A frame of a screen where nothing moves, headless: sent every frame as
+// before (argument 0) against skipped because it would draw the picture
+// already there (argument 1).
+void BM_StillFrame(benchmark::State& state) {
+    EngineScene engine(500);
+    Director* d = Director::getInstance();
+    d->getActionManager()->removeAllActions();
+    engine.backend->renderer()->setSkipUnchangedFrames(state.range(0) != 0);
+    engine.backend->step(2);
+    std::uint64_t before = d->getPresentedFrames();
+    for (auto _ : state) engine.backend->step(1);
+    state.counters["presented_per_frame"] =
+        static_cast<double>(d->getPresentedFrames() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StillFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // ---- a still screen against an animating one, in a real window ------------
 
 // A background, a sheet of pictures and (when `animating`) one of them
 // turning, so every frame of the animating screen draws the whole scene.
-class Counter : public Node {
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);  // every thread, the device's own included
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
+// What the screen cost once it was up: CPU and frames presented from the
+// first second of the run to the end (read as the scene leaves, before the
+// run's end resets the director), leaving out opening the window.
+struct ScreenCost {
+    double cpu = 0, seconds = 0;
+    std::uint64_t presented = 0;
+};
+
+class CostMeter : public Node {
 public:
-    static Counter* create(std::uint64_t* into) {
-        auto* c = new Counter();
-        c->into_ = into;
-        c->autorelease();
-        return c;
+    static CostMeter* create(ScreenCost* into) {
+        auto* m = new CostMeter();
+        m->into_ = into;
+        m->scheduleUpdate();
+        m->autorelease();
+        return m;
+    }
+    void update(float) override {
+        Director* d = Director::getInstance();
+        if (started_ || d->getTotalTime() < 1.0) return;
+        started_ = true;
+        cpu0_ = processCpuSeconds();
+        time0_ = d->getTotalTime();
+        presented0_ = d->getPresentedFrames();
     }
     void onExit() override {
-        *into_ = Director::getInstance()->getPresentedFrames();
+        Director* d = Director::getInstance();
+        if (started_) {
+            into_->cpu = processCpuSeconds() - cpu0_;
+            into_->seconds = d->getTotalTime() - time0_;
+            into_->presented = d->getPresentedFrames() - presented0_;
+        }
         Node::onExit();
     }
 
 private:
-    std::uint64_t* into_ = nullptr;
+    ScreenCost* into_ = nullptr;
+    bool started_ = false;
+    double cpu0_ = 0, time0_ = 0;
+    std::uint64_t presented0_ = 0;
 };
 
 class OneScreenApp : public Application {
 public:
     explicit OneScreenApp(bool animating) : animating_(animating) {}
-    // Frames presented while the screen was up (read as it leaves, before
-    // the run's end resets the director).
-    std::uint64_t presented = 0;
+    ScreenCost cost;
     bool applicationDidFinishLaunching() override {
         Director* d = Director::getInstance();
         d->setDesignResolutionSize(800, 480);
         Scene* scene = Scene::create();
-        scene->addChild(Counter::create(&presented));
+        scene->addChild(CostMeter::create(&cost));
         scene->addChild(LayerColor::create(Color4B(30, 40, 60, 255)));
         Texture2D* sheet = TextureCache::getInstance().addImage(makeSheet(), "bench/sheet");
         for (const Layout& l : layoutFor(300)) {
@@ -254,13 +300,6 @@ private:
     bool animating_;
 };
 
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);  // every thread, the device's own included
-    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return s(usage.ru_utime) + s(usage.ru_stime);
-}
-
 // CPU per second of run time of the still screen and of the animating one,
 // one after the other in the same process. Needs a display (run it under
 // Xvfb); skipped without one.
@@ -272,27 +311,26 @@ void BM_WindowStillVersusAnimating(benchmark::State& state) {
     RunOptions options;
     options.scriptPath = (dir / "quit.txt").string();
     options.dataDir = dir.string() + "/";
-    double stillCpu = 0, animatingCpu = 0, stillFrames = 0, animatingFrames = 0;
+    ScreenCost still, animating;
     for (auto _ : state) {
-        for (bool animating : {false, true}) {
-            OneScreenApp app(animating);
-            double before = processCpuSeconds();
-            if (runApplication(app, options) != 0) {
+        for (bool moving : {false, true}) {
+            OneScreenApp app(moving);
+            if (runApplication(app, options) != 0 || app.cost.seconds <= 0) {
                 state.SkipWithError("no window (run under Xvfb with a DISPLAY)");
                 return;
             }
-            double cpu = processCpuSeconds() - before;
-            double presented = static_cast<double>(app.presented);
-            (animating ? animatingCpu : stillCpu) += cpu;
-            (animating ? animatingFrames : stillFrames) += presented;
+            ScreenCost& sum = moving ? animating : still;
+            sum.cpu += app.cost.cpu;
+            sum.seconds += app.cost.seconds;
+            sum.presented += app.cost.presented;
         }
     }
-    double runs = static_cast<double>(state.iterations()) * seconds;
-    state.counters["still_cpu_per_s"] = stillCpu / runs;
-    state.counters["animating_cpu_per_s"] = animatingCpu / runs;
+    double stillCpu = still.cpu / still.seconds, animatingCpu = animating.cpu / animating.seconds;
+    state.counters["still_cpu_per_s"] = stillCpu;
+    state.counters["animating_cpu_per_s"] = animatingCpu;
     state.counters["ratio"] = stillCpu > 0 ? animatingCpu / stillCpu : 0;
-    state.counters["still_presented_per_s"] = stillFrames / runs;
-    state.counters["animating_presented_per_s"] = animatingFrames / runs;
+    state.counters["still_presented_per_s"] = static_cast<double>(still.presented) / still.seconds;
+    state.counters["animating_presented_per_s"] = static_cast<double>(animating.presented) / animating.seconds;
 }
 BENCHMARK(BM_WindowStillVersusAnimating)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond);
 
