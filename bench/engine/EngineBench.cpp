@@ -191,6 +191,9 @@ void BM_DrawOnly(benchmark::State& state) {
     int count = static_cast<int>(state.range(0));
     EngineScene engine(count);
     Director* d = Director::getInstance();
+    // Paused, every frame is the same picture: send it anyway, as this
+    // measures the drawing.
+    engine.backend->renderer()->setSkipUnchangedFrames(false);
     d->pause();
     for (auto _ : state) d->mainLoop(1.0 / 60);
     d->resume();

@@ -217,8 +217,9 @@ void BM_BusyRoundDrawCalls(benchmark::State& state) {
 BENCHMARK(BM_BusyRoundDrawCalls)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A whole frame of the busy round (update, drawing, sending) against the
-// same triangles drawn raw in one SDL_RenderGeometry call from one texture,
-// frame by frame in the same run.
+// same triangles drawn raw in one SDL_RenderGeometry call from one texture
+// (the pictures' page; triangles of other textures sample as large an area
+// of it as their own texture), frame by frame in the same run.
 void BM_BusyRoundVersusRaw(benchmark::State& state) {
     BusyRound round;
     auto* sdl = static_cast<eng::SdlRenderer*>(round.backend->renderer());
@@ -244,7 +245,7 @@ void BM_BusyRoundVersusRaw(benchmark::State& state) {
         auto a = std::chrono::steady_clock::now();
         round.backend->step(1);
         auto b = std::chrono::steady_clock::now();
-        sdl->copyLastFrame(vertices, indices);
+        sdl->copyLastFrame(*picture->gpu()->device(), vertices, indices);
         auto c = std::chrono::steady_clock::now();
         SDL_SetRenderDrawColor(sdl->sdl(), 0, 0, 0, 255);
         SDL_RenderClear(sdl->sdl());

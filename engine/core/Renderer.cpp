@@ -381,11 +381,20 @@ bool Renderer::endFrame() {
     return true;
 }
 
-void Renderer::copyLastFrame(std::vector<DeviceVertex>& vertices, std::vector<int>& indices) const {
+void Renderer::copyLastFrame(const GpuTexture& onto, std::vector<DeviceVertex>& vertices,
+                             std::vector<int>& indices) const {
     vertices = lastSent_.vertices;
     indices.clear();
     for (const FrameOp& op : lastSent_.ops) {
         if (op.kind != FrameOp::Kind::Draw) continue;
+        if (op.texture != &onto) {
+            float su = op.texture ? static_cast<float>(op.texture->width()) / static_cast<float>(onto.width()) : 0;
+            float sv = op.texture ? static_cast<float>(op.texture->height()) / static_cast<float>(onto.height()) : 0;
+            for (std::size_t i = op.firstVertex; i < op.firstVertex + op.vertexCount; ++i) {
+                vertices[i].u *= su;
+                vertices[i].v *= sv;
+            }
+        }
         for (std::size_t i = 0; i < op.indexCount; ++i) {
             indices.push_back(static_cast<int>(op.firstVertex) + lastSent_.indices[op.firstIndex + i]);
         }

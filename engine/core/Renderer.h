@@ -164,9 +164,11 @@ public:
     // Off: every frame is sent.
     void setSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
     const FrameStats& lastFrameStats() const { return lastStats_; }
-    // Every triangle the last sent frame drew, as one list (benchmarks draw
-    // the same geometry raw). Empty when that frame was not held back.
-    void copyLastFrame(std::vector<DeviceVertex>& vertices, std::vector<int>& indices) const;
+    // Every triangle the last sent frame drew, as one list, for drawing the
+    // same geometry raw from `onto` alone (benchmarks): triangles of other
+    // textures get coordinates of an area of `onto` as many pixels large as
+    // their own texture. Empty when that frame was not held back.
+    void copyLastFrame(const GpuTexture& onto, std::vector<DeviceVertex>& vertices, std::vector<int>& indices) const;
 
     // ---- screen ---------------------------------------------------------
     // Pixel size of the screen and where the design area sits in it.
