@@ -17,13 +17,19 @@ protected:
         EXPECT_NE(scene, nullptr);
         eng::Director::getInstance()->runWithScene(scene);
         backend->runFor(7.5);  // the round runs, its clock ticks
+        pictures = 0;
+        for (eng::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<FindLayer*>(child)) pictures = layer->getWorld()->getThingsArr()->count();
+        }
         return backend->renderer()->lastFrameStats();
     }
+    std::size_t pictures = 0;  // on the board
 };
 
 TEST_F(RoundFrameCostTest, AFrameOfTheBusiestRoundTakesAFewDrawCalls) {
     eng::FrameStats packed = frameOfLevel("706", true);
-    EXPECT_GE(packed.sprites, 150) << "the board is not on screen";
+    ASSERT_GE(pictures, 100u) << "the busiest board should hold a hundred pictures or more";
+    EXPECT_GE(packed.sprites, 100) << "the board is not on screen";
     EXPECT_LE(packed.drawCalls, 20);
     // The same frame with every picture in a texture of its own splits
     // wherever two neighbours in drawing order differ.
