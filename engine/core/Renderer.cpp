@@ -82,9 +82,11 @@ void Renderer::setTextureSmooth(GpuTexture& texture, bool smooth) {
     textureChanged();
     texture.smooth_ = smooth;
     if (texture.isPacked()) {
-        // The page samples every picture on it the same way.
-        log("renderer: packed pictures are always drawn smooth");
-        texture.smooth_ = true;
+        // A page samples every picture on it one way: this one leaves it.
+        if (!atlas_ || !atlas_->unpack(texture, smooth)) {
+            log("renderer: a packed picture cannot be drawn %s here", smooth ? "smooth" : "sharp");
+            texture.smooth_ = !smooth;
+        }
         return;
     }
     deviceSetTextureSmooth(texture, smooth);

@@ -109,13 +109,24 @@ public:
         placeOn(page_->texture(), static_cast<float>(slot.x + kGutter) / size, static_cast<float>(slot.y + kGutter) / size,
                 static_cast<float>(w) / size, static_cast<float>(h) / size);
     }
-    ~PackedPicture() override { page_->packer().release(slot_); }
+    ~PackedPicture() override {
+        if (page_) page_->packer().release(slot_);
+    }
     const ShelfPacker::Slot& slot() const { return slot_; }
-    AtlasPage& page() const { return *page_; }
+    AtlasPage* page() const { return page_.get(); }
+    GpuTexture* own() const { return own_.get(); }
+    // From now on the picture lives in `own`, and its space on the page is free.
+    void moveTo(std::unique_ptr<GpuTexture> own) {
+        own_ = std::move(own);
+        placeOn(own_.get(), 0, 0, 1, 1);
+        page_->packer().release(slot_);
+        page_.reset();
+    }
 
 private:
     std::shared_ptr<AtlasPage> page_;  // kept while the picture lives, even past its renderer
     ShelfPacker::Slot slot_;
+    std::unique_ptr<GpuTexture> own_;  // once moved off the page
 };
 
 // The picture with its edge pixels repeated kGutter times around it.
@@ -171,10 +182,40 @@ std::unique_ptr<GpuTexture> TextureAtlas::pack(int w, int h, const std::uint8_t*
 bool TextureAtlas::update(GpuTexture& packed, const std::uint8_t* rgba) {
     auto* picture = dynamic_cast<PackedPicture*>(&packed);
     if (!picture || !rgba) return false;
+    if (GpuTexture* own = picture->own()) {
+        return renderer_.deviceUpdateTexture(*own, PixelRect{0, 0, packed.width(), packed.height()}, rgba,
+                                             packed.width() * 4);
+    }
     const ShelfPacker::Slot& slot = picture->slot();
     std::vector<std::uint8_t> pixels = withGutter(packed.width(), packed.height(), rgba);
-    return renderer_.deviceUpdateTexture(*picture->page().texture(), PixelRect{slot.x, slot.y, slot.w, slot.h},
+    return renderer_.deviceUpdateTexture(*picture->page()->texture(), PixelRect{slot.x, slot.y, slot.w, slot.h},
                                          pixels.data(), slot.w * 4);
+}
+
+bool TextureAtlas::unpack(GpuTexture& packed, bool smooth) {
+    auto* picture = dynamic_cast<PackedPicture*>(&packed);
+    if (!picture) return false;
+    if (GpuTexture* own = picture->own()) {
+        renderer_.deviceSetTextureSmooth(*own, smooth);
+        return true;
+    }
+    const int w = packed.width(), h = packed.height();
+    std::unique_ptr<GpuTexture> own = renderer_.createTargetTexture(w, h);
+    if (!own) return false;
+    // Copied pixel for pixel, alpha included.
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const Color4B white(255, 255, 255, 255);
+    const Vertex corners[4] = {{Vec2(0, 0), white, Vec2(0, 1)},
+                               {Vec2(fw, 0), white, Vec2(1, 1)},
+                               {Vec2(0, fh), white, Vec2(0, 0)},
+                               {Vec2(fw, fh), white, Vec2(1, 0)}};
+    renderer_.beginTarget(*own, Size(fw, fh));
+    renderer_.clear(Color4B(0, 0, 0, 0));
+    renderer_.drawQuad(&packed, BlendFunc::DISABLE, corners);
+    renderer_.endTarget();
+    renderer_.deviceSetTextureSmooth(*own, smooth);
+    picture->moveTo(std::move(own));
+    return true;
 }
 
 void TextureAtlas::dropEmptyPages() {

@@ -53,6 +53,10 @@ public:
     std::unique_ptr<GpuTexture> pack(int w, int h, const std::uint8_t* rgba);
     // Replaces the pixels of a packed picture.
     bool update(GpuTexture& packed, const std::uint8_t* rgba);
+    // Moves a packed picture to a texture of its own, sampled `smooth` or
+    // sharp (a page samples all its pictures one way). False if the device
+    // cannot make the texture.
+    bool unpack(GpuTexture& packed, bool smooth);
     // Frees the memory of pages nothing is packed in any more.
     void dropEmptyPages();
 

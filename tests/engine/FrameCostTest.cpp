@@ -122,6 +122,47 @@ TEST_F(FrameCostTest, APackedPictureChangedInPlaceShowsItsNewPixels) {
     EXPECT_EQ(p.g, 255);
 }
 
+TEST_F(FrameCostTest, APackedPictureSetSharpLeavesItsPageAndKeepsItsPixels) {
+    // Two pixels, black and white, drawn 40 times larger: smooth sampling
+    // blends them in the middle, sharp sampling keeps a hard edge.
+    Image pair(2, 1);
+    pair.setPixel(0, 0, Image::Pixel{0, 0, 0, 255});
+    pair.setPixel(1, 0, Image::Pixel{255, 255, 255, 255});
+    Texture2D* t = TextureCache::getInstance().addImage(pair, "test/pair");
+    GpuTexture* page = t->gpu()->device();
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setPosition(Vec2(400, 240));
+    s->setScale(40);
+    scene->addChild(s);
+    auto midTones = [&] {
+        Image shot = backend->captureDesignArea();
+        int n = 0;
+        for (int x = 360; x < 440; ++x) {
+            std::uint8_t v = shot.pixelAt(x, 239).r;
+            n += v > 20 && v < 235;
+        }
+        return n;
+    };
+    backend->step(1);
+    EXPECT_GT(midTones(), 4);
+    t->setAliasTexParameters();
+    EXPECT_NE(t->gpu()->device(), page);
+    backend->step(1);
+    EXPECT_EQ(midTones(), 0);
+    Image shot = backend->captureDesignArea();
+    EXPECT_EQ(shot.pixelAt(370, 239).r, 0);
+    EXPECT_EQ(shot.pixelAt(430, 239).r, 255);
+    // It still takes new pixels.
+    Image swapped(2, 1);
+    swapped.setPixel(0, 0, Image::Pixel{255, 255, 255, 255});
+    swapped.setPixel(1, 0, Image::Pixel{0, 0, 0, 255});
+    ASSERT_TRUE(t->updateWithImage(swapped));
+    backend->step(1);
+    shot = backend->captureDesignArea();
+    EXPECT_EQ(shot.pixelAt(370, 239).r, 255);
+    EXPECT_EQ(shot.pixelAt(430, 239).r, 0);
+}
+
 TEST_F(FrameCostTest, PagesGiveTheirMemoryBackWhenTheirPicturesGo) {
     const std::int64_t empty = renderer().textureMemory().bytes;
     Texture2D* t = TextureCache::getInstance().addImage(patterned(16, 16, 90), "test/brief");
