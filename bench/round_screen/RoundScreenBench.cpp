@@ -250,7 +250,7 @@ void BM_BusyRoundVersusRaw(benchmark::State& state) {
         SDL_SetRenderDrawColor(sdl->sdl(), 0, 0, 0, 255);
         SDL_RenderClear(sdl->sdl());
         // Plain alpha blending, as the pictures draw (the page keeps the
-        // mode of its last batch, which may be the sparkles' additive one).
+        // blend mode of its last batch, which may be another one).
         SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
         eng::SdlRenderer::drawBatch(sdl->sdl(), sheet, vertices, indices);
         auto d = std::chrono::steady_clock::now();
