@@ -201,14 +201,16 @@ void Director::reportStats(double dt) {
     w.seconds += dt;
     ++w.frames;
     if (lastPresented_) ++w.presented;
+    if (renderer_) w.uploads += renderer_->lastFrameStats().uploads;
     if (w.seconds < 1.0) return;
     if (renderer_) {
         const FrameStats& f = renderer_->lastFrameStats();
         const TextureMemory& m = renderer_->textureMemory();
         log("frame stats: %d frames, %d drawn, %.2f ms a frame; %d draw calls, %d sprites, %d triangles, "
-            "%d textures drawn, %d textures in use (%d packing pages), %.1f MiB texture memory",
+            "%d textures drawn, %d textures in use (%d packing pages), %.1f MiB texture memory, %d uploads this second",
             w.frames, w.presented, w.busySeconds * 1000 / w.frames, f.drawCalls, f.sprites, f.triangles,
-            f.texturesDrawn, m.textures, renderer_->atlasPages(), static_cast<double>(m.bytes) / (1024.0 * 1024.0));
+            f.texturesDrawn, m.textures, renderer_->atlasPages(), static_cast<double>(m.bytes) / (1024.0 * 1024.0),
+            w.uploads);
     }
     w = StatsWindow{};
 }

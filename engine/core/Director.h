@@ -141,7 +141,7 @@ private:
     bool lastPresented_ = false;
     struct StatsWindow {
         double seconds = 0;
-        int frames = 0, presented = 0;
+        int frames = 0, presented = 0, uploads = 0;
         double busySeconds = 0;
     } statsWindow_;
 

@@ -40,6 +40,7 @@ void Renderer::textureChanged() {
     stopHolding();
     flush();
     changed_ = true;
+    ++uploads_;
 }
 
 std::unique_ptr<GpuTexture> Renderer::createTexture(int w, int h, const std::uint8_t* rgba) {
@@ -357,6 +358,8 @@ void Renderer::beginFrame() {
     holding_ = skipUnchanged_ && targets_.empty();
     held_.clear();
     stats_ = FrameStats{};
+    stats_.uploads = uploads_;
+    uploads_ = 0;
     drawnTextures_.clear();
 }
 

@@ -72,6 +72,7 @@ struct FrameStats {
     int sprites = 0;         // quads
     int triangles = 0;
     int texturesDrawn = 0;   // distinct device textures the frame drew from
+    int uploads = 0;         // textures made or given new pixels since the frame before
 };
 
 // One corner of a triangle, in design points, with its colour and texture
@@ -270,6 +271,7 @@ private:
     HeldFrame lastSent_;
     FrameStats stats_;
     FrameStats lastStats_;
+    int uploads_ = 0;
     std::vector<const GpuTexture*> drawnTextures_;
 };
 
