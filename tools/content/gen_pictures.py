@@ -228,7 +228,10 @@ def dialogs():
     game_over = panel(460, 460, header="orange")
     D.paste_center(game_over, D.emoji("🏆", 150), 230, 200)
     put("sbResources/GameOver/bg.png", D.finish(game_over))
-    put("sbResources/GameOver/life_uping.png", D.finish(panel(460, 440, header="pink")))
+    # The count of lives (215 points above the lower edge) stands on a heart.
+    life_uping = panel(460, 440, header="pink")
+    D.paste_center(life_uping, D.emoji("❤", 150), 230, 440 - 215)
+    put("sbResources/GameOver/life_uping.png", D.finish(life_uping))
     life_none = D.canvas(200, 160)
     D.paste_center(life_none, D.emoji("💔", 110), 100, 80)
     put("sbResources/GameOver/life_none.png", D.finish(life_none))
