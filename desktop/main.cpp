@@ -1,7 +1,11 @@
 // The desktop player: the game in a window (the mouse is the finger) or
 // headless, with the desktop host behind the game's host calls.
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,6 +35,16 @@ public:
 private:
     std::string levelId_;
 };
+
+// A seed as the player types it: optional sign, digits only, within a long.
+std::optional<long> parseSeed(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    return value;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +54,7 @@ int main(int argc, char** argv) {
         {"--pay", "approve|decline|never|ask",
          "answer payments without asking (headless default: decline; window default: ask)"});
     options.extraOptions.push_back({"--level", "ID", "start straight into the round of level ID"});
+    options.extraOptions.push_back({"--seed", "N", "deal every board from seed N (the same N deals the same boards)"});
 
     std::string error;
     if (!eng::parseRunOptions(argc, argv, options, error)) {
@@ -63,10 +78,22 @@ int main(int argc, char** argv) {
         payPolicy = *parsed;
     }
 
-    if (auto level = options.extras.find("--level"); level != options.extras.end()) {
-        LevelApp app(payPolicy, options.headless, level->second);
-        return eng::runApplication(app, options);
+    std::optional<long> seed;
+    if (auto given = options.extras.find("--seed"); given != options.extras.end()) {
+        seed = parseSeed(given->second);
+        if (!seed) {
+            std::fprintf(stderr, "%s: --seed takes a whole number, not \"%s\"\n", options.programName.c_str(),
+                         given->second.c_str());
+            return 2;
+        }
     }
-    DesktopApp app(payPolicy, options.headless);
-    return eng::runApplication(app, options);
+
+    std::unique_ptr<DesktopApp> app;
+    if (auto level = options.extras.find("--level"); level != options.extras.end()) {
+        app = std::make_unique<LevelApp>(payPolicy, options.headless, level->second);
+    } else {
+        app = std::make_unique<DesktopApp>(payPolicy, options.headless);
+    }
+    if (seed) app->pinLaunchSeed(*seed);
+    return eng::runApplication(*app, options);
 }
