@@ -49,11 +49,19 @@ TEST_F(EntryDialogTest, InfoButtonOpensTheRulesOfTheLevelsKind) {
 }
 
 TEST_F(EntryDialogTest, ShowsTitleAndOneRowPerConditionLine) {
-    GuanKa* level = GuanKa::getone("240");  // number mode with two extra conditions
+    // A level with both extra conditions: three lines, the most there are.
+    GuanKa* level = nullptr;
+    GuanKa::init_from_db();
+    for (const auto& [id, record] : GuanKa::dicGuanKa) {
+        if (record->conditions.size() == 2) {
+            level = record.get();
+            break;
+        }
+    }
     ASSERT_NE(level, nullptr);
     const std::vector<std::string> lines = level->getContionDesc();
     ASSERT_EQ(lines.size(), 3u);
-    TaskMissionDialog* dialog = open("240");
+    TaskMissionDialog* dialog = open(level->id);
     TaskMissionComponent* panel = dialog->getComponent();
     EXPECT_TRUE(maptest::showsText(panel, level->get_Ret_Title()));
     const auto& rows = panel->getConditionRows();

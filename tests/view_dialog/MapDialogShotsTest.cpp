@@ -68,12 +68,21 @@ protected:
 };
 
 TEST_F(MapDialogShotsTest, EntryDialogs) {
-    for (const char* level : {"101", "122", "137", "150", "240"}) {
+    // Ordinary, number, line and security levels, and one with three condition lines.
+    std::vector<std::string> levels = {"101", "122", "137", "150"};
+    GuanKa::init_from_db();
+    for (const auto& [id, record] : GuanKa::dicGuanKa) {
+        if (record->conditions.size() == 2) {
+            levels.push_back(id);
+            break;
+        }
+    }
+    for (const std::string& level : levels) {
         TaskMissionDialog* dialog = TaskMissionDialog::create();
         dialog->initialize(GuanKa::getone(level));
         under->addChild(dialog, 200);
         seconds(1.5);
-        shot(std::string("entry_") + level);
+        shot("entry_" + level);
         clear();
     }
 }
