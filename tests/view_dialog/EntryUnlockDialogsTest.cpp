@@ -7,6 +7,9 @@
 #include "View/Dialog/IntroduceBoxDialog.h"
 #include "View/Dialog/TaskMissionDialog.h"
 #include "View/FindCore/FindScene.h"
+#include "View/Map/MapBackGuankaMissions.h"
+#include "data/MapPoint.h"
+#include "data/Theme.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 
@@ -288,6 +291,32 @@ TEST_F(UnlockTest, StationStillLockingClosesWithoutPaying) {
     EXPECT_EQ(user->getAttrValue(UserData::GOLD), 5000);
     EXPECT_TRUE(level->islocked());
     EXPECT_EQ(find<AwardLevelUnlock>(), nullptr);
+}
+
+TEST_F(UnlockTest, AWorldMapStationIsPointedAtAndOpened) {
+    standAt("115");
+    GuanKa* level = GuanKa::getone("115");
+    level->lock();
+    user->setAttrValue(UserData::GOLD, level->needGold);
+    auto point = eng::RefPtr<MapPoint>(new MapPoint(MapPoint::CATY_GIFT, "115", PointF{620, 120}));
+    point->release();
+    MapBackGuankaMissions* station = MapBackGuankaMissions::create(point.get(), Theme::getone(level->theme));
+    ASSERT_NE(station, nullptr);
+    station->setPosition(620, 120);
+    under->addChild(station);
+    seconds(1);
+    ASSERT_TRUE(station->getIsRewardMisstion());
+    AwardLevelUnlock* dialog = AwardLevelUnlock::create();
+    dialog->initialize("115", station, nullptr);
+    scene->addChild(dialog, 100);
+    seconds(0.6);
+    EXPECT_EQ(dialog->getSubDialog()->getQuadrant(), 2);
+    tapOn(dialog->getSubDialog()->getUnlockButton());
+    EXPECT_EQ(user->getAttrValue(UserData::GOLD), 0);
+    EXPECT_FALSE(level->islocked());
+    EXPECT_EQ(notices->count("SHOW_AWARD_LEVEL", "115"), 1);
+    EXPECT_EQ(find<AwardLevelUnlock>(), nullptr);
+    seconds(2);  // the station's opening effect plays out
 }
 
 TEST_F(UnlockTest, OrdinaryLevelHasNoBubbleAndClosesOnTheFirstTap) {
