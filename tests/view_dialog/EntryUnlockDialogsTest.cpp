@@ -8,6 +8,7 @@
 #include "View/Dialog/TaskMissionDialog.h"
 #include "View/FindCore/FindScene.h"
 #include "View/Map/MapBackGuankaMissions.h"
+#include "View/Scene/LoadingScene.h"
 #include "data/MapPoint.h"
 #include "data/Theme.h"
 #include "data/Config.h"
@@ -85,6 +86,9 @@ TEST_F(EntryDialogTest, OkStartsTheRoundOfTheLevel) {
     tapOn(dialog->getComponent()->getOkButton());
     backend->step(2);
     EXPECT_EQ(sent("start_queding_guanka,mission_id:101,map_id:" + GuanKa::getone("101")->indexNumber), 1);
+    // Through the loading screen into the round.
+    EXPECT_NE(dynamic_cast<LoadingScene*>(eng::Director::getInstance()->getRunningScene()), nullptr);
+    backend->runFor(3);
     EXPECT_NE(dynamic_cast<FindScene*>(eng::Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_EQ(Config::selectedGuankaId, "101");
 }

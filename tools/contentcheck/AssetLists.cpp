@@ -65,6 +65,11 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& textKeys() 
     return keys;
 }
 
+const std::vector<std::string>& videoFiles() {
+    static const std::vector<std::string> files = {"guidevideo.mp4"};
+    return files;
+}
+
 const std::vector<std::string>& soundFiles() {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> f = {"sound/find.mp3", "sound/game_lose.mp3", "sound/game_win.mp3", "sound/start.mp3"};
