@@ -120,8 +120,11 @@ int main(int argc, char** argv) {
     copyStore(store, model);
 
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> killAfterMicros(0, 40000);
+    // From the writer's start-up (opening the store, taking the backup) to
+    // well into its steps.
+    std::uniform_int_distribution<int> killAfterMicros(0, 100000);
     int done = 0, written = 0, inFlightKept = 0, inFlightLost = 0, failures = 0;
+    int setups = 0, finds = 0, purchases = 0, passes = 0;
     const auto started = std::chrono::steady_clock::now();
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         int acks[2];
@@ -177,6 +180,10 @@ int main(int argc, char** argv) {
             break;  // the model no longer matches; later cycles would only repeat the fault
         }
         written += step - done;
+        for (int k = done + 1; k <= step; ++k) {
+            const int kind = k % 10;
+            ++(kind == 0 ? setups : kind == 6 ? purchases : kind == 9 ? passes : finds);
+        }
         done = step;
         copyStore(store, model);  // the model goes on from what the store holds
     }
@@ -185,6 +192,7 @@ int main(int argc, char** argv) {
     const int run = inFlightKept + inFlightLost + failures;
     std::printf("savesoak: %d cycles of %d, %d steps written and checked (seed %u, %.1f s)\n", run, cycles, written,
                 seed, seconds);
+    std::printf("  of them %d round set-ups, %d finds, %d purchases, %d passes\n", setups, finds, purchases, passes);
     std::printf("  killed with the step in flight already written: %d, not yet written: %d\n", inFlightKept,
                 inFlightLost);
     std::printf("  damaged, older or torn records: %d\n", failures);
