@@ -19,7 +19,7 @@ private:
     DesktopApp& app_;
 };
 
-DesktopApp::DesktopApp(PayPolicy payPolicy, bool headless) : payPolicy_(payPolicy), ui_(!headless) {}
+DesktopApp::DesktopApp(PayPolicy payPolicy, bool headless) : payPolicy_(payPolicy), ui_(!headless, !headless) {}
 
 DesktopApp::~DesktopApp() {
     if (ticker_) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "engine/backend/DesktopAccelerometer.h"
 #include "engine/backend/Headless.h"
 #include "engine/backend/Script.h"
 #include "engine/backend/SdlAudioEngine.h"
@@ -382,6 +383,8 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                     goForeground();
                 }
             });
+            DesktopAccelerometer accelerometer;
+            auto toDesign = [&](int x, int y) { return d->convertToGL(window.toPixels(x, y)); };
             std::map<SDL_FingerID, int> fingers;  // extra fingers -> touch ids 1, 2, ...
             bool mouseFingerDown = false;
             SDL_FingerID mouseFinger = 0;
@@ -395,6 +398,7 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                 bool waitForEvent = !d->isAnimating();
                 while (waitForEvent ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
                     waitForEvent = false;
+                    accelerometer.handleEvent(e, toDesign);
                     switch (e.type) {
                         case SDL_QUIT: quit = true; break;
                         case SDL_WINDOWEVENT:
@@ -462,12 +466,32 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                             }
                             break;
                         }
+                        case SDL_MOUSEWHEEL: {
+                            int mx = 0, my = 0;
+                            SDL_GetMouseState(&mx, &my);
+                            float steps = static_cast<float>(e.wheel.y);
+                            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+                            if (steps != 0) d->wheelScrolled(window.toPixels(mx, my), steps);
+                            break;
+                        }
                         case SDL_KEYDOWN:
+                            // Held arrow and page keys repeat, as they scroll.
+                            switch (e.key.keysym.sym) {
+                                case SDLK_LEFT: d->navigationKeyPressed(NavigationKey::Left); break;
+                                case SDLK_RIGHT: d->navigationKeyPressed(NavigationKey::Right); break;
+                                case SDLK_UP: d->navigationKeyPressed(NavigationKey::Up); break;
+                                case SDLK_DOWN: d->navigationKeyPressed(NavigationKey::Down); break;
+                                case SDLK_PAGEUP: d->navigationKeyPressed(NavigationKey::PageUp); break;
+                                case SDLK_PAGEDOWN: d->navigationKeyPressed(NavigationKey::PageDown); break;
+                                default: break;
+                            }
                             if (e.key.repeat) break;
                             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                                 d->keyPressed(KeypadKey::Back);
                             } else if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_MENU) {
                                 d->keyPressed(KeypadKey::Menu);
+                            } else if (e.key.keysym.sym == SDLK_SPACE) {
+                                d->keyPressed(KeypadKey::Skip);
                             } else if (e.key.keysym.sym == SDLK_F11) {
                                 window.toggleFullscreen();
                             }
@@ -481,6 +505,7 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                 // A long stall (dragging the window, a debugger) counts as one slow frame.
                 if (dt > 0.25) dt = 0.25;
                 if (d->isAnimating()) {
+                    accelerometer.frame(dt);
                     d->mainLoop(dt);
                     runTime += d->getDeltaTime();
                 } else {

@@ -105,9 +105,18 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             c.x = static_cast<float>(n[0]);
             c.y = static_cast<float>(n[1]);
         } else if (verb == "key") {
-            if (words.size() != 4 || (words[3] != "back" && words[3] != "menu")) return fail("key takes back or menu");
+            static const char* const keys[] = {"back", "menu", "space", "left", "right", "up", "down", "pageup", "pagedown"};
+            bool known = false;
+            for (const char* k : keys) known = known || (words.size() == 4 && words[3] == k);
+            if (!known) return fail("key takes back, menu, space, left, right, up, down, pageup or pagedown");
             c.kind = ScriptCommand::Kind::Key;
             c.text = words[3];
+        } else if (verb == "wheel") {
+            if (!numbers(3, 3)) return fail("wheel takes X Y STEPS (positive: away from you)");
+            c.kind = ScriptCommand::Kind::Wheel;
+            c.x = static_cast<float>(n[0]);
+            c.y = static_cast<float>(n[1]);
+            c.duration = n[2];
         } else if (verb == "accel") {
             if (!numbers(3, 3)) return fail("accel takes X Y Z (in g)");
             c.kind = ScriptCommand::Kind::Accel;
@@ -186,7 +195,19 @@ void ScriptPlayer::run(const ScriptCommand& c, double now) {
         case K::Down: d->touchDown(c.touchId, view(c.x, c.y)); break;
         case K::Move: d->touchMove(c.touchId, view(c.x, c.y)); break;
         case K::Up: d->touchUp(c.touchId, view(c.x, c.y)); break;
-        case K::Key: d->keyPressed(c.text == "back" ? KeypadKey::Back : KeypadKey::Menu); break;
+        case K::Key:
+            if (c.text == "back" || c.text == "menu" || c.text == "space") {
+                d->keyPressed(c.text == "back" ? KeypadKey::Back : c.text == "menu" ? KeypadKey::Menu : KeypadKey::Skip);
+            } else {
+                d->navigationKeyPressed(c.text == "left"     ? NavigationKey::Left
+                                        : c.text == "right"  ? NavigationKey::Right
+                                        : c.text == "up"     ? NavigationKey::Up
+                                        : c.text == "down"   ? NavigationKey::Down
+                                        : c.text == "pageup" ? NavigationKey::PageUp
+                                                             : NavigationKey::PageDown);
+            }
+            break;
+        case K::Wheel: d->wheelScrolled(view(c.x, c.y), static_cast<float>(c.duration)); break;
         case K::Accel: d->accelerate(c.ax, c.ay, c.az); break;
         case K::Shot: {
             std::string error;
