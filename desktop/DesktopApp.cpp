@@ -1,7 +1,5 @@
 #include "desktop/DesktopApp.h"
 
-#include <cstdio>
-
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -39,9 +37,8 @@ bool DesktopApp::applicationDidFinishLaunching() {
 
     eng::Settings& settings = eng::Settings::getInstance();
     if (!settings.keepsProgress()) {
-        // The store has said why in the log; the player hears it once too.
+        // The store has said why in the log; the player is told once too.
         progressNotice_ = "本次游戏的进度不会被保留";
-        std::fprintf(stderr, "sharpeyes: progress will not be kept this run: %s\n", settings.notKeptReason().c_str());
     }
 
     ticker_ = new HostTicker(*this);

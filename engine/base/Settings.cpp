@@ -402,8 +402,8 @@ void Settings::removeKey(const std::string& key) {
 void Settings::flush() {
     // Nothing to wait for: each commit's journal sync is already under way
     // (waiting here put a disk sync back into every write), and SQLite
-    // checkpoints on its own. close() waits for the sync in flight.
-    ensureOpen();
+    // checkpoints on its own. close() waits for the sync in flight. A closed
+    // store has nothing to flush and is not reopened for it.
 }
 
 void Settings::clear() {
