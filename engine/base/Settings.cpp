@@ -117,7 +117,7 @@ bool Settings::openFile(const std::string& path) {
     }
     sqlite3_busy_timeout(db_, 2000);
     // NORMAL: a commit does not wait for the disk; the journal is synced
-    // right after each commit off the main thread (synced()), and SQLite
+    // right after each commit off the main thread (committed()), and SQLite
     // syncs before and after each checkpoint of its own.
     bool ok = exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=NORMAL") &&
               exec(db_, "CREATE TABLE IF NOT EXISTS settings (key BLOB PRIMARY KEY, value BLOB NOT NULL)");
