@@ -1,11 +1,17 @@
 // The desktop player: the game in a window (the mouse is the finger) or
 // headless, with the desktop host behind the game's host calls.
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "View/FindCore/FindScene.h"
+#include "View/Map/MapBackGroundScene.h"
+#include "View/MiniGame/RewardGameTrialScene.h"
 #include "desktop/DesktopApp.h"
 #include "engine/backend/Runner.h"
 #include "engine/core/Director.h"
@@ -31,15 +37,73 @@ public:
 private:
     std::string levelId_;
 };
+
+// --minigame NAME [--level ID]: one reward game for a gift level, for trying them.
+class MiniGameApp : public DesktopApp {
+public:
+    MiniGameApp(PayPolicy payPolicy, bool headless, RewardGameKind kind, std::string levelId)
+        : DesktopApp(payPolicy, headless), kind_(kind), levelId_(std::move(levelId)) {}
+
+    bool applicationDidFinishLaunching() override {
+        if (!DesktopApp::applicationDidFinishLaunching()) return false;
+        if (levelId_.empty()) levelId_ = RewardGameTrialScene::firstGiftLevel();
+        RewardGameTrialScene* trial = RewardGameTrialScene::create(kind_, levelId_);
+        if (!trial) {
+            std::fprintf(stderr, "sharpeyes: there is no level \"%s\"\n", levelId_.c_str());
+            return false;
+        }
+        eng::Director::getInstance()->replaceScene(trial);
+        return true;
+    }
+
+private:
+    RewardGameKind kind_;
+    std::string levelId_;
+};
+
+// A seed as the player types it: optional sign, digits only, within a long.
+std::optional<long> parseSeed(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    return value;
+}
+
+// --map: straight onto the world map for the current player record.
+class MapApp : public DesktopApp {
+public:
+    using DesktopApp::DesktopApp;
+
+    bool applicationDidFinishLaunching() override {
+        if (!DesktopApp::applicationDidFinishLaunching()) return false;
+        MapBackGroundScene* map = MapBackGroundScene::scene();
+        if (!map) {
+            std::fprintf(stderr, "sharpeyes: the world map could not be built\n");
+            return false;
+        }
+        eng::Director::getInstance()->replaceScene(map);
+        return true;
+    }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
     eng::RunOptions options;
     options.contentDir = SHARPEYES_CONTENT_DIR;
+    // What the game reads before its first screen; a folder without these
+    // is not the game's content.
+    options.requiredContent = {"db/guanka.table", "db/item.table", "db/theme.table", "ini/config_all.kv",
+                               "ini/lang.zh.kv"};
     options.extraOptions.push_back(
         {"--pay", "approve|decline|never|ask",
          "answer payments without asking (headless default: decline; window default: ask)"});
     options.extraOptions.push_back({"--level", "ID", "start straight into the round of level ID"});
+    options.extraOptions.push_back(
+        {"--minigame", "egg|shake|scratch|ball", "open that reward game (for the gift level --level ID)"});
+    options.extraOptions.push_back({"--seed", "N", "deal every board from seed N (the same N deals the same boards)"});
+    options.extraOptions.push_back({"--map", "", "start straight on the world map of the current player"});
 
     std::string error;
     if (!eng::parseRunOptions(argc, argv, options, error)) {
@@ -63,10 +127,40 @@ int main(int argc, char** argv) {
         payPolicy = *parsed;
     }
 
-    if (auto level = options.extras.find("--level"); level != options.extras.end()) {
-        LevelApp app(payPolicy, options.headless, level->second);
-        return eng::runApplication(app, options);
+    std::optional<long> seed;
+    if (auto given = options.extras.find("--seed"); given != options.extras.end()) {
+        seed = parseSeed(given->second);
+        if (!seed) {
+            std::fprintf(stderr, "%s: --seed takes a whole number, not \"%s\"\n", options.programName.c_str(),
+                         given->second.c_str());
+            return 2;
+        }
     }
-    DesktopApp app(payPolicy, options.headless);
-    return eng::runApplication(app, options);
+
+    const bool toMap = options.extras.count("--map") > 0;
+    if (toMap && options.extras.count("--level")) {
+        std::fprintf(stderr, "%s: --map and --level cannot be given together\n", options.programName.c_str());
+        return 2;
+    }
+
+    std::unique_ptr<DesktopApp> app;
+    if (toMap) {
+        app = std::make_unique<MapApp>(payPolicy, options.headless);
+    } else if (auto game = options.extras.find("--minigame"); game != options.extras.end()) {
+        std::optional<RewardGameKind> kind = rewardGameNamed(game->second);
+        if (!kind) {
+            std::fprintf(stderr, "%s: --minigame takes egg, shake, scratch or ball, not \"%s\"\n",
+                         options.programName.c_str(), game->second.c_str());
+            return 2;
+        }
+        auto level = options.extras.find("--level");
+        app = std::make_unique<MiniGameApp>(payPolicy, options.headless, *kind,
+                                            level != options.extras.end() ? level->second : "");
+    } else if (auto level = options.extras.find("--level"); level != options.extras.end()) {
+        app = std::make_unique<LevelApp>(payPolicy, options.headless, level->second);
+    } else {
+        app = std::make_unique<DesktopApp>(payPolicy, options.headless);
+    }
+    if (seed) app->pinLaunchSeed(*seed);
+    return eng::runApplication(*app, options);
 }

@@ -233,10 +233,10 @@ namespace {
 TEST_F(BoardTouchTest, ATapUnderTheNewTargetHintReachesNoPicture) {
     NormalFind* round = makeRound("102");
     round->finding[0] = {FRUIT, 3};
-    round->finding[1] = {"天气", 2};  // nothing on this board
+    round->finding[1] = {"天空", 2};  // nothing on this board
     FindNode& apple = put(*round, "100", 150, 150);
-    FindNode& underHint = put(*round, "116", 400, 150);  // the middle of the screen
-    FindNode& aside = put(*round, "116", 720, 150);
+    FindNode& underHint = put(*round, "117", 400, 150);  // the middle of the screen
+    FindNode& aside = put(*round, "117", 720, 150);
     FindLayer* layer = start(round);
     ASSERT_NE(layer, nullptr);
     FindSceneTopView* top = layer->getTopView();

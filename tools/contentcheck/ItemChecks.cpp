@@ -106,6 +106,8 @@ void checkItems(ContentData& data) {
     for (const auto& [id, row] : data.table("d")) {
         if (id.empty() || !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }))
             data.problem(dFile, "row " + id, "id must be a number (the rank is id - 1)");
+        else if (id.size() > 4 || std::stoi(id) < 1 || std::stoi(id) > 1000)
+            data.problem(dFile, "row " + id, "id outside 1-1000");
         for (const auto& name : splitNames(cell(row, "name"))) {
             if (name.empty() || name.front() == ' ' || name.back() == ' ')
                 data.problem(dFile, "row " + id, "name \"" + name + "\" is empty or has spaces");

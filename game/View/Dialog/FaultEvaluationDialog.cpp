@@ -222,9 +222,9 @@ void FaultEvaluationDialog::removeFromParentT() {
 void FaultEvaluationDialog::removeFromParentT2() {
     AudioHelper::stopBgMusic(false);
     if (UserData::sharedUserData()->getAttrValue(UserData::LIFE) < 1) {
-        // The lives dialog outlives this one, so its close leads to the map
-        // by itself rather than through this dialog.
-        DialogExits::openLivesDialog(getParent(), nullptr, nullptr);
+        // The lives dialog keeps this one alive as its call-back target, so
+        // closing it leads to the map after this dialog has left the screen.
+        DialogExits::openLivesDialog(getParent(), this, callfunc_selector(FaultEvaluationDialog::LifeUpingDialogCallBack));
     } else {
         GuanKa* failedLevel = currentLevel();
         DialogExits::playAgain(failedLevel ? failedLevel->id : Config::selectedGuankaId);

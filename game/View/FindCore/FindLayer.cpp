@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "View/Dialog/ConditionHintDialog.h"
+#include "View/Dialog/DialogExits.h"
 #include "View/Dialog/FaultEvaluationDialog.h"
 #include "View/Dialog/GamePausedDialog.h"
 #include "View/Dialog/IntroduceBoxDialog.h"
@@ -21,6 +22,7 @@
 #include "View/FindCore/RoundEffectFile.h"
 #include "View/FindCore/RoundFeedback.h"
 #include "View/FindCore/RoundGuides.h"
+#include "View/Scene/OldGuideLayer.h"
 #include "app/AudioHelper.h"
 #include "app/events/ComEventDispacher.h"
 #include "app/events/NotificationNames.h"
@@ -133,12 +135,14 @@ bool FindLayer::init() {
     setTouchEnabled(false);
     decorations.reset(RoundDecorations::create(this, *guanka));
     decorations->addBackground();
-    initliaze();
+    // The first-level tutorial builds the rest of the screen when it is done (event 31).
+    guideMode = OldGuideLayer::addOverFirstRound(this);
+    if (!guideMode) initliaze();
     return true;
 }
 
 void FindLayer::initliaze() {
-    world = FindThingsWorld::create(round.get(), false);
+    world = FindThingsWorld::create(round.get(), guideMode);
     addChild(world, 0);
     effects = FindCoreEffect::create();
     effects->setAnchorPoint(eng::Vec2(0, 0));
@@ -150,16 +154,25 @@ void FindLayer::initliaze() {
     topView = FindSceneTopView::create(round.get());
     topView->setAnchorPoint(eng::Vec2(0, 0));
     topView->setPause();
-    topView->setPosition(0, 200);
-    topView->runAction(slideIn(eng::Vec2(0, 10), 0.3f, 0.15f));
+    // After the tutorial the bars are in place at once.
+    if (guideMode) {
+        topView->setPosition(0, 0);
+    } else {
+        topView->setPosition(0, 200);
+        topView->runAction(slideIn(eng::Vec2(0, 10), 0.3f, 0.15f));
+    }
     addChild(topView, 1);
     decorations->addThemeEffects();
 
     toolBar = FindToolBarView::create();
     toolBar->initialize(effects, round.get(), false);
     toolBar->setPause();
-    toolBar->setPosition(0, -150);
-    toolBar->runAction(slideIn(eng::Vec2(0, -10), 0.3f, 0.15f));
+    if (guideMode) {
+        toolBar->setPosition(0, 0);
+    } else {
+        toolBar->setPosition(0, -150);
+        toolBar->runAction(slideIn(eng::Vec2(0, -10), 0.3f, 0.15f));
+    }
     toolBar->topView = topView;
     addChild(toolBar, 2);
     addChild(effects, 3);
@@ -192,6 +205,12 @@ void FindLayer::initliaze() {
         specialPicker->setpause();
     }
 
+    // After the tutorial only the new targets are shown, and the tutorial
+    // starts the round itself (events 38 to 40).
+    if (guideMode) {
+        showNewTargets();
+        return;
+    }
     std::vector<std::string> texts = round->getContentsOnStart();
     round->get_newfind();  // the first targets are all new: the list is not needed
     ConditionHintDialog* hint = ConditionHintDialog::create();
@@ -518,6 +537,11 @@ void FindLayer::resume() {
     topView->setResume();
     toolBar->setResume();
     if (specialPicker) specialPicker->runAction(eng::MoveTo::create(0.4f, eng::Vec2(0, 0)));
+    // Right after the tutorial the pictures are already popping in.
+    if (guideMode) {
+        guideMode = false;
+        return;
+    }
     for (eng::Ref* r : *world->getThingsArr()) {
         auto* view = static_cast<FindThingsNode*>(r);
         view->stopAllActions();
@@ -533,8 +557,16 @@ void FindLayer::showPause() {
     addChild(dialog, DIALOG_Z);
 }
 
-void FindLayer::showShop() { eng::log("shop wanted: gold is short"); }
-void FindLayer::showShopOnClick() { eng::log("shop wanted: shop button"); }
+void FindLayer::showShop() {
+    eng::log("shop wanted: gold is short");
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_PAUSE);
+    DialogExits::openShop(this, this, callfunc_selector(FindLayer::closeShop), false);
+}
+void FindLayer::showShopOnClick() {
+    eng::log("shop wanted: shop button");
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_PAUSE);
+    DialogExits::openShop(this, this, callfunc_selector(FindLayer::closeShop), true);
+}
 void FindLayer::closeShop() { ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_RESUME); }
 
 void FindLayer::stop() {

@@ -138,6 +138,8 @@ private:
     FindLeftTimeEffect* timeEffect = nullptr;
     SpecitalItemComponent* specialPicker = nullptr;
     MissionResultCounters analytics;
+    // The round was started from the first-level tutorial.
+    bool guideMode = false;
     bool lastTapFoundAll = false;
     bool won = false;
     bool loseShown = false;
