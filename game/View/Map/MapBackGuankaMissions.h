@@ -70,6 +70,10 @@ public:
     // Press feedback: scales the icon (not the station).
     void setScale(float scale) override;
 
+    // The font and size of the number on a level's station.
+    static const char* const NUMBER_FONT;
+    static float numberFontSize(const std::string& levelId);
+
     // Every traffic level of the station's theme is passed.
     bool allTrafficPassed() const;
 
