@@ -1,7 +1,11 @@
 // The desktop player: the game in a window (the mouse is the finger) or
 // headless, with the desktop host behind the game's host calls.
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,6 +37,16 @@ private:
     std::string levelId_;
 };
 
+// A seed as the player types it: optional sign, digits only, within a long.
+std::optional<long> parseSeed(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    return value;
+}
+
 // --map: straight onto the world map for the current player record.
 class MapApp : public DesktopApp {
 public:
@@ -54,10 +68,15 @@ public:
 int main(int argc, char** argv) {
     eng::RunOptions options;
     options.contentDir = SHARPEYES_CONTENT_DIR;
+    // What the game reads before its first screen; a folder without these
+    // is not the game's content.
+    options.requiredContent = {"db/guanka.table", "db/item.table", "db/theme.table", "ini/config_all.kv",
+                               "ini/lang.zh.kv"};
     options.extraOptions.push_back(
         {"--pay", "approve|decline|never|ask",
          "answer payments without asking (headless default: decline; window default: ask)"});
     options.extraOptions.push_back({"--level", "ID", "start straight into the round of level ID"});
+    options.extraOptions.push_back({"--seed", "N", "deal every board from seed N (the same N deals the same boards)"});
     options.extraOptions.push_back({"--map", "", "start straight on the world map of the current player"});
 
     std::string error;
@@ -82,19 +101,30 @@ int main(int argc, char** argv) {
         payPolicy = *parsed;
     }
 
+    std::optional<long> seed;
+    if (auto given = options.extras.find("--seed"); given != options.extras.end()) {
+        seed = parseSeed(given->second);
+        if (!seed) {
+            std::fprintf(stderr, "%s: --seed takes a whole number, not \"%s\"\n", options.programName.c_str(),
+                         given->second.c_str());
+            return 2;
+        }
+    }
+
     const bool toMap = options.extras.count("--map") > 0;
     if (toMap && options.extras.count("--level")) {
         std::fprintf(stderr, "%s: --map and --level cannot be given together\n", options.programName.c_str());
         return 2;
     }
+
+    std::unique_ptr<DesktopApp> app;
     if (toMap) {
-        MapApp app(payPolicy, options.headless);
-        return eng::runApplication(app, options);
+        app = std::make_unique<MapApp>(payPolicy, options.headless);
+    } else if (auto level = options.extras.find("--level"); level != options.extras.end()) {
+        app = std::make_unique<LevelApp>(payPolicy, options.headless, level->second);
+    } else {
+        app = std::make_unique<DesktopApp>(payPolicy, options.headless);
     }
-    if (auto level = options.extras.find("--level"); level != options.extras.end()) {
-        LevelApp app(payPolicy, options.headless, level->second);
-        return eng::runApplication(app, options);
-    }
-    DesktopApp app(payPolicy, options.headless);
-    return eng::runApplication(app, options);
+    if (seed) app->pinLaunchSeed(*seed);
+    return eng::runApplication(*app, options);
 }

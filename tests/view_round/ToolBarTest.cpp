@@ -3,6 +3,7 @@
 
 #include "RoundScreenSupport.h"
 
+#include "View/Dialog/ShopDialog.h"
 #include "View/FindCore/Effect/FindCoreEffect.h"
 #include "View/FindCore/FindThingTimeViewNode.h"
 #include "View/FindCore/FindThingsConditionTfView.h"
@@ -22,7 +23,7 @@ protected:
         NormalFind* round = makeRound("102");
         round->guanka->conditions = std::move(conditions);
         round->finding[0] = {"水果", 3};
-        put(*round, withTarget ? "100" : "116", 300, 150);
+        put(*round, withTarget ? "100" : "117", 300, 150);
         UserData::sharedUserData()->setAttrValue(UserData::GOLD, gold);
         return start(round);
     }
@@ -77,6 +78,10 @@ TEST_F(ToolBarTest, ShortOfGoldTheShopOpensExceptInTheLastSeconds) {
     use(layer, TIME);
     EXPECT_EQ(linesStartingWith("shop wanted: gold is short"), 1);
     EXPECT_EQ(gold(), 100);
+    // The shop opens over the round.
+    bool shopOpen = false;
+    for (eng::Node* child : layer->getChildren()) shopOpen |= dynamic_cast<ShopDialog*>(child) != nullptr;
+    EXPECT_TRUE(shopOpen);
     FindThingTimeViewNode* clock = layer->getTopView()->getTimeView();
     clock->addTime(1 - clock->getLeftTime());
     use(layer, TIME);

@@ -1,5 +1,7 @@
 #include "View/Dialog/DialogExits.h"
 
+#include "View/Dialog/LifeUpingDialog.h"
+#include "View/Dialog/ShopDialog.h"
 #include "View/FindCore/FindScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -30,7 +32,26 @@ void playAgain(const std::string& levelId) {
     endRun("the world map");
 }
 
-void openLivesDialog(eng::Node*, eng::Ref*, eng::SEL_CallFunc) { endRun("the lives dialog"); }
+void startRound(const std::string& levelId, NormalFind* round) {
+    // Straight into the round until the loading screen stands between.
+    FindScene* scene = FindScene::create();
+    scene->initFindScene(levelId, false, round);
+    eng::Director::getInstance()->replaceScene(scene);
+}
+
+void openLivesDialog(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback) {
+    LifeUpingDialog* dialog = LifeUpingDialog::create();
+    if (!parent || !dialog) return;
+    dialog->initialize(target, callback);
+    parent->addChild(dialog, 100);
+}
+
+void openShop(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback, bool hideTitle) {
+    ShopDialog* shop = ShopDialog::create();
+    if (!parent || !shop) return;
+    shop->initialize(target, callback, hideTitle);
+    parent->addChild(shop, 100);
+}
 
 void toMapDirectly() { endRun("the world map"); }
 
