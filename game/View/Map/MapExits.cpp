@@ -68,6 +68,8 @@ bool NewThemeOpenBox(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc onCl
     ::NewThemeOpenBox* box = ::NewThemeOpenBox::create();
     if (!box) return false;
     box->initialize(target, onClose);
+    // Centred on the window by its middle (a layer is otherwise placed by its corner).
+    box->ignoreAnchorPointForPosition(false);
     box->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     box->setPosition(win.width * 0.5f, win.height * 0.5f);
