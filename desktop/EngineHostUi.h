@@ -6,8 +6,9 @@
 
 class EngineHostUi : public HostUi {
 public:
-    // `rumble`: also rumble game controllers (not in headless runs).
-    explicit EngineHostUi(bool rumble = false) : rumble_(rumble) {}
+    // `rumble`: also rumble game controllers; `sound`: videos play their
+    // sound (neither in headless runs).
+    explicit EngineHostUi(bool rumble = false, bool sound = false) : rumble_(rumble), sound_(sound) {}
 
     static constexpr int SHAKE_ACTION_TAG = 0x5AFE;
 
@@ -15,7 +16,9 @@ public:
                  std::function<void(bool)> answer) override;
     void vibrate(int milliseconds) override;
     void quit() override;
+    void playVideo(const std::string& file, std::function<void()> finished) override;
 
 private:
     bool rumble_;
+    bool sound_;
 };

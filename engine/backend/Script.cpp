@@ -105,10 +105,10 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             c.x = static_cast<float>(n[0]);
             c.y = static_cast<float>(n[1]);
         } else if (verb == "key") {
-            static const char* const keys[] = {"back", "menu", "left", "right", "up", "down", "pageup", "pagedown"};
+            static const char* const keys[] = {"back", "menu", "space", "left", "right", "up", "down", "pageup", "pagedown"};
             bool known = false;
             for (const char* k : keys) known = known || (words.size() == 4 && words[3] == k);
-            if (!known) return fail("key takes back, menu, left, right, up, down, pageup or pagedown");
+            if (!known) return fail("key takes back, menu, space, left, right, up, down, pageup or pagedown");
             c.kind = ScriptCommand::Kind::Key;
             c.text = words[3];
         } else if (verb == "wheel") {
@@ -196,8 +196,8 @@ void ScriptPlayer::run(const ScriptCommand& c, double now) {
         case K::Move: d->touchMove(c.touchId, view(c.x, c.y)); break;
         case K::Up: d->touchUp(c.touchId, view(c.x, c.y)); break;
         case K::Key:
-            if (c.text == "back" || c.text == "menu") {
-                d->keyPressed(c.text == "back" ? KeypadKey::Back : KeypadKey::Menu);
+            if (c.text == "back" || c.text == "menu" || c.text == "space") {
+                d->keyPressed(c.text == "back" ? KeypadKey::Back : c.text == "menu" ? KeypadKey::Menu : KeypadKey::Skip);
             } else {
                 d->navigationKeyPressed(c.text == "left"     ? NavigationKey::Left
                                         : c.text == "right"  ? NavigationKey::Right

@@ -93,8 +93,10 @@ void KeypadDispatcher::dispatch(KeypadKey key) {
     list_.dispatch([key](KeypadDelegate* d) {
         if (key == KeypadKey::Back) {
             d->keyBackClicked();
-        } else {
+        } else if (key == KeypadKey::Menu) {
             d->keyMenuClicked();
+        } else {
+            d->keySkipClicked();
         }
     });
 }

@@ -42,9 +42,11 @@ public:
     virtual ~KeypadDelegate() = default;
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
+    // Space on a keyboard: skips what can be skipped (the intro video).
+    virtual void keySkipClicked() {}
 };
 
-enum class KeypadKey { Back, Menu };
+enum class KeypadKey { Back, Menu, Skip };
 
 class KeypadDispatcher {
 public:

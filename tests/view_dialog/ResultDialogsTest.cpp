@@ -12,6 +12,7 @@
 #include "app/host/HostMethodTable.h"
 #include "app/texts/LangFactory.h"
 #include "View/FindCore/FindScene.h"
+#include "View/Scene/LoadingScene.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "engine/widgets/LabelTTF.h"
@@ -180,7 +181,15 @@ TEST_F(ResultDialogsTest, AgainWithLivesLeftStartsAFreshRoundOfTheSameLevel) {
     FaultEvaluationDialog* dialog = openFault("102", {true});
     seconds(0.3);
     dialog->againBtnOnClick(nullptr);
-    seconds(0.4);
+    // The new round comes through the loading screen.
+    bool sawLoading = false;
+    for (int frame = 0; frame < 600; ++frame) {
+        backend->step(1);
+        eng::Scene* now = eng::Director::getInstance()->getRunningScene();
+        sawLoading = sawLoading || dynamic_cast<LoadingScene*>(now) != nullptr;
+        if (dynamic_cast<FindScene*>(now)) break;
+    }
+    EXPECT_TRUE(sawLoading);
     EXPECT_FALSE(eng::Director::getInstance()->isEnding());
     eng::Scene* running = eng::Director::getInstance()->getRunningScene();
     EXPECT_NE(running, scene);

@@ -6,6 +6,7 @@
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/TrafficDialogs.h"
 #include "View/FindCore/FindScene.h"
+#include "View/Scene/LoadingScene.h"
 #include "app/events/EDataSaveType.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
@@ -145,6 +146,9 @@ TEST_F(TrafficTest, StartPlaysTheCurrentStop) {
     TrafficGoDialog* path = open<TrafficGoDialog>("10");
     tapOn(path->getStartButton());
     backend->step(2);
+    // Through the loading screen into the round.
+    EXPECT_NE(dynamic_cast<LoadingScene*>(eng::Director::getInstance()->getRunningScene()), nullptr);
+    backend->runFor(10);
     EXPECT_NE(dynamic_cast<FindScene*>(eng::Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_EQ(Config::selectedGuankaId, "333");
 }

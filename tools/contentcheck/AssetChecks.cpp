@@ -438,6 +438,11 @@ void checkAssets(ContentData& data) {
         bool frame = uint8_t((*bytes)[0]) == 0xFF && (uint8_t((*bytes)[1]) & 0xE0) == 0xE0;
         if (!id3 && !frame) data.problem(path, "", "not an MP3 file");
     }
+    checkFiles(data, videoFiles(), "video");
+    for (const auto& path : videoFiles()) {
+        auto bytes = data.read(path);
+        if (bytes && (bytes->size() < 12 || bytes->compare(4, 4, "ftyp") != 0)) data.problem(path, "", "not an MP4 file");
+    }
     checkFonts(data);
     checkPictures(data);
     checkMapPictures(data);

@@ -65,6 +65,11 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& textKeys() 
     return keys;
 }
 
+const std::vector<std::string>& videoFiles() {
+    static const std::vector<std::string> files = {"guidevideo.mp4"};
+    return files;
+}
+
 const std::vector<std::string>& soundFiles() {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> f = {"sound/find.mp3", "sound/game_lose.mp3", "sound/game_win.mp3", "sound/start.mp3"};
@@ -223,6 +228,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& sheetFrames
                                         "jindanguangxian_1.png", "jindanguangxian_2.png"},
                                        numbered("kick_light_", 1, 32, ".png")})},
         {"sbResources/DDT_lihua/lihuaziyuan.plist", {}},
+        // Dropped by the lives dialog, the shop and the traffic path when they close.
+        {"sbResources/diaoping/tilitaoxin.plist", {}},
+        {"sbResources/jinbi/jinbi.plist", {}},
+        {"sbResources/TrafficUnlock/trafficUnlock.plist", {}},
     };
     return sheets;
 }

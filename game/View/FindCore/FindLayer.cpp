@@ -27,6 +27,7 @@
 #include "View/FindCore/FindThingsWorld.h"
 #include "View/FindCore/FindToolBarView.h"
 #include "View/FindCore/RoundEffectFile.h"
+#include "View/Scene/OldGuideLayer.h"
 #include "app/AudioHelper.h"
 #include "app/events/ComEventDispacher.h"
 #include "app/events/NotificationNames.h"
@@ -144,9 +145,9 @@ bool FindLayer::init() {
     user->speedGrade = 0;
     setTouchEnabled(false);
     addBackground();
-    // The first-level tutorial builds the rest of the screen when it is done
-    // (event 31); until it is part of the game the round starts at once.
-    initliaze();
+    // The first-level tutorial builds the rest of the screen when it is done (event 31).
+    guideMode = OldGuideLayer::addOverFirstRound(this);
+    if (!guideMode) initliaze();
     return true;
 }
 
