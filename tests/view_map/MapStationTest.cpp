@@ -7,6 +7,7 @@
 #include "View/Dialog/IntroduceBoxDialog.h"
 #include "View/Map/MapBackGroundTitleNode.h"
 #include "View/Map/MapScenery.h"
+#include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "app/texts/LangFactory.h"
 #include "app/texts/TimeUtil.h"
 #include "engine/widgets/LabelTTF.h"
@@ -292,10 +293,11 @@ TEST_F(MapStationTest, TheTopBarCountsGoldKeysAndLives) {
 TEST_F(MapStationTest, TheReturnButtonHidesTheMapAndLeavesForTheStartMenu) {
     MapBackGroundScene* map = openMap();
     press(layer(map)->getTitleNode()->getReturnButton());
-    EXPECT_EQ(logCount("StartMenuScene"), 0);
-    backend->runFor(0.3);
-    EXPECT_EQ(logCount("StartMenuScene"), 1);
-    EXPECT_FLOAT_EQ(station(map, "101")->getScaleX(), 0);
+    backend->runFor(0.18);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), map);
+    EXPECT_LT(station(map, "101")->getScaleX(), 0.5f);  // the stations shrink away first
+    backend->runFor(0.2);
+    EXPECT_NE(dynamic_cast<StartMenuScene*>(eng::Director::getInstance()->getRunningScene()), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "View/Dialog/TaskMissionDialog.h"
 #include "View/Dialog/TrafficDialogs.h"
 #include "View/Map/MapBackGuankaMissions.h"
+#include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "data/GuanKa.h"
 #include "data/Theme.h"
 #include "engine/base/Log.h"
@@ -118,9 +119,14 @@ eng::Node* SpecialMissionScrollView(eng::Node*) {
     return nullptr;
 }
 bool StartMenuScene() {
-    notThereYet("StartMenuScene", "the run ends");
-    eng::Director::getInstance()->end();
-    return false;
+    ::StartMenuScene* menu = ::StartMenuScene::scene();
+    if (!menu) {
+        notThereYet("StartMenuScene", "the run ends");
+        eng::Director::getInstance()->end();
+        return false;
+    }
+    eng::Director::getInstance()->replaceScene(menu);
+    return true;
 }
 
 }  // namespace MapExits
