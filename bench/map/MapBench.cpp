@@ -32,6 +32,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
@@ -81,6 +82,9 @@ struct MapOnScreen {
         setUpOnce();
         eng::Director::getInstance()->reset();
         backend = std::make_unique<eng::HeadlessBackend>(800, 480);
+        // Every frame is drawn, also the baseline's still ones: the comparison
+        // is of drawing the same sprites, not of skipping a frame unchanged.
+        eng::Director::getInstance()->getRenderer()->setSkipUnchangedFrames(false);
         MapBackGroundLayer::scaleValue = zoom;
         map = MapBackGroundScene::scene();
         eng::Director::getInstance()->runWithScene(map);
