@@ -10,6 +10,7 @@
 #include <string>
 
 #include "View/FindCore/FindScene.h"
+#include "View/Map/MapBackGroundScene.h"
 #include "desktop/DesktopApp.h"
 #include "engine/backend/Runner.h"
 #include "engine/core/Director.h"
@@ -45,16 +46,38 @@ std::optional<long> parseSeed(const std::string& text) {
     if (errno == ERANGE || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
     return value;
 }
+
+// --map: straight onto the world map for the current player record.
+class MapApp : public DesktopApp {
+public:
+    using DesktopApp::DesktopApp;
+
+    bool applicationDidFinishLaunching() override {
+        if (!DesktopApp::applicationDidFinishLaunching()) return false;
+        MapBackGroundScene* map = MapBackGroundScene::scene();
+        if (!map) {
+            std::fprintf(stderr, "sharpeyes: the world map could not be built\n");
+            return false;
+        }
+        eng::Director::getInstance()->replaceScene(map);
+        return true;
+    }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
     eng::RunOptions options;
     options.contentDir = SHARPEYES_CONTENT_DIR;
+    // What the game reads before its first screen; a folder without these
+    // is not the game's content.
+    options.requiredContent = {"db/guanka.table", "db/item.table", "db/theme.table", "ini/config_all.kv",
+                               "ini/lang.zh.kv"};
     options.extraOptions.push_back(
         {"--pay", "approve|decline|never|ask",
          "answer payments without asking (headless default: decline; window default: ask)"});
     options.extraOptions.push_back({"--level", "ID", "start straight into the round of level ID"});
     options.extraOptions.push_back({"--seed", "N", "deal every board from seed N (the same N deals the same boards)"});
+    options.extraOptions.push_back({"--map", "", "start straight on the world map of the current player"});
 
     std::string error;
     if (!eng::parseRunOptions(argc, argv, options, error)) {
@@ -88,8 +111,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    const bool toMap = options.extras.count("--map") > 0;
+    if (toMap && options.extras.count("--level")) {
+        std::fprintf(stderr, "%s: --map and --level cannot be given together\n", options.programName.c_str());
+        return 2;
+    }
+
     std::unique_ptr<DesktopApp> app;
-    if (auto level = options.extras.find("--level"); level != options.extras.end()) {
+    if (toMap) {
+        app = std::make_unique<MapApp>(payPolicy, options.headless);
+    } else if (auto level = options.extras.find("--level"); level != options.extras.end()) {
         app = std::make_unique<LevelApp>(payPolicy, options.headless, level->second);
     } else {
         app = std::make_unique<DesktopApp>(payPolicy, options.headless);

@@ -4,6 +4,7 @@
 
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/FaultEvaluationDialog.h"
+#include "View/Dialog/LifeUpingDialog.h"
 #include "View/Dialog/GameOverDialog.h"
 #include "View/Dialog/PassEvaluationDialog.h"
 #include "View/Dialog/ResultDialogParts.h"
@@ -11,6 +12,7 @@
 #include "app/host/HostMethodTable.h"
 #include "app/texts/LangFactory.h"
 #include "View/FindCore/FindScene.h"
+#include "View/Map/MapBackGroundScene.h"
 #include "View/Scene/LoadingScene.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
@@ -161,7 +163,18 @@ TEST_F(ResultDialogsTest, AgainDuringTheEntranceStopsItSoNoGirlComes) {
     EXPECT_NE(dialog->getPanel()->getChildByTag(FaultEvaluationDialog::HEART_TAG), nullptr);
     seconds(0.3);
     EXPECT_EQ(dialog->getParent(), nullptr);
-    EXPECT_TRUE(eng::Director::getInstance()->isEnding()) << "no lives: the lives dialog is the way on";
+    // No lives: the lives dialog is the way on, and closing it leads to the map.
+    LifeUpingDialog* lives = nullptr;
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* found = dynamic_cast<LifeUpingDialog*>(child)) lives = found;
+    }
+    ASSERT_NE(lives, nullptr);
+    EXPECT_FALSE(eng::Director::getInstance()->isEnding());
+    seconds(1);
+    lives->close_OnClick(lives->getCloseButton());
+    seconds(0.5);
+    EXPECT_NE(dynamic_cast<MapBackGroundScene*>(eng::Director::getInstance()->getRunningScene()), nullptr)
+        << "closing the lives dialog leads on to the map";
     dialog->release();
 }
 

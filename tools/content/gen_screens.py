@@ -132,7 +132,8 @@ def unlock_and_traffic(themes):
         D.paste_center(b, D.emoji(glyph, 34), 30, 26)
         put("sbResources/Common/" + name, D.finish(b))
     t = "sbResources/Traffic/"
-    put(t + "bg.png", D.finish(panel(560, 544 * 560 // 600, header="blue")))
+    # Fits the window with its elastic entrance.
+    put(t + "bg.png", D.finish(panel(560, 440, header="blue")))
     traffic = [th for th in themes if th["id"] in TRAFFIC_THEMES]
     vehicles = {"1": "🚌", "2": "🚂", "3": "⛴"}
     for th in traffic:
@@ -160,15 +161,18 @@ def unlock_and_traffic(themes):
 
 def shop():
     s = "sbResources/ShopDialog/"
-    put(s + "bg.png", D.finish(panel(720, 420, header="orange")))
-    put(s + "bgShade.png", Image.new("RGBA", (800, 480), (0, 0, 0, 120)))
+    # The packs stand on the panel's middle line (half the shade's height) and
+    # reach up to just under the title bar at 0.85 of the window.
+    put(s + "bg.png", D.finish(panel(720, 260, header="orange")))
+    put(s + "bgShade.png", Image.new("RGBA", (800, 270), (0, 0, 0, 60)))
     put(s + "title.png", D.finish(D.blob(300, 56, D.PALETTE["red"], radius=26)))
-    put(s + "gold.png", D.finish(D.blob(160, 44, D.PALETTE["cream"], radius=20, outline=3)))
-    put(s + "buyGoldBg.png", D.finish(D.blob(200, 260, D.PALETTE["yellow"], radius=26)))
+    # Dark under the white gold counter.
+    put(s + "gold.png", D.finish(D.blob(160, 44, ((130, 86, 52), (86, 52, 30)), radius=20, outline=3)))
+    put(s + "buyGoldBg.png", D.finish(D.blob(190, 245, D.PALETTE["yellow"], radius=26)))
     for amount, count in [("2700", 1), ("8888", 3), ("15888", 6)]:
-        im = D.canvas(160, 120)
+        im = D.canvas(160, 100)
         for k in range(count):
-            D.paste_center(im, D.emoji("🪙", 56), 50 + (k % 3) * 30, 70 - (k // 3) * 24)
+            D.paste_center(im, D.emoji("🪙", 52), 50 + (k % 3) * 30, 60 - (k // 3) * 22)
         put(f"{s}gold{amount}.png", D.finish(im))
     put(s + "itemReflect.png", soft_dot(120, (255, 255, 255)))
     put(s + "line.png", Image.new("RGBA", (80, 3), (200, 40, 40, 255)))

@@ -51,7 +51,7 @@ TEXTS = [
     # map
     ("Common_Full", "已满"),
     # result dialogs
-    ("PassEvaluationDialog_Time", "剩余时间：　　　　秒"),
+    ("PassEvaluationDialog_Time", "剩余时间：　　　秒"),
     ("Common_NextLevelBtn", "下一关"),
     ("Common_OkBtn", "确定"),
     ("FaultEvaluationDialog_Title", "闯关失败"),
@@ -90,13 +90,13 @@ TEXTS = [
     # The next five carry child labels centred at fixed shares of their width
     # (46.5 % and 84 %; 29.5 % and 70 %; 38 %; 30 % and 70 %; 23 %): the
     # full-width spaces leave the room for them.
-    ("FindHiddenMissionBox_InfoTTF1", "恭喜！你在这片　　　　　里找到　　　！"),
+    ("FindHiddenMissionBox_InfoTTF1", "恭喜！你在这片　　　　　里找到　　　　！"),
     ("FindHiddenMissionBox_HiddenMission", "隐藏关"),
-    ("FindHiddenMissionBox_InfoTTF2", "通关　　　可获得　　奖励"),
+    ("FindHiddenMissionBox_InfoTTF2", "通关　　　　可获得　　　奖励"),
     ("FindHiddenMissionBox_InfoTTF3", "只有不到　　　的玩家到过这里"),
     ("Common_GoodBtn", "好的"),
     ("NewThemeOpenBox_TitleTTF", "新地图开启"),
-    ("NewThemeOpenBox_InfoTTF1", "来到　　　　新物品　　个等你"),
+    ("NewThemeOpenBox_InfoTTF1", "来到　　　　　新物品　　　个等你"),
     ("NewThemeOpenBox_InfoTTF2", "难度　　　提升，奖励也更多啦！"),
     ("Common_jcBtn", "出发"),
     ("TrafficIndexDialog_i_go", "安检全部通过，出发吧！"),

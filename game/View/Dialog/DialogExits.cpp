@@ -1,21 +1,14 @@
 #include "View/Dialog/DialogExits.h"
 
+#include "View/Dialog/LifeUpingDialog.h"
+#include "View/Dialog/ShopDialog.h"
+#include "View/Map/MapBackGroundScene.h"
 #include "View/Scene/LoadingScene.h"
-#include "View/Scene/MapAfterRound.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "round/NormalFind.h"
-
-namespace {
-
-void endRun(const char* where) {
-    eng::log("dialog exit: %s is not part of this build; the run ends here", where);
-    eng::Director::getInstance()->end();
-}
-
-}  // namespace
 
 namespace DialogExits {
 
@@ -33,22 +26,29 @@ void playAgain(const std::string& levelId) {
         return;
     }
     Item::merge_Item(level->theme);
-    auto* round = new NormalFind(level, eng::Director::getInstance()->getWinSize().width);
+    startRound(levelId, new NormalFind(level, eng::Director::getInstance()->getWinSize().width));
+}
+
+void startRound(const std::string& levelId, NormalFind* round) {
     LoadingScene* loading = LoadingScene::create();
     loading->initFindScene(levelId, false, round);
     eng::Director::getInstance()->replaceScene(loading);
 }
 
-void openLivesDialog(eng::Node*, eng::Ref*, eng::SEL_CallFunc) { endRun("the lives dialog"); }
-
-void toMapDirectly() { endRun("the world map"); }
-
-void toMapAfterRound(const MapAfterRound& after) {
-    eng::log("dialog exit: to the map, then %s for level %s", after.operationName(), after.levelId.c_str());
-    endRun("the world map");
+void openLivesDialog(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback) {
+    LifeUpingDialog* dialog = LifeUpingDialog::create();
+    if (!parent || !dialog) return;
+    dialog->initialize(target, callback);
+    parent->addChild(dialog, 100);
 }
 
-// No map, no remembered zoom to forget.
-void resetMapScale() { eng::log("dialog exit: the world map's zoom is not part of this build"); }
+void openShop(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback, bool hideTitle) {
+    ShopDialog* shop = ShopDialog::create();
+    if (!parent || !shop) return;
+    shop->initialize(target, callback, hideTitle);
+    parent->addChild(shop, 100);
+}
+
+void toMapDirectly() { eng::Director::getInstance()->replaceScene(MapBackGroundScene::scene()); }
 
 }  // namespace DialogExits
