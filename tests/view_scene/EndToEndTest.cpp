@@ -61,6 +61,13 @@ protected:
         dialog->initialize(GuanKa::getone(levelId));
         map->getLayer()->addChild(dialog, 200);
     }
+    // With SHARPEYES_SHOT_DIR set, a PNG of this moment goes there (to look at).
+    void shot(const std::string& name) {
+        const char* folder = std::getenv("SHARPEYES_SHOT_DIR");
+        if (!folder) return;
+        std::string error;
+        EXPECT_TRUE(backend->screenshot(std::string(folder) + "/" + name + ".png", error)) << error;
+    }
     template <typename T>
     T* onScreen() {
         return findIn<T>(running());
@@ -119,6 +126,7 @@ TEST_F(EndToEndTest, ANewPlayerGoesFromLaunchThroughTheFirstLevelAndBackToTheMap
     runScene(HelloWorld::scene());
     ASSERT_TRUE(waitFor([this] { return dynamic_cast<StartMenuScene*>(running()) != nullptr; }, 6));
     seconds(0.6);  // the white fade
+    shot("e2e-01-menu");
     backend->tap(eng::Vec2(280, 134));
     ASSERT_TRUE(waitFor([this] { return !videos.empty(); }, 3)) << "the intro asks for its video";
     Java_com_tavor_org_KIVU_videoPlayerOver();
@@ -126,23 +134,29 @@ TEST_F(EndToEndTest, ANewPlayerGoesFromLaunchThroughTheFirstLevelAndBackToTheMap
     ASSERT_TRUE(waitFor([this] { return dynamic_cast<MapBackGroundScene*>(running()) != nullptr; }, 2));
     auto* map = static_cast<MapBackGroundScene*>(running());
     seconds(1.5);
+    shot("e2e-02-map");
     MapBackGuankaMissions* first = map->getLayer()->getMissionById("101");
     ASSERT_NE(first, nullptr);
     backend->tap(centreOf(first));
     ASSERT_TRUE(waitFor([this] { return logged("TaskMissionDialog (level 101)") == 1; }, 2)) << "the map asks for it";
     openEntryDialog(map, "101");
     seconds(1.5);
+    shot("e2e-03-entry");
     backend->tap(centreOf(onScreen<TaskMissionDialog>()->getComponent()->getOkButton()));
 
     ASSERT_TRUE(waitFor([this] { return dynamic_cast<LoadingScene*>(running()) != nullptr; }, 1));
+    backend->step(1);
+    shot("e2e-04-loading");
     ASSERT_TRUE(waitFor([this] { return dynamic_cast<FindScene*>(running()) != nullptr; }, 20));
     FindLayer* round = onScreen<FindLayer>();
     ASSERT_NE(round, nullptr);
     ASSERT_NE(onScreen<OldGuideLayer>(), nullptr) << "the first play of 101 has the tutorial";
     seconds(4.5);
+    shot("e2e-05-tutorial");
     backend->tap(OldGuideLayer::APPLE_POSITION);
     ASSERT_TRUE(waitFor([round] { return round->getWorld() != nullptr; }, 10)) << "the round begins after the apple";
     seconds(6);  // the targets' hint
+    shot("e2e-06-round");
     winTheRound(round);
 
     ASSERT_TRUE(waitFor([this] {
@@ -150,13 +164,17 @@ TEST_F(EndToEndTest, ANewPlayerGoesFromLaunchThroughTheFirstLevelAndBackToTheMap
         return pass && pass->getNextButton() && pass->getNextButton()->isVisible();
     }, 15)) << "the pass dialog and its next button";
     seconds(0.5);
+    shot("e2e-07-pass");
     backend->tap(centreOf(onScreen<PassEvaluationDialog>()->getNextButton()));
     ASSERT_TRUE(waitFor([this] { return dynamic_cast<LoadingScene*>(running()) != nullptr; }, 2));
     ASSERT_TRUE(waitFor([this] { return dynamic_cast<MapBackGroundScene*>(running()) != nullptr; }, 20));
     EXPECT_EQ(logged("then bigMapShowStar for level 101"), 1);
+    seconds(0.8);
+    shot("e2e-08-map-stars");
 
     // The stars, the walk to 102 and its entry dialog.
     ASSERT_TRUE(waitFor([] { return UserData::sharedUserData()->getAtId() == "102"; }, 8)) << "the figure walks on";
+    shot("e2e-09-walked");
     EXPECT_TRUE(UserData::sharedUserData()->isPassed("101"));
     EXPECT_GE(UserData::sharedUserData()->getGuankaStar("101"), 1);
     ASSERT_TRUE(waitFor([this] { return logged("TaskMissionDialog (level 102)") == 1; }, 8)) << "the next entry dialog";
