@@ -11,6 +11,7 @@
 
 #include "View/FindCore/FindScene.h"
 #include "View/Map/MapBackGroundScene.h"
+#include "View/MiniGame/RewardGameTrialScene.h"
 #include "desktop/DesktopApp.h"
 #include "engine/backend/Runner.h"
 #include "engine/core/Director.h"
@@ -34,6 +35,29 @@ public:
     }
 
 private:
+    std::string levelId_;
+};
+
+// --minigame NAME [--level ID]: one reward game for a gift level, for trying them.
+class MiniGameApp : public DesktopApp {
+public:
+    MiniGameApp(PayPolicy payPolicy, bool headless, RewardGameKind kind, std::string levelId)
+        : DesktopApp(payPolicy, headless), kind_(kind), levelId_(std::move(levelId)) {}
+
+    bool applicationDidFinishLaunching() override {
+        if (!DesktopApp::applicationDidFinishLaunching()) return false;
+        if (levelId_.empty()) levelId_ = RewardGameTrialScene::firstGiftLevel();
+        RewardGameTrialScene* trial = RewardGameTrialScene::create(kind_, levelId_);
+        if (!trial) {
+            std::fprintf(stderr, "sharpeyes: there is no level \"%s\"\n", levelId_.c_str());
+            return false;
+        }
+        eng::Director::getInstance()->replaceScene(trial);
+        return true;
+    }
+
+private:
+    RewardGameKind kind_;
     std::string levelId_;
 };
 
@@ -76,6 +100,8 @@ int main(int argc, char** argv) {
         {"--pay", "approve|decline|never|ask",
          "answer payments without asking (headless default: decline; window default: ask)"});
     options.extraOptions.push_back({"--level", "ID", "start straight into the round of level ID"});
+    options.extraOptions.push_back(
+        {"--minigame", "egg|shake|scratch|ball", "open that reward game (for the gift level --level ID)"});
     options.extraOptions.push_back({"--seed", "N", "deal every board from seed N (the same N deals the same boards)"});
     options.extraOptions.push_back({"--map", "", "start straight on the world map of the current player"});
 
@@ -120,6 +146,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<DesktopApp> app;
     if (toMap) {
         app = std::make_unique<MapApp>(payPolicy, options.headless);
+    } else if (auto game = options.extras.find("--minigame"); game != options.extras.end()) {
+        std::optional<RewardGameKind> kind = rewardGameNamed(game->second);
+        if (!kind) {
+            std::fprintf(stderr, "%s: --minigame takes egg, shake, scratch or ball, not \"%s\"\n",
+                         options.programName.c_str(), game->second.c_str());
+            return 2;
+        }
+        auto level = options.extras.find("--level");
+        app = std::make_unique<MiniGameApp>(payPolicy, options.headless, *kind,
+                                            level != options.extras.end() ? level->second : "");
     } else if (auto level = options.extras.find("--level"); level != options.extras.end()) {
         app = std::make_unique<LevelApp>(payPolicy, options.headless, level->second);
     } else {

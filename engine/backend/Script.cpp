@@ -105,8 +105,7 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             c.x = static_cast<float>(n[0]);
             c.y = static_cast<float>(n[1]);
         } else if (verb == "key") {
-            static const char* const keys[] = {"back",  "menu", "space",  "left",
-                                               "right", "up",   "down",   "pageup", "pagedown"};
+            static const char* const keys[] = {"back", "menu", "space", "left", "right", "up", "down", "pageup", "pagedown"};
             bool known = false;
             for (const char* k : keys) known = known || (words.size() == 4 && words[3] == k);
             if (!known) return fail("key takes back, menu, space, left, right, up, down, pageup or pagedown");

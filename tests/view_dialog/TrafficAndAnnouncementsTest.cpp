@@ -148,10 +148,7 @@ TEST_F(TrafficTest, StartPlaysTheCurrentStop) {
     backend->step(2);
     // Through the loading screen into the round.
     EXPECT_NE(dynamic_cast<LoadingScene*>(eng::Director::getInstance()->getRunningScene()), nullptr);
-    for (int frame = 0; frame < 600 && !dynamic_cast<FindScene*>(eng::Director::getInstance()->getRunningScene());
-         ++frame) {
-        backend->step(1);
-    }
+    backend->runFor(10);
     EXPECT_NE(dynamic_cast<FindScene*>(eng::Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_EQ(Config::selectedGuankaId, "333");
 }

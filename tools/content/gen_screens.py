@@ -8,7 +8,7 @@ import os
 import random
 import sys
 
-from PIL import Image, ImageDraw, ImageFilter, ImageOps
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageOps
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import draw as D  # noqa: E402
@@ -186,12 +186,16 @@ def reward_games():
     back = D.blob(420, 200, D.PALETTE["yellow"], radius=24)
     put(r + "gua_back.png", D.finish(back))
     put(r + "gua_gift.png", D.emoji("🎁", 120))
-    # The scratch cover is read pixel by pixel: plain RGBA, opaque everywhere over the card.
+    # The scratch cover is read pixel by pixel: plain RGBA, opaque over the card and
+    # transparent only in its rounded corners (rubbing there never counts).
     cover = Image.new("RGBA", (400, 180), (190, 195, 205, 255))
     cd = ImageDraw.Draw(cover)
     for x in range(0, 400, 12):
         cd.line([(x, 0), (x - 60, 180)], fill=(175, 180, 192, 255), width=3)
     cd.text((130, 70), "刮一刮", font=D.font(40), fill=(120, 125, 140, 255))
+    corners = Image.new("L", cover.size, 0)
+    ImageDraw.Draw(corners).rounded_rectangle((0, 0, 399, 179), radius=22, fill=255)
+    cover.putalpha(corners)
     put(r + "gua_pic.png", cover)
     put(r + "gua_point.png", soft_dot(40, (255, 255, 255)))
     put(r + "star_flow.png", sparkle(80, (255, 240, 150)))
@@ -206,8 +210,16 @@ def reward_games():
             d.ellipse((x - 8, y - 8, x + 8, y + 8), fill=(255, 255, 255, 230))
         put(r + name, ring)
     put(r + "ball_ku.png", D.emoji("🔮", 160))
-    put(r + "ball_higlight.png", soft_dot(160, (255, 255, 255)))
-    put(r + "high_light.png", sparkle(200, (255, 250, 200)))
+    # A glint on the glass (upper left) and a faint shine over the ball's crown,
+    # both light enough to leave the ball itself in view.
+    glint = Image.new("RGBA", (160, 160), (255, 255, 255, 0))
+    gm = Image.new("L", glint.size, 0)
+    ImageDraw.Draw(gm).ellipse((40, 30, 82, 54), fill=170)
+    glint.putalpha(gm.rotate(30, center=(61, 42)).filter(ImageFilter.GaussianBlur(5)))
+    put(r + "ball_higlight.png", glint)
+    shine = sparkle(200, (255, 250, 200))
+    shine.putalpha(shine.getchannel("A").point(lambda a: a * 35 // 100))
+    put(r + "high_light.png", shine)
     put("sbResources/hand/hand-02.png", D.emoji("👆", 80))
     # Golden egg: the egg sheet, its glow loop and the prize light (both as files and as frames).
     egg = emo("🥚", 150)
@@ -233,6 +245,11 @@ def reward_games():
             d.polygon([(80, 220), (80 + 160 * math.cos(a), 220 - 220 * math.sin(a)),
                        (80 + 160 * math.cos(a + 0.15), 220 - 220 * math.sin(a + 0.15))], fill=(255, 240, 160, 120))
         light = light.filter(ImageFilter.GaussianBlur(3))
+        # The rays fade out before the picture's edges, so no straight cut shows.
+        fade = Image.new("L", light.size, 0)
+        fade.putdata([max(0, int(255 * (1 - math.hypot((x - 80) / 80, (220 - y) / 220))))
+                      for y in range(220) for x in range(160)])
+        light.putalpha(ImageChops.multiply(light.getchannel("A"), fade))
         lights.append((f"jindanguangxian_{k}.png", light))
         put(f"jindanguangxian_{k}.png", light)
     sheet("kick_egg_pic.plist", "kick_egg_pic.png", frames + lights)

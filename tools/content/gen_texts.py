@@ -131,7 +131,7 @@ TEXTS = [
     ("zajindan", "砸金蛋"),
     ("hitEgg", "点一个金蛋，砸开看看里面有什么"),
     ("boduyaoyaole", "摇一摇"),
-    ("shakeyourphone", "拿起手机用力摇一摇"),
+    ("shakeyourphone", "摇手柄，或按住鼠标快速来回晃，或按S键"),
     ("guaguaka", "刮刮卡"),
     ("guaguale", "用手指刮开涂层"),
     ("mofaball", "魔法球"),
