@@ -7,7 +7,6 @@
 #include "View/Dialog/IntroduceBoxDialog.h"
 #include "View/Map/MapBackGroundTitleNode.h"
 #include "View/Map/MapScenery.h"
-#include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "app/texts/LangFactory.h"
 #include "app/texts/TimeUtil.h"
 #include "engine/widgets/LabelTTF.h"
@@ -283,12 +282,11 @@ TEST_F(MapStationTest, TheTopBarCountsGoldKeysAndLives) {
 
 TEST_F(MapStationTest, TheReturnButtonHidesTheMapAndLeavesForTheStartMenu) {
     MapBackGroundScene* map = openMap();
-    map->retain();
     press(layer(map)->getTitleNode()->getReturnButton());
+    EXPECT_EQ(logCount("StartMenuScene"), 0);
     backend->runFor(0.3);
-    EXPECT_NE(dynamic_cast<StartMenuScene*>(eng::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(logCount("StartMenuScene"), 1);
     EXPECT_FLOAT_EQ(station(map, "101")->getScaleX(), 0);
-    map->release();
 }
 
 }  // namespace

@@ -54,8 +54,13 @@ protected:
         }
         return done();
     }
-    // The map hands a station tap to its entry-dialog exit, which on main
-    // still only logs; the dialog is opened here the way that exit will.
+    // The entry dialog of a level is on screen, or the map has asked for it
+    // through an exit that does not open it yet (then the test opens it below
+    // the way that exit will).
+    bool entryDialogAskedFor(const std::string& levelId) {
+        if (onScreen<TaskMissionDialog>()) return Config::selectedGuankaId == levelId;
+        return logged("TaskMissionDialog (level " + levelId + ") is not there yet") == 1;
+    }
     static void openEntryDialog(MapBackGroundScene* map, const std::string& levelId) {
         TaskMissionDialog* dialog = TaskMissionDialog::create();
         dialog->initialize(GuanKa::getone(levelId));
@@ -138,8 +143,8 @@ TEST_F(EndToEndTest, ANewPlayerGoesFromLaunchThroughTheFirstLevelAndBackToTheMap
     MapBackGuankaMissions* first = map->getLayer()->getMissionById("101");
     ASSERT_NE(first, nullptr);
     backend->tap(centreOf(first));
-    ASSERT_TRUE(waitFor([this] { return logged("TaskMissionDialog (level 101)") == 1; }, 2)) << "the map asks for it";
-    openEntryDialog(map, "101");
+    ASSERT_TRUE(waitFor([this] { return entryDialogAskedFor("101"); }, 2)) << "the map opens the entry dialog";
+    if (!onScreen<TaskMissionDialog>()) openEntryDialog(map, "101");
     seconds(1.5);
     shot("e2e-03-entry");
     backend->tap(centreOf(onScreen<TaskMissionDialog>()->getComponent()->getOkButton()));
@@ -177,7 +182,7 @@ TEST_F(EndToEndTest, ANewPlayerGoesFromLaunchThroughTheFirstLevelAndBackToTheMap
     shot("e2e-09-walked");
     EXPECT_TRUE(UserData::sharedUserData()->isPassed("101"));
     EXPECT_GE(UserData::sharedUserData()->getGuankaStar("101"), 1);
-    ASSERT_TRUE(waitFor([this] { return logged("TaskMissionDialog (level 102)") == 1; }, 8)) << "the next entry dialog";
+    ASSERT_TRUE(waitFor([this] { return entryDialogAskedFor("102"); }, 8)) << "the next entry dialog";
 
     // The analytics texts, in this order (others may come between them).
     const std::vector<std::string> order = {"startScene",   "do_play,",          "bigmap",

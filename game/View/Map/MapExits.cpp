@@ -1,6 +1,5 @@
 #include "View/Map/MapExits.h"
 
-#include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "data/GuanKa.h"
 #include "data/Theme.h"
 #include "engine/base/Log.h"
@@ -49,8 +48,9 @@ eng::Node* SpecialMissionScrollView(eng::Node*) {
     return nullptr;
 }
 bool StartMenuScene() {
-    eng::Director::getInstance()->replaceScene(::StartMenuScene::scene());
-    return true;
+    notThereYet("StartMenuScene", "the run ends");
+    eng::Director::getInstance()->end();
+    return false;
 }
 
 }  // namespace MapExits

@@ -48,7 +48,7 @@ bool MapGuideTalkView(eng::Node* parent, const std::string& levelId);
 bool LittleMapLayer(eng::Node* parent);
 // The hidden-level list under `holder`; null while it is not there.
 eng::Node* SpecialMissionScrollView(eng::Node* holder);
-// Back to the start menu.
+// Back to the start menu; without one the run ends.
 bool StartMenuScene();
 
 }  // namespace MapExits
