@@ -5,11 +5,11 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 
-// Gives the host its turn once per frame (payment answers).
+// Gives the host its turn once per frame (payment answers, the battle relay).
 class HostTicker : public eng::Ref {
 public:
     explicit HostTicker(DesktopHost& host) : host_(host) {}
-    void tick(float) { host_.update(); }
+    void tick(float dt) { host_.update(dt); }
 
 private:
     DesktopHost& host_;
@@ -27,8 +27,12 @@ DesktopApp::~DesktopApp() {
 bool DesktopApp::applicationDidFinishLaunching() {
     DesktopHostOptions options;
     options.payPolicy = payPolicy_;
-    options.analyticsPath = eng::FileUtils::getInstance().getWritablePath() + "analytics.jsonl";
-    host_ = std::make_unique<DesktopHost>(ui_, options);
+    const std::string dataFolder = eng::FileUtils::getInstance().getWritablePath();
+    options.analyticsPath = dataFolder + "analytics.jsonl";
+    options.battle = battleOptions_;
+    if (options.battle.settingsPath.empty()) options.battle.settingsPath = dataFolder + "relay.conf";
+    if (options.battle.reportsPath.empty()) options.battle.reportsPath = dataFolder + "battles.jsonl";
+    host_ = std::make_unique<DesktopHost>(ui_, options, &ui_);
     host_->install();
     eng::log("host: ready, analytics in %s", options.analyticsPath.c_str());
 

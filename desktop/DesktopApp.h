@@ -17,10 +17,15 @@ public:
 
     bool applicationDidFinishLaunching() override;
 
+    // Before launch: the relay and the practice opponent (--relay, …). Paths
+    // left empty are put into the data folder.
+    void setBattleOptions(BattleDeskOptions options) { battleOptions_ = std::move(options); }
+
     DesktopHost* host() const { return host_.get(); }
 
 private:
     PayPolicy payPolicy_;
+    BattleDeskOptions battleOptions_;
     EngineHostUi ui_;
     std::unique_ptr<DesktopHost> host_;
     HostTicker* ticker_ = nullptr;  // retained while scheduled

@@ -4,10 +4,13 @@
 
 #include "desktop/DesktopHost.h"
 
-class EngineHostUi : public HostUi {
+class HostDialog;
+
+class EngineHostUi : public HostUi, public BattleUi {
 public:
     // `rumble`: also rumble game controllers (not in headless runs).
     explicit EngineHostUi(bool rumble = false) : rumble_(rumble) {}
+    ~EngineHostUi() override;
 
     static constexpr int SHAKE_ACTION_TAG = 0x5AFE;
 
@@ -16,6 +19,12 @@ public:
     void vibrate(int milliseconds) override;
     void quit() override;
 
+    // The box shown while the host looks for an opponent: one cancel button.
+    void showSearching(const std::string& text, const std::string& cancelText,
+                       std::function<void()> cancelled) override;
+    void closeSearching() override;
+
 private:
+    HostDialog* searching_ = nullptr;  // retained while up
     bool rumble_;
 };

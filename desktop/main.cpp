@@ -6,9 +6,11 @@
 #include <string>
 
 #include "View/FindCore/FindScene.h"
+#include "app/host/HostBridge.h"
 #include "desktop/DesktopApp.h"
 #include "engine/backend/Runner.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 
 namespace {
 // --level ID: straight into the round of that level, for trying levels.
@@ -31,6 +33,45 @@ public:
 private:
     std::string levelId_;
 };
+
+// --versus: asks for an opponent once the game is up, as the start menu's
+// versus button does.
+class VersusApp : public DesktopApp {
+public:
+    VersusApp(PayPolicy payPolicy, bool headless, bool versus) : DesktopApp(payPolicy, headless), versus_(versus) {}
+
+    bool applicationDidFinishLaunching() override {
+        if (!DesktopApp::applicationDidFinishLaunching()) return false;
+        if (versus_) {
+            // After the first frames, so that the box has a scene to sit on.
+            auto* scheduler = eng::Director::getInstance()->getScheduler();
+            starter_ = new VersusStarter();
+            scheduler->schedule(schedule_selector(VersusStarter::start), starter_, 0.5f, false);
+        }
+        return true;
+    }
+    ~VersusApp() override {
+        if (starter_) {
+            eng::Director::getInstance()->getScheduler()->unscheduleAllForTarget(starter_);
+            starter_->release();
+        }
+    }
+
+private:
+    class VersusStarter : public eng::Ref {
+    public:
+        void start(float) {
+            if (started_) return;
+            started_ = true;
+            battleClientStartGameCenterActivity();
+        }
+
+    private:
+        bool started_ = false;
+    };
+    bool versus_;
+    VersusStarter* starter_ = nullptr;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +81,12 @@ int main(int argc, char** argv) {
         {"--pay", "approve|decline|never|ask",
          "answer payments without asking (headless default: decline; window default: ask)"});
     options.extraOptions.push_back({"--level", "ID", "start straight into the round of level ID"});
+    options.extraOptions.push_back({"--relay", "URL[,URL...]",
+                                    "the battle relay's nodes (default: the relay settings file, else nats://127.0.0.1:4222)"});
+    options.extraOptions.push_back({"--relay-settings", "FILE",
+                                    "this player's relay settings (default: relay.conf in the data folder)"});
+    options.extraOptions.push_back({"--practice", "easy|normal|hard", "how good the practice opponent is (default normal)"});
+    options.extraOptions.push_back({"--versus", "", "look for an opponent right after the start, as the versus button does"});
 
     std::string error;
     if (!eng::parseRunOptions(argc, argv, options, error)) {
@@ -63,10 +110,34 @@ int main(int argc, char** argv) {
         payPolicy = *parsed;
     }
 
+    BattleDeskOptions battle;
+    if (auto relay = options.extras.find("--relay"); relay != options.extras.end()) {
+        battle.relayServers = battle::splitServerList(relay->second);
+        if (battle.relayServers.empty()) {
+            std::fprintf(stderr, "%s: --relay takes one or more URLs, comma separated\n", options.programName.c_str());
+            return 2;
+        }
+    }
+    if (auto settings = options.extras.find("--relay-settings"); settings != options.extras.end()) {
+        battle.settingsPath = settings->second;
+    }
+    if (auto practice = options.extras.find("--practice"); practice != options.extras.end()) {
+        std::optional<battle::Difficulty> parsed = battle::parseDifficulty(practice->second);
+        if (!parsed) {
+            std::fprintf(stderr, "%s: --practice takes easy, normal or hard, not \"%s\"\n", options.programName.c_str(),
+                         practice->second.c_str());
+            return 2;
+        }
+        battle.practice = *parsed;
+    }
+    const bool versus = options.extras.count("--versus") > 0;
+
     if (auto level = options.extras.find("--level"); level != options.extras.end()) {
         LevelApp app(payPolicy, options.headless, level->second);
+        app.setBattleOptions(battle);
         return eng::runApplication(app, options);
     }
-    DesktopApp app(payPolicy, options.headless);
+    VersusApp app(payPolicy, options.headless, versus);
+    app.setBattleOptions(battle);
     return eng::runApplication(app, options);
 }
