@@ -290,6 +290,7 @@ void BattleClient::connectNow() {
     natsStatus s = natsOptions_Create(&c.options);
     if (s == NATS_OK) s = natsOptions_SetServers(c.options, servers.data(), static_cast<int>(servers.size()));
     if (s == NATS_OK) s = natsOptions_SetTimeout(c.options, options_.connectTimeoutMs);
+    if (s == NATS_OK) s = natsOptions_SetNoRandomize(c.options, !options_.randomizeServers);
     if (s == NATS_OK && relay.hasCredentials()) {
         s = natsOptions_SetNKeyFromSeed(c.options, relay.nkey.c_str(), relay.seedFile.c_str());
     }
@@ -564,6 +565,7 @@ void BattleClient::handleIncoming(const Incoming& incoming) {
     if (!message || message->sender != subjectSender) {
         ++dropped_;
         log("dropped a message that is not well-formed or not from its sender");
+        if (message) emit(makeEvent(BattleEvent::Kind::Dropped, "forged sender"));
         return;
     }
     const WireMessage& m = *message;

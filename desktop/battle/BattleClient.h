@@ -67,6 +67,8 @@ public:
     struct Options {
         RelaySettings relay;
         std::int64_t connectTimeoutMs = 2000;
+        // Spread players over the relay's nodes (tests pin the order).
+        bool randomizeServers = true;
         // Places in the lobby where one player can wait.
         int lobbySlots = 8;
         std::int64_t heartbeatMs = 1000;

@@ -46,8 +46,10 @@ PracticeOpponent::PracticeOpponent(Difficulty difficulty, std::uint32_t seed)
 }
 
 std::int64_t PracticeOpponent::nextGap() {
-    std::exponential_distribution<double> gap(1.0 / (pace_.meanGapMs - FASTEST_GAP_MS));
-    return FASTEST_GAP_MS + static_cast<std::int64_t>(gap(random_));
+    // A person looks for a while around their usual time, seldom very much
+    // longer and never faster than a tap allows.
+    std::normal_distribution<double> gap(pace_.meanGapMs, pace_.meanGapMs * 0.4);
+    return static_cast<std::int64_t>(std::clamp(gap(random_), static_cast<double>(FASTEST_GAP_MS), 2.2 * pace_.meanGapMs));
 }
 
 std::vector<std::string> PracticeOpponent::advance(std::int64_t nowMs) {
