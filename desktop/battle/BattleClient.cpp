@@ -17,7 +17,7 @@ constexpr const char* RESULTS_SUBJECTS = "sharpeyes.results.>";
 // Requests to the relay's JetStream (lobby, results) give up after this.
 constexpr std::int64_t RELAY_REQUEST_MS = 1000;
 // The worker looks at its timers at least this often.
-constexpr std::int64_t TICK_MS = 20;
+constexpr std::int64_t TICK_MS = 50;
 // A waiting player looks for an earlier waiting one this often.
 constexpr std::int64_t WAIT_RESCAN_MS = 300;
 constexpr std::int64_t CLAIM_RESEND_MS = 300;
@@ -38,17 +38,19 @@ std::string statusText(natsStatus status) {
 // The relay library calls back with a plain pointer; it may still do so for a
 // moment after a client is gone. The callbacks find their client through this
 // register, which a client leaves before it is destroyed.
-std::mutex& registerMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-std::map<std::uint64_t, std::function<void(const std::string&, std::string, std::int64_t)>>& messageRegister() {
-    static std::map<std::uint64_t, std::function<void(const std::string&, std::string, std::int64_t)>> live;
-    return live;
-}
-std::map<std::uint64_t, std::function<void(bool)>>& linkRegister() {
-    static std::map<std::uint64_t, std::function<void(bool)>> live;
-    return live;
+// Sharded so that thousands of clients in one process (the load tool) do not
+// all queue on one lock.
+constexpr std::size_t REGISTER_SHARDS = 64;
+using MessageHandler = std::function<void(const std::string&, std::string, std::int64_t)>;
+using LinkHandler = std::function<void(bool)>;
+struct RegisterShard {
+    std::mutex mutex;
+    std::map<std::uint64_t, MessageHandler> messages;
+    std::map<std::uint64_t, LinkHandler> links;
+};
+RegisterShard& shardOf(std::uint64_t id) {
+    static RegisterShard shards[REGISTER_SHARDS];
+    return shards[id % REGISTER_SHARDS];
 }
 std::atomic<std::uint64_t> nextClientId{1};
 
@@ -59,15 +61,17 @@ void onRelayMessage(natsConnection*, natsSubscription*, natsMsg* msg, void* clos
     std::string subject = natsMsg_GetSubject(msg);
     std::string data(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg)));
     natsMsg_Destroy(msg);
-    std::lock_guard<std::mutex> lock(registerMutex());
-    auto it = messageRegister().find(idOf(closure));
-    if (it != messageRegister().end()) it->second(subject, std::move(data), wallClockMs());
+    RegisterShard& shard = shardOf(idOf(closure));
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    auto it = shard.messages.find(idOf(closure));
+    if (it != shard.messages.end()) it->second(subject, std::move(data), wallClockMs());
 }
 
 void onLinkChange(void* closure, bool up) {
-    std::lock_guard<std::mutex> lock(registerMutex());
-    auto it = linkRegister().find(idOf(closure));
-    if (it != linkRegister().end()) it->second(up);
+    RegisterShard& shard = shardOf(idOf(closure));
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    auto it = shard.links.find(idOf(closure));
+    if (it != shard.links.end()) it->second(up);
 }
 void onReconnected(natsConnection*, void* closure) { onLinkChange(closure, true); }
 void onDisconnected(natsConnection*, void* closure) { onLinkChange(closure, false); }
@@ -109,9 +113,10 @@ struct BattleClient::Connection {
 
     ~Connection() {
         {
-            std::lock_guard<std::mutex> lock(registerMutex());
-            messageRegister().erase(id);
-            linkRegister().erase(id);
+            RegisterShard& shard = shardOf(id);
+            std::lock_guard<std::mutex> lock(shard.mutex);
+            shard.messages.erase(id);
+            shard.links.erase(id);
         }
         if (inbox) natsSubscription_Destroy(inbox);
         if (lobby) kvStore_Destroy(lobby);
@@ -127,13 +132,14 @@ struct BattleClient::Connection {
 BattleClient::BattleClient(Options options) : options_(std::move(options)), connection_(std::make_unique<Connection>()) {
     const std::uint64_t id = connection_->id;
     {
-        std::lock_guard<std::mutex> lock(registerMutex());
-        messageRegister()[id] = [this](const std::string& subject, std::string data, std::int64_t at) {
+        RegisterShard& shard = shardOf(id);
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        shard.messages[id] = [this](const std::string& subject, std::string data, std::int64_t at) {
             std::lock_guard<std::mutex> own(mutex_);
             incoming_.push_back(Incoming{subject, std::move(data), at});
             wake_.notify_one();
         };
-        linkRegister()[id] = [this](bool up) {
+        shard.links[id] = [this](bool up) {
             std::lock_guard<std::mutex> own(mutex_);
             events_.push_back(makeEvent(up ? BattleEvent::Kind::Reconnected : BattleEvent::Kind::Disconnected));
             if (up) orders_.push_back(Order{Command::ResendAll, ""});
@@ -432,37 +438,43 @@ void BattleClient::searchStep() {
 
 // One look through the lobby: claim the first waiting player, or wait in a
 // free slot. False when a race was lost and the look should be repeated.
+// The look starts at a random slot, so that players looking at the same
+// moment try different waiting players rather than all the same one.
 bool BattleClient::scanAndClaimOrWait() {
     kvStore* lobby = connection_->lobby;
-    struct Slot {
-        std::uint64_t revision = 0;
-        bool exists = false;
-        std::optional<Ticket> ticket;
+    static thread_local std::mt19937 pick(std::random_device{}());
+    const int slots = options_.lobbySlots;
+    const int startAt = std::uniform_int_distribution<int>(0, slots - 1)(pick);
+    struct Free {
+        int slot;
+        bool exists;
+        std::uint64_t revision;
     };
-    std::vector<Slot> slots(static_cast<std::size_t>(options_.lobbySlots));
-    for (int i = 0; i < options_.lobbySlots; ++i) {
+    std::vector<Free> free;
+    for (int k = 0; k < slots; ++k) {
+        const int i = (startAt + k) % slots;
         kvEntry* entry = nullptr;
         natsStatus s = kvStore_Get(&entry, lobby, slotKey(i).c_str());
-        if (s == NATS_OK) {
-            slots[i].exists = true;
-            slots[i].revision = kvEntry_Revision(entry);
-            slots[i].ticket = parseTicket(kvEntry_ValueString(entry));
-            kvEntry_Destroy(entry);
-        } else if (s != NATS_NOT_FOUND) {
-            return false;  // the relay is busy or failing over
-        }
-    }
-    for (int i = 0; i < options_.lobbySlots; ++i) {
-        const Slot& slot = slots[i];
-        if (!slot.ticket) continue;
-        if (slot.ticket->player == options_.relay.player) {
-            // A ticket of ours left from before (a lost connection): free it.
-            freeSlot(i, slot.revision);
+        if (s == NATS_NOT_FOUND) {
+            free.push_back(Free{i, false, 0});
             continue;
         }
-        if (!freeSlot(i, slot.revision)) continue;  // someone else claimed it first
-        claimedPlayer_ = slot.ticket->player;
-        claimedNonce_ = slot.ticket->nonce;
+        if (s != NATS_OK) return false;  // the relay is busy or failing over
+        const std::uint64_t revision = kvEntry_Revision(entry);
+        std::optional<Ticket> ticket = parseTicket(kvEntry_ValueString(entry));
+        kvEntry_Destroy(entry);
+        if (!ticket) {
+            free.push_back(Free{i, true, revision});
+            continue;
+        }
+        if (ticket->player == options_.relay.player) {
+            // A ticket of ours left from before (a lost connection): free it.
+            freeSlot(i, revision);
+            continue;
+        }
+        if (!freeSlot(i, revision)) continue;  // someone else claimed it first
+        claimedPlayer_ = ticket->player;
+        claimedNonce_ = ticket->nonce;
         claimBattleId_ = randomId();
         claimSinceMs_ = nowMs();
         claimLastSentMs_ = 0;
@@ -472,21 +484,16 @@ bool BattleClient::scanAndClaimOrWait() {
     }
     // Nobody waiting: wait in a free slot, chosen at random to spread the
     // players who arrive together.
-    std::vector<int> free;
-    for (int i = 0; i < options_.lobbySlots; ++i) {
-        if (!slots[i].ticket) free.push_back(i);
-    }
     if (free.empty()) return false;
-    static thread_local std::mt19937 pick(std::random_device{}());
-    int slot = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(pick)];
+    const Free chosen = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(pick)];
     ticketNonce_ = randomId();
     const std::string ticket = ticketText(Ticket{options_.relay.player, ticketNonce_});
     std::uint64_t revision = 0;
-    natsStatus s = slots[slot].exists
-                       ? kvStore_UpdateString(&revision, lobby, slotKey(slot).c_str(), ticket.c_str(), slots[slot].revision)
-                       : kvStore_CreateString(&revision, lobby, slotKey(slot).c_str(), ticket.c_str());
+    natsStatus s = chosen.exists
+                       ? kvStore_UpdateString(&revision, lobby, slotKey(chosen.slot).c_str(), ticket.c_str(), chosen.revision)
+                       : kvStore_CreateString(&revision, lobby, slotKey(chosen.slot).c_str(), ticket.c_str());
     if (s != NATS_OK) return false;
-    waitSlot_ = slot;
+    waitSlot_ = chosen.slot;
     waitRevision_ = revision;
     search_ = Search::Waiting;
     nextSearchStepMs_ = nowMs() + WAIT_RESCAN_MS;

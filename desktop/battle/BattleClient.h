@@ -74,8 +74,10 @@ public:
         std::int64_t heartbeatMs = 1000;
         // An opponent not heard from this long has left.
         std::int64_t opponentSilentMs = 6000;
-        // How long a claimed player has to answer before it counts as gone.
-        std::int64_t claimAnswerMs = 3000;
+        // How long a claimed player has to answer before it counts as gone,
+        // and how long a claimed player waits for the claim. Long, so that a
+        // slow relay does not split a claim into two different battles.
+        std::int64_t claimAnswerMs = 8000;
         // Called on the client's own threads: must be thread-safe.
         std::function<void(const std::string&)> log;
     };

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include <nats/nats.h>
+
 #include "desktop/battle/BattleClient.h"
 #include "desktop/battle/PracticeOpponent.h"
 
@@ -145,6 +147,33 @@ int main(int argc, char** argv) {
         }
     };
 
+    // Thousands of connections in one process: their callbacks share a pool
+    // of threads instead of one each, and the pool is large enough that the
+    // relay's answers do not queue behind each other.
+    nats_Open(-1);
+    nats_SetMessageDeliveryPoolSize(32);
+
+    // The first player on a fresh relay opens its lobby and results stream;
+    // that is done once before the run, so that the figures are those of a
+    // relay in use.
+    {
+        std::string error;
+        auto settings = readRelaySettings(settingsFiles.front(), error);
+        if (settings) {
+            if (!args.relay.empty()) settings->servers = splitServerList(args.relay);
+            BattleClient::Options options;
+            options.relay = *settings;
+            BattleClient opener(options);
+            opener.connect();
+            bool open = false;
+            for (int i = 0; i < 1000 && !open; ++i) {
+                for (const BattleEvent& e : opener.takeEvents()) open = open || e.kind == BattleEvent::Kind::Connected;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!open) std::fprintf(stderr, "battleload: the relay did not open its lobby within 10 s\n");
+        }
+    }
+
     std::vector<Sim> sims(static_cast<std::size_t>(args.clients));
     const std::int64_t t0 = steadyMs();
     for (int i = 0; i < args.clients; ++i) {
@@ -261,7 +290,7 @@ int main(int argc, char** argv) {
         }
         // A moment for the last acknowledgements of every battle.
         if (allDone || now > hardStop) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     // Late messages still in flight are counted before the tally.
     const std::int64_t settle = steadyMs() + 3000;
