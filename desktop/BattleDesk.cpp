@@ -14,10 +14,11 @@
 
 namespace {
 
-constexpr const char* SEARCHING_TEXT = "正在寻找对手……";
+// Only characters the game's font carries.
+constexpr const char* SEARCHING_TEXT = "正在找对手……";
 constexpr const char* CANCEL_TEXT = "取消";
-constexpr const char* OFFER_TEXT = "暂时没有找到对手。\n和练习对手比一场吗？";
-constexpr const char* OFFER_YES = "练习";
+constexpr const char* OFFER_TEXT = "暂时没有找到对手。\n跟电脑玩一场？";
+constexpr const char* OFFER_YES = "好";
 constexpr const char* OFFER_NO = "再等等";
 // The id the game gets for the player when there is no relay name.
 constexpr const char* LOCAL_PLAYER = "player";
@@ -123,6 +124,9 @@ void BattleDesk::cancelSearch(const char* why) {
 void BattleDesk::offerPractice() {
     offerOpen_ = true;
     eng::log("host battle: nobody found yet, practice offered");
+    // One box at a time: the question takes the searching box's place (the
+    // search goes on behind it) and gives it back if the player waits on.
+    battleUi_.closeSearching();
     hostUi_.confirm(OFFER_TEXT, OFFER_YES, OFFER_NO, [this](bool yes) {
         offerOpen_ = false;
         if (stage_ != Stage::Searching && stage_ != Stage::Connecting) return;  // matched meanwhile
@@ -131,6 +135,7 @@ void BattleDesk::offerPractice() {
             startPractice("the player chose to practise");
         } else {
             nextOfferMs_ = steadyMs() + options_.offerPracticeAfterMs;
+            battleUi_.showSearching(SEARCHING_TEXT, CANCEL_TEXT, [this] { cancelSearch("the player cancelled"); });
         }
     });
 }
