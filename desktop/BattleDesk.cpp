@@ -14,12 +14,6 @@
 
 namespace {
 
-// Only characters the game's font carries.
-constexpr const char* SEARCHING_TEXT = "正在找对手……";
-constexpr const char* CANCEL_TEXT = "取消";
-constexpr const char* OFFER_TEXT = "暂时没有找到对手。\n跟电脑玩一场？";
-constexpr const char* OFFER_YES = "好";
-constexpr const char* OFFER_NO = "再等等";
 // The id the game gets for the player when there is no relay name.
 constexpr const char* LOCAL_PLAYER = "player";
 

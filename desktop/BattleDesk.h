@@ -47,6 +47,13 @@ struct BattleDeskOptions {
 
 class BattleDesk {
 public:
+    // The host's own words on screen (only characters the game's font has).
+    static constexpr const char* SEARCHING_TEXT = "正在找对手……";
+    static constexpr const char* CANCEL_TEXT = "取消";
+    static constexpr const char* OFFER_TEXT = "暂时没有找到对手。\n跟电脑玩一场？";
+    static constexpr const char* OFFER_YES = "好";
+    static constexpr const char* OFFER_NO = "再等等";
+
     BattleDesk(HostUi& hostUi, BattleUi& battleUi, BattleDeskOptions options);
     ~BattleDesk();
     BattleDesk(const BattleDesk&) = delete;

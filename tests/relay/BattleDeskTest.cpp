@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
 #include "../app/LogCapture.h"
@@ -294,4 +295,27 @@ TEST_F(BattleDeskTest, AnOpponentWhoseGameIsKilledLeavesTheBattleToItsClock) {
     netBattleTimeOver();
     ASSERT_TRUE(run(host, [&] { return log.contains("host battle: report filed on the relay"); }, 10000));
     EXPECT_EQ(reports().size(), 1u);
+}
+
+TEST(BattleDeskTextTest, TheGamesFontHasEveryCharacterOfTheHostsBoxes) {
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont((std::string(SHARPEYES_CONTENT_DIR) + "/fonts/cartoon.ttf").c_str(), 24);
+    ASSERT_NE(font, nullptr);
+    for (const char* text : {BattleDesk::SEARCHING_TEXT, BattleDesk::CANCEL_TEXT, BattleDesk::OFFER_TEXT,
+                             BattleDesk::OFFER_YES, BattleDesk::OFFER_NO}) {
+        // UTF-8 to code points; the line break is not drawn.
+        const auto* p = reinterpret_cast<const unsigned char*>(text);
+        while (*p) {
+            std::uint32_t c = *p;
+            int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+            c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
+            ++p;
+            for (int i = 0; i < extra && *p; ++i, ++p) c = (c << 6) | (*p & 0x3F);
+            if (c != '\n') {
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << text << ": U+" << std::hex << c;
+            }
+        }
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
 }
