@@ -1,7 +1,11 @@
 // The desktop player: the game in a window (the mouse is the finger) or
 // headless, with the desktop host behind the game's host calls.
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -72,6 +76,15 @@ private:
     bool versus_;
     VersusStarter* starter_ = nullptr;
 };
+// A seed as the player types it: optional sign, digits only, within a long.
+std::optional<long> parseSeed(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    return value;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +100,7 @@ int main(int argc, char** argv) {
                                     "this player's relay settings (default: relay.conf in the data folder)"});
     options.extraOptions.push_back({"--practice", "easy|normal|hard", "how good the practice opponent is (default normal)"});
     options.extraOptions.push_back({"--versus", "", "look for an opponent right after the start, as the versus button does"});
+    options.extraOptions.push_back({"--seed", "N", "deal every board from seed N (the same N deals the same boards)"});
 
     std::string error;
     if (!eng::parseRunOptions(argc, argv, options, error)) {
@@ -132,12 +146,23 @@ int main(int argc, char** argv) {
     }
     const bool versus = options.extras.count("--versus") > 0;
 
-    if (auto level = options.extras.find("--level"); level != options.extras.end()) {
-        LevelApp app(payPolicy, options.headless, level->second);
-        app.setBattleOptions(battle);
-        return eng::runApplication(app, options);
+    std::optional<long> seed;
+    if (auto given = options.extras.find("--seed"); given != options.extras.end()) {
+        seed = parseSeed(given->second);
+        if (!seed) {
+            std::fprintf(stderr, "%s: --seed takes a whole number, not \"%s\"\n", options.programName.c_str(),
+                         given->second.c_str());
+            return 2;
+        }
     }
-    VersusApp app(payPolicy, options.headless, versus);
-    app.setBattleOptions(battle);
-    return eng::runApplication(app, options);
+
+    std::unique_ptr<DesktopApp> app;
+    if (auto level = options.extras.find("--level"); level != options.extras.end()) {
+        app = std::make_unique<LevelApp>(payPolicy, options.headless, level->second);
+    } else {
+        app = std::make_unique<VersusApp>(payPolicy, options.headless, versus);
+    }
+    app->setBattleOptions(battle);
+    if (seed) app->pinLaunchSeed(*seed);
+    return eng::runApplication(*app, options);
 }

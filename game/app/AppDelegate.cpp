@@ -35,7 +35,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::log("launch 4: frame interval 1/60 s");
 
     // The engine's clock, so that runs with a pinned clock deal the same boards.
-    long seed = static_cast<long>(eng::Clock::seconds());
+    long seed = pinnedSeed_ ? *pinnedSeed_ : static_cast<long>(eng::Clock::seconds());
     srand48(seed);
     eng::log("launch 5: random generator seeded with %ld", seed);
 

@@ -93,6 +93,43 @@ TEST(SharpeyesRunTest, BadPayPolicyIsRefused) {
         << joined(run.lines);
 }
 
+// The board of a round headless, 8 s after launch (the pictures are in), dealt from `seed`.
+std::vector<unsigned char> boardPixels(const std::string& seed, const TempDir& data, const std::string& name) {
+    const std::string script = data.file(name + ".script");
+    const std::string shot = data.file(name + ".png");
+    std::ofstream(script) << "at 8 shot " << shot << "\nat 8.1 quit\n";
+    ProgramRun run = runSharpeyes("--headless --level 102 --seed " + seed + " --content '" SHARPEYES_CONTENT_DIR
+                                  "' --data-dir '" + data.file(name + "-data") + "' --script '" + script + "'");
+    EXPECT_EQ(run.status, 0) << joined(run.lines);
+    eng::Image picture;
+    if (!picture.initWithFile(shot)) return {};
+    std::vector<unsigned char> pixels;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            eng::Image::Pixel p = picture.pixelAt(x, y);
+            pixels.insert(pixels.end(), {p.r, p.g, p.b});
+        }
+    return pixels;
+}
+
+TEST(SharpeyesRunTest, ASeedDealsTheSameBoardAgain) {
+    TempDir data;
+    std::vector<unsigned char> first = boardPixels("7", data, "first");
+    std::vector<unsigned char> again = boardPixels("7", data, "again");
+    std::vector<unsigned char> other = boardPixels("8", data, "other");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == again) << "seed 7 dealt two different boards";
+    EXPECT_FALSE(first == other) << "seeds 7 and 8 dealt the same board";
+}
+
+TEST(SharpeyesRunTest, ABadSeedIsRefused) {
+    for (const char* bad : {"x", "12a", "''", "99999999999999999999999"}) {
+        ProgramRun run = runSharpeyes(std::string("--headless --level 102 --seed ") + bad);
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_NE(joined(run.lines).find("--seed takes a whole number"), std::string::npos) << joined(run.lines);
+    }
+}
+
 TEST(SharpeyesRunTest, HelpNamesTheHostOptions) {
     ProgramRun run = runSharpeyes("--help");
     EXPECT_EQ(run.status, 0);

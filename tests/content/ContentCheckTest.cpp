@@ -104,6 +104,7 @@ public:
             checkThemes(data);
             checkLevels(data);
             checkItems(data);
+            checkCategories(data);
             checkGuideWords(data);
         }
         std::vector<std::string> lines;
@@ -219,6 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
               "db/guanka.table: row 150: security level but no contraband item"},
         Fault{"unranked_picture", "db/item.table", [](std::string t) { return setCell(t, "100", "targets", "无名"); },
               "db/item.table: row 100: no target name ranked"},
+        Fault{"own_name_is_a_group", "db/item.table", [](std::string t) { return setCell(t, "100", "targets", "水果,动物"); },
+              "db/item.table: row 100: own name \"水果\" is also a group"},
+        Fault{"one_name_two_meanings", "db/item.table", [](std::string t) { return setCell(t, "101", "targets", "苹果,蔬菜"); },
+              "db/item.table: row 101: \"苹果\" answers to other groups than row 100"},
+        Fault{"name_spells_another_group", "db/item.table",
+              [](std::string t) { return setCell(t, "100", "targets", "水果刀,餐具"); },
+              "db/item.table: row 100: \"水果刀\" spells the group \"水果\" but is not in it"},
         Fault{"name_in_two_ranks", "db/d.table", [](std::string t) { return t + "9\t水果\n"; },
               "db/d.table: row 9: name \"水果\" is also in row 1"},
         Fault{"talk_on_unknown_level", "db/guidwords.table", [](std::string t) { return t + "0999\t999\tgirl\t你好\n"; },

@@ -33,7 +33,7 @@ TEST_F(ControllerTest, RewardsAndPenaltiesOfTaps) {
     NormalFind* round = makeRound("102");
     round->finding[0] = {FRUIT, 3};
     FindNode& apple = put(*round, "100", 200, 150);
-    FindNode& tomato = put(*round, "116", 350, 150);
+    FindNode& eggplant = put(*round, "117", 350, 150);
     FindNode& clock = put(*round, "1", 500, 150);
     FindNode& gold = put(*round, "2", 650, 150);
     FindLayer* layer = start(round);
@@ -52,7 +52,7 @@ TEST_F(ControllerTest, RewardsAndPenaltiesOfTaps) {
 
     left = top->getLeftTime();
     coins = user->getAttrValue(UserData::GOLD);
-    tap(onScreen(layer, tomato));
+    tap(onScreen(layer, eggplant));
     EXPECT_EQ(round->foundCount, 1);
     EXPECT_EQ(top->getLeftTime(), left - 8);
     EXPECT_EQ(user->getAttrValue(UserData::GOLD), coins);
@@ -97,11 +97,11 @@ TEST_F(ControllerTest, ATouchTakenAwayTapsNothing) {
     NormalFind* round = makeRound("102");
     round->finding[0] = {FRUIT, 3};
     FindNode& apple = put(*round, "100", 300, 150);
-    FindNode& tomato = put(*round, "116", 500, 150);
+    FindNode& eggplant = put(*round, "117", 500, 150);
     FindLayer* layer = start(round);
     ASSERT_NE(layer, nullptr);
     int left = layer->getTopView()->getLeftTime();
-    for (FindNode* node : {&apple, &tomato}) {
+    for (FindNode* node : {&apple, &eggplant}) {
         backend->touchDown(1, onScreen(layer, *node));
         backend->step();
         eng::Director::getInstance()->cancelAllTouches();
@@ -163,7 +163,7 @@ TEST_F(ControllerTest, DraggingPastTheEndShowsTheEdgeAndSnapsBack) {
 }
 
 TEST_F(ControllerTest, TheLastFindLosesWhenAnItemHadToBeUsed) {
-    NormalFind* round = makeRound("178");
+    NormalFind* round = makeRound("175");
     ASSERT_EQ(round->guanka->conditions.at(0).name, GuanKa::CONDITION_USE_DAOJU);
     round->finding[0] = {FRUIT, 1};
     round->foundCount = round->guanka->targettotal - 1;
@@ -329,7 +329,7 @@ TEST_F(ControllerTest, TheAtomItemClearsTheScreenButTheTargets) {
     NormalFind* round = makeRound("102");
     round->finding[0] = {FRUIT, 3};
     FindNode& apple = put(*round, "100", 200, 150);
-    FindNode& tomato = put(*round, "116", 400, 150);
+    FindNode& eggplant = put(*round, "117", 400, 150);
     FindNode& farAway = put(*round, "117", 1200, 150);
     FindLayer* layer = start(round);
     ASSERT_NE(layer, nullptr);
@@ -338,10 +338,10 @@ TEST_F(ControllerTest, TheAtomItemClearsTheScreenButTheTargets) {
     backend->runFor(1);
     EXPECT_TRUE(apple.alive);
     EXPECT_TRUE(apple.keep);
-    EXPECT_FALSE(tomato.alive);
+    EXPECT_FALSE(eggplant.alive);
     EXPECT_TRUE(farAway.alive);
     // What the atom cleared stays on the board in grey.
-    FindThingsNode* cleared = layer->getWorld()->viewForId(tomato.id);
+    FindThingsNode* cleared = layer->getWorld()->viewForId(eggplant.id);
     EXPECT_TRUE(cleared->isVisible());
     EXPECT_NE(dynamic_cast<MMGrayScaleSprite*>(cleared->getSprite()), nullptr);
     EXPECT_EQ(dynamic_cast<MMGrayScaleSprite*>(layer->getWorld()->viewForId(apple.id)->getSprite()), nullptr);

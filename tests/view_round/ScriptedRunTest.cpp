@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(ScriptedRunTest, TappingWhatTheRoundAsksForWinsIt) {
-    FindLayer* layer = startLevel("102", 20261223);
+    FindLayer* layer = startLevel("102", 20261224);
     ASSERT_NE(layer, nullptr);
     NormalFind* round = layer->getRound();
     backend->runFor(7);

@@ -22,7 +22,7 @@ protected:
         NormalFind* round = makeRound("102");
         round->guanka->conditions = std::move(conditions);
         round->finding[0] = {"水果", 3};
-        put(*round, withTarget ? "100" : "116", 300, 150);
+        put(*round, withTarget ? "100" : "117", 300, 150);
         UserData::sharedUserData()->setAttrValue(UserData::GOLD, gold);
         return start(round);
     }

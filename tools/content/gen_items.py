@@ -110,6 +110,11 @@ COLUMNS = ["id", "caty", "width", "height", "targets", "theme_targets", "is_numb
            "is_contraband", "caty_value", "is_security"]
 
 
+def targets_cell(name, groups):
+    """A picture answers to its own name and to each of its groups."""
+    return ",".join([name] + catalog.groups_of(groups))
+
+
 def build_rows():
     """Every item row with the picture to draw: (row dict, painter)."""
     rows = []
@@ -125,19 +130,19 @@ def build_rows():
         add(item_id, caty, lambda ch=ch, sq=square, i=item_id: fit(with_rim(glyph(ch)), size_for(i, 62, 74), sq))
     for k, item_id in enumerate(catalog.NUMBER_IDS):
         add(item_id, "number", lambda k=k: number_badge(k, catalog.NUMBER_SIZE), is_number=str(k))
-    for k, (ch, name, group) in enumerate(catalog.NORMAL):
+    for k, (ch, name, groups) in enumerate(catalog.NORMAL):
         item_id = str(100 + k)
         add(item_id, "normal", lambda ch=ch, i=item_id: fit(with_rim(glyph(ch)), size_for(i, 62, 96)),
-            targets=f"{name},{group}")
-    for k, (ch, name, group) in enumerate(catalog.LINE):
+            targets=targets_cell(name, groups))
+    for k, (ch, name, groups) in enumerate(catalog.LINE):
         item_id = str(400 + k)
         add(item_id, "line", lambda ch=ch, i=item_id: fit(outline(glyph(ch)), size_for(i, 66, 96)),
-            targets=f"{name},{group}")
+            targets=targets_cell(name, groups))
     for theme, pictures in sorted(catalog.THEMES.items()):
-        for k, (ch, name, group, must) in enumerate(pictures):
+        for k, (ch, name, groups, must) in enumerate(pictures):
             item_id = str(500 + (theme - 1) * 10 + k)
             add(item_id, "theme", lambda ch=ch, i=item_id: fit(with_rim(glyph(ch)), size_for(i, 70, 96)),
-                targets=f"{name},{group}", theme_targets=name if must else "", caty_value=str(theme))
+                targets=targets_cell(name, groups), theme_targets=name if must else "", caty_value=str(theme))
     for k, (ch, name) in enumerate(catalog.SECURITY):
         item_id = str(800 + k)
         add(item_id, "security", lambda ch=ch, i=item_id: fit(with_rim(glyph(ch)), size_for(i, 56, 88)),
@@ -156,10 +161,15 @@ def ranks():
         rank[group] = row
     everything = [(n, g) for _, n, g in catalog.NORMAL + catalog.LINE]
     everything += [(n, g) for pics in catalog.THEMES.values() for _, n, g, _ in pics]
-    for name, group in everything:
+    groups_of_name = {}
+    for name, groups in everything:
         if name in catalog.GROUPS:
             raise SystemExit(f"name {name} is also a group")
-        row = catalog.GROUPS[group] + 3
+        groups = catalog.groups_of(groups)
+        # One name, one meaning: every picture of a name answers to the same groups.
+        if groups_of_name.setdefault(name, groups) != groups:
+            raise SystemExit(f"name {name} has groups {groups} here and {groups_of_name[name]} elsewhere")
+        row = min(catalog.GROUPS[g] for g in groups) + 3 if groups else catalog.UNGROUPED_ROW
         rank[name] = min(rank.get(name, row), row)
     return rank
 

@@ -97,6 +97,30 @@ def choose_modes(rng):
     return modes
 
 
+# The difficulty curve, theme by theme: (slots, rank bias, count bias, seconds
+# per asked find).  Played at a person's pace (tools/roundsim --paced) a new
+# player gets three stars on nearly every level of theme 1 and fails none;
+# by theme 9 three stars come in about a third of the rounds and one round in
+# seven is lost.  More slots and easier ranks put more wanted pictures on the
+# screen (quicker finds); the seconds are what the clock starts with (every
+# find adds 5 more).
+CURVE = {
+    4: (2, 900, 900, 3.2),
+    5: (2, 1100, 800, 2.8),
+    6: (2, 1600, 500, 2.2),
+    7: (2, 2000, 200, 1.8),
+    8: (1, 1900, 300, 1.9),
+    9: (1, 2000, 200, 1.8),
+    10: (1, 2000, 200, 1.8),
+}
+CURVE_LATE = (1, 2000, 200, 2.0)  # themes 11-20
+# A third screen means looking further for each find.
+SCREEN_SECONDS = 0.9
+# Sums take longer to find than pictures, and a cleared board thins out.
+NUMBER_FACTOR = 3.0
+CLEAR_FACTOR = 1.6
+
+
 def special_weights(t, p):
     """Weights of the special pictures: more of them as the themes go on."""
     hao = 50
@@ -145,6 +169,9 @@ def round_fields(level, t, p, mode, rng, first_in_theme_index):
             qq = round(lerp(1400, 2000, (p - 202) / 400))
         number = 2 if t <= 3 else (3 if t == 4 else rng.choice([2, 2, 3]))
         seconds = clamp(round(40 + 5 * total - 0.1 * p), 60, 240)
+        if t >= 4:
+            number, pp, qq, per_find = CURVE.get(t, CURVE_LATE)
+            seconds = clamp(round((per_find + SCREEN_SECONDS * (screens - 2)) * total), 30, 240)
         hao, huai, special = special_weights(t, p)
         theme_w = 60 if t == 2 else 80
         if screens == 1:
@@ -157,6 +184,8 @@ def round_fields(level, t, p, mode, rng, first_in_theme_index):
         # Found pictures leave holes: keep the total well inside the board.
         total = min(total, 8 * screens)
         seconds = clamp(round(40 + 5 * total - 0.1 * p), 60, 240)
+        if t >= 4:
+            seconds = clamp(round(CURVE.get(t, CURVE_LATE)[3] * total * CLEAR_FACTOR), 30, 240)
     if mode == "line":
         gailv = "hao:40,line:1000"
         must = 0
@@ -165,6 +194,8 @@ def round_fields(level, t, p, mode, rng, first_in_theme_index):
         number = 1 if first_in_theme_index == 0 and t <= 4 else rng.choice([1, 2])
         total = clamp(total // 2, 4, 12)
         seconds = clamp(round(60 + 8 * total - 0.1 * p), 60, 200)
+        if t >= 4:
+            seconds = clamp(round(CURVE.get(t, CURVE_LATE)[3] * total * NUMBER_FACTOR), 30, 200)
         must = 0
         screens = min(screens, 2)
     f.update(gailv=gailv, seconds=seconds, targetnumber=number, targettotal=total,
@@ -191,8 +222,10 @@ def conditions(t, p, mode, slots, rng):
     else:
         r = rng.random()
         count = 2 if r < 0.15 else (1 if r < 0.65 else 0)
+        # Timed conditions follow the pace of the theme: one slot and rarer
+        # names from theme 8 on mean slower finds.
         pool = [("error_less", 4 if t < 10 else 3, ""), ("right_in_seconds", "", 25 if t < 10 else 20),
-                ("right_times_in_seconds", 4, 25)]
+                ("right_times_in_seconds", 4 if t < 8 else 3, 30 if t < 8 else 35)]
         if mode != "number":
             pool.append(("use_daoju", 1, ""))
         rng.shuffle(pool)

@@ -78,13 +78,25 @@ def suitcase(colours, seed):
 
 # --- top bar, tool bar and the clock ---------------------------------------------
 
+def unavailable_button(w, h):
+    """An item button that cannot be used on this level: greyed out, the
+    stopwatch faded and a padlock on it, so it never reads as a live button."""
+    im = D.blob(w, h, D.PALETTE["grey"], ellipse=True)
+    watch = D.emoji("⏱", int(min(w, h) * 0.5)).convert("LA").convert("RGBA")
+    watch.putalpha(watch.getchannel("A").point(lambda a: a * 55 // 100))
+    D.paste_center(im, watch, w / 2, h / 2 - 2)
+    D.paste_center(im, D.emoji("🔒", int(min(w, h) * 0.38)), w * 0.66, h * 0.64)
+    return D.finish(im)
+
+
 def top_and_tool_bars():
     im = D.blob(800, 70, D.PALETTE["wood"], radius=22, outline=4)
     put("FindCore/topBackGround.png", D.finish(im))
     put("FindCore/FindToolBar/Bg.png", D.finish(D.blob(752, 44, D.PALETTE["cream"], radius=20, outline=3)))
     for name, glyph, colours in [("Eye", "👁", "blue"), ("Time", "⏰", "green"), ("Besom", "🧹", "orange"),
-                                 ("jiaoshui", "💩", "purple"), ("clock", "⏱", "green")]:
+                                 ("jiaoshui", "💩", "purple")]:
         put(f"FindCore/FindToolBar/{name}.png", D.icon_button(66, 66, D.PALETTE[colours], glyph))
+    put("FindCore/FindToolBar/clock.png", unavailable_button(66, 66))
     put("FindCore/FindToolBar/Price.png", D.finish(D.blob(72, 26, D.PALETTE["yellow"], radius=12, outline=2, shadow=False)))
     shadow = Image.new("RGBA", (60, 16), (0, 0, 0, 0))
     ImageDraw.Draw(shadow).ellipse((2, 2, 58, 14), fill=(60, 30, 10, 90))
@@ -180,12 +192,20 @@ def field(w, h):
     return D.finish(D.blob(w, h, ((255, 255, 255), (246, 238, 220)), radius=h // 2, outline=2, shadow=False, gloss=False))
 
 
+def gold_box(w, h):
+    """The pass dialog's gold field: a coin at its left, then "+ gold"."""
+    im = D.blob(w, h, ((255, 255, 255), (246, 238, 220)), radius=h // 2, outline=2, shadow=False, gloss=False)
+    D.paste_center(im, D.emoji("🪙", h - 14), h * 0.75, h / 2)
+    return D.finish(im)
+
+
 def dialogs():
     put("sbResources/passEvaluationDialog/bg.png", D.finish(panel(460, 440, header="orange")))
-    put("sbResources/passEvaluationDialog/goldBg.png", field(200, 48))
-    put("sbResources/faultEvaluationDialog/bg.png", D.finish(panel(460, 420, header="blue")))
+    put("sbResources/passEvaluationDialog/goldBg.png", gold_box(200, 48))
+    # A light band: the fail dialog's title is dark grey.
+    put("sbResources/faultEvaluationDialog/bg.png", D.finish(panel(460, 420, header="yellow")))
     put("sbResources/faultEvaluationDialog/textField.png", field(380, 40))
-    put("sbResources/faultEvaluationDialog/taoXin.png", D.emoji("❤", 80))
+    put("sbResources/faultEvaluationDialog/taoXin.png", D.emoji("❤", 104))
     tick = D.canvas(30, 30)
     d = ImageDraw.Draw(tick)
     s = D.SS
@@ -216,7 +236,8 @@ def dialogs():
     put("sbResources/GameOver/add_life.png", D.emoji("❤", 36))
     put("sbResources/GameOver/next_life.png", field(160, 44))
     put("sbResources/MessageBox/bg.png", D.finish(panel(420, 280, header="orange")))
-    put("sbResources/ReceiveRewardsDialog/bg.png", D.finish(panel(460, 460, header="yellow")))
+    # A deep band: the reward dialog's title is white.
+    put("sbResources/ReceiveRewardsDialog/bg.png", D.finish(panel(460, 460, header="orange")))
     for word, glyph in [("gold", "🪙"), ("key", "🔑"), ("life", "❤"), ("atom", "⚛"), ("leifeng", "🫡")]:
         put(f"sbResources/ReceiveRewardsDialog/{word}.png", D.emoji(glyph, 96))
     put("sbResources/IntroduceBox/bg.png", D.finish(panel(400, 260, header="blue")))

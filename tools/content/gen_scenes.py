@@ -209,15 +209,23 @@ def look_flames(s):
 
 
 def look_atom_blast(s):
+    # Dark smoke rolls out behind the fire, a white-hot flash and sparks in
+    # front: a blast, not a grey cloud over the board.
+    s.particles("smoke.png", CENTRE, totalParticles=40, duration=s.length * 0.35, emissionRate=110, life=1.1,
+                lifeVar=0.2, speed=300, speedVar=60, angle=90, angleVar=180, startSize=70, endSize=170,
+                startColor=[0.45, 0.3, 0.25, 0.7], endColor=[0.25, 0.22, 0.22, 0], blend="normal")
     b = s.sprite("boom.png", CENTRE, scale=0.1)
-    s.track(b, "scale", [(0, 0.1, "out"), (s.length * 0.35, 3.5), (s.length, 4.0)])
-    s.track(b, "opacity", [(0, 255), (s.length * 0.5, 255), (s.length, 0)])
-    r = s.sprite("ring.png", CENTRE, scale=0.2)
-    s.track(r, "scale", [(0, 0.2, "out"), (s.length * 0.6, 8.0)])
-    s.track(r, "opacity", [(0, 255), (s.length * 0.6, 0)])
-    s.particles("smoke.png", CENTRE, totalParticles=60, duration=s.length * 0.5, emissionRate=120, life=1.2,
-                speed=260, speedVar=80, angle=90, angleVar=180, startSize=90, endSize=160,
-                startColor=[0.9, 0.85, 0.8, 0.9], endColor=[0.6, 0.6, 0.6, 0], blend="normal")
+    s.track(b, "scale", [(0, 0.1, "out"), (s.length * 0.3, 3.6), (s.length, 4.2)])
+    s.track(b, "opacity", [(0, 255), (s.length * 0.55, 255), (s.length, 0)])
+    r = s.sprite("ring.png", CENTRE, scale=0.2, color=[255, 170, 60])
+    s.track(r, "scale", [(0, 0.2, "out"), (s.length * 0.5, 9.0)])
+    s.track(r, "opacity", [(0, 255), (s.length * 0.5, 0)])
+    f = s.sprite("star_white.png", CENTRE, scale=0.5, blend="additive", color=[255, 250, 210])
+    s.track(f, "scale", [(0, 0.5, "out"), (s.length * 0.15, 6.0), (s.length * 0.35, 7.0)])
+    s.track(f, "opacity", [(0, 255), (s.length * 0.1, 255), (s.length * 0.35, 0)])
+    s.particles("dot.png", CENTRE, totalParticles=90, duration=s.length * 0.25, emissionRate=360, life=0.9,
+                lifeVar=0.3, speed=520, speedVar=160, angle=90, angleVar=180, startSize=26, endSize=6,
+                startColor=[1, 0.85, 0.3, 1], endColor=[1, 0.3, 0, 0], blend="additive")
 
 
 def look_glue(s):
@@ -359,10 +367,12 @@ def look_girl(texture, other):
 
 
 def look_heart_break(s):
-    whole = s.sprite("heart.png", scale=1.6)
-    s.track(whole, "scale", [(0, 1.6), (s.length * 0.3, 1.9), (s.length * 0.45, 1.5)])
+    # The fail dialog puts this where its whole heart stood, anchored at the
+    # heart's foot: both hearts stand above that point, clear of the rows below.
+    whole = s.sprite("heart.png", (0, 52), scale=2.2)
+    s.track(whole, "scale", [(0, 2.2), (s.length * 0.3, 2.5), (s.length * 0.45, 2.1)])
     s.track(whole, "visible", [(0, True), (s.length * 0.5, False)])
-    broken = s.sprite("heart_broken.png", visible=False)
+    broken = s.sprite("heart_broken.png", (0, 50), scale=1.35, visible=False)
     s.track(broken, "visible", [(0, False), (s.length * 0.5, True)])
     s.track(broken, "rotation", [(s.length * 0.5, -10), (s.length * 0.7, 8), (s.length, 0)])
 

@@ -51,7 +51,7 @@ TEXTS = [
     # map
     ("Common_Full", "已满"),
     # result dialogs
-    ("PassEvaluationDialog_Time", "剩余时间：　　　　秒"),
+    ("PassEvaluationDialog_Time", "剩余时间：　　　秒"),
     ("Common_NextLevelBtn", "下一关"),
     ("Common_OkBtn", "确定"),
     ("FaultEvaluationDialog_Title", "闯关失败"),

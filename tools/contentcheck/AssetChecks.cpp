@@ -428,6 +428,7 @@ void checkAll(ContentData& data) {
     checkThemes(data);
     checkLevels(data);
     checkItems(data);
+    checkCategories(data);
     checkGuideWords(data);
     checkAssets(data);
 }

@@ -16,6 +16,8 @@ void checkLevels(ContentData& data);
 void checkThemes(ContentData& data);
 // The picture catalogue, its pools, ranks and picture sizes.
 void checkItems(ContentData& data);
+// The asked categories: names never groups, one name one set of groups.
+void checkCategories(ContentData& data);
 // Guide talks on the map.
 void checkGuideWords(ContentData& data);
 // Files the code names: pictures, sheets and their frames, scene files and

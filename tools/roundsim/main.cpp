@@ -3,10 +3,15 @@
 //
 //   roundsim --all [--content DIR] [--rounds N] [--seed S]
 //   roundsim --level 101 [--level 102 ...] [options]
+//   roundsim --all --paced [--rounds N] [--check-curve]
 //
 // Prints one line per level: won or stuck, taps needed, targets asked,
 // pictures placed. Exits with 1 when a level was never won or the model broke
 // an invariant, 2 on bad arguments or content that cannot be read.
+//
+// --paced plays at a person's pace against the clock instead and prints, per
+// theme, the win rate, the three-star rate and the time left; --check-curve
+// then exits with 1 when the difficulty curve leaves its bands.
 
 #include <unistd.h>
 
@@ -17,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "DifficultyCurve.h"
+#include "PacedPlayer.h"
 #include "RoundBot.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"
@@ -39,6 +46,8 @@ struct Arguments {
     long seed = 1;
     bool failOnStuck = false;
     bool verbose = false;
+    bool paced = false;
+    bool checkCurve = false;
     BotOptions bot;
 };
 
@@ -49,7 +58,9 @@ void usage() {
                  "  --all            every level except gift levels (played as reward games)\n"
                  "  --wrong/--special/--item P   chance per tap (0..1) of a wrong tap, a special\n"
                  "                   picture, an item (eye, atom, Lei Feng); defaults 0.05, 0.05, 0\n"
-                 "  --fail-on-stuck  also fail when any single round got stuck\n");
+                 "  --fail-on-stuck  also fail when any single round got stuck\n"
+                 "  --paced          play at a person's pace against the clock; print the curve per theme\n"
+                 "  --check-curve    with --paced: exit 1 when the difficulty curve leaves its bands\n");
 }
 
 bool parseNumber(char const* text, double& out) {
@@ -94,6 +105,10 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
             args.bot.maxTaps = static_cast<int>(number);
         } else if (arg == "--fail-on-stuck") {
             args.failOnStuck = true;
+        } else if (arg == "--paced") {
+            args.paced = true;
+        } else if (arg == "--check-curve") {
+            args.checkCurve = true;
         } else if (arg == "--verbose") {
             args.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -103,6 +118,10 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
             std::fprintf(stderr, "roundsim: unknown argument '%s'\n", arg.c_str());
             return false;
         }
+    }
+    if (args.checkCurve && !args.paced) {
+        std::fprintf(stderr, "roundsim: --check-curve goes with --paced\n");
+        return false;
     }
     if (!args.all && args.levels.empty()) {
         std::fprintf(stderr, "roundsim: name levels with --level or play them all with --all\n");
@@ -177,6 +196,29 @@ int main(int argc, char** argv) {
     if (levels.empty()) {
         std::fprintf(stderr, "roundsim: the level table holds no playable level\n");
         return 2;
+    }
+
+    if (args.paced) {
+        std::vector<LevelResult> results;
+        long roundSeed = args.seed;
+        for (GuanKa* level : levels) {
+            if (level->is_anjianmode() || level->is_Pk()) continue;  // the belt and the race are not paced
+            LevelResult result;
+            result.id = level->id;
+            result.theme = std::atoi(level->theme.c_str());
+            for (int r = 0; r < args.rounds; ++r) {
+                srand48(roundSeed++);
+                result.add(playPacedRound(level, PacedOptions{}));
+            }
+            if (args.verbose) std::printf("%s\n", result.line().c_str());
+            results.push_back(result);
+        }
+        CurveReport report = summarise(results);
+        std::fputs(report.table.c_str(), stdout);
+        if (!args.checkCurve) return 0;
+        for (std::string const& problem : report.problems) std::printf("curve: %s\n", problem.c_str());
+        if (report.problems.empty()) std::printf("curve: within its bands\n");
+        return report.problems.empty() ? 0 : 1;
     }
 
     int failedLevels = 0;
