@@ -248,7 +248,14 @@ void BattleClient::handle(const Order& order) {
         if (!connected_) connectNow();
         break;
     case Command::Find:
-        if (battle_ && !reportFiled_) break;  // one battle at a time
+        if (battle_ && outbox_) {
+            // A new search means the game has left its last battle.
+            WireMessage bye;
+            bye.kind = WireKind::Bye;
+            bye.battle = battle_->battleId;
+            bye.sender = battle_->me;
+            sendToOpponent(bye);
+        }
         battle_.reset();
         inbox_.reset();
         outbox_.reset();
@@ -406,7 +413,7 @@ void BattleClient::upkeep() {
         sendToOpponent(beat);
         lastHeartbeatMs_ = now;
     }
-    if (!opponentLeft_ && !reportFiled_ && now - lastHeardMs_ > options_.opponentSilentMs) {
+    if (!opponentLeft_ && !opponentDone_ && !reportFiled_ && now - lastHeardMs_ > options_.opponentSilentMs) {
         opponentLeft_ = true;
         log("the opponent " + battle_->opponent + " left the battle");
         emit(makeEvent(BattleEvent::Kind::OpponentLeft));
@@ -648,8 +655,12 @@ void BattleClient::handleIncoming(const Incoming& incoming) {
         }
         break;
     case WireKind::Heartbeat:
-    case WireKind::Bye:
         if (battle_ && m.battle == battle_->battleId && m.sender == battle_->opponent) lastHeardMs_ = nowMs();
+        break;
+    case WireKind::Bye:
+        // The opponent's battle is over (its clock or nine finds): its
+        // silence from now on is not leaving.
+        if (battle_ && m.battle == battle_->battleId && m.sender == battle_->opponent) opponentDone_ = true;
         break;
     }
 }
@@ -663,6 +674,7 @@ void BattleClient::beginBattle(const std::string& battleId, const std::string& o
     lastHeardMs_ = battleStartMs_;
     lastHeartbeatMs_ = 0;
     opponentLeft_ = false;
+    opponentDone_ = false;
     reportFiled_ = false;
     ticketNonce_.clear();
     log("matched with " + opponent);

@@ -174,6 +174,7 @@ private:
     std::int64_t lastHeardMs_ = 0;
     std::int64_t lastHeartbeatMs_ = 0;
     bool opponentLeft_ = false;
+    bool opponentDone_ = false;
     bool reportFiled_ = false;
     std::int64_t windDownSinceMs_ = 0;
 
