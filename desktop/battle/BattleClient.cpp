@@ -16,8 +16,10 @@ constexpr const char* RESULTS_STREAM = "SE_RESULTS";
 constexpr const char* RESULTS_SUBJECTS = "sharpeyes.results.>";
 // Requests to the relay's JetStream (lobby, results) give up after this.
 constexpr std::int64_t RELAY_REQUEST_MS = 1000;
-// The worker looks at its timers at least this often.
-constexpr std::int64_t TICK_MS = 50;
+// The worker looks at its timers at least this often even with none due,
+// and while a battle winds down.
+constexpr std::int64_t IDLE_WAKE_MS = 1000;
+constexpr std::int64_t WIND_DOWN_CHECK_MS = 100;
 // A waiting player looks for an earlier waiting one this often.
 constexpr std::int64_t WAIT_RESCAN_MS = 300;
 constexpr std::int64_t CLAIM_RESEND_MS = 300;
@@ -218,8 +220,9 @@ void BattleClient::run() {
         std::deque<Order> orders;
         std::deque<Incoming> incoming;
         {
+            const std::int64_t sleepMs = std::max<std::int64_t>(1, nextWakeMs() - nowMs());
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait_for(lock, std::chrono::milliseconds(TICK_MS),
+            wake_.wait_for(lock, std::chrono::milliseconds(sleepMs),
                            [this] { return stopping_ || !orders_.empty() || !incoming_.empty(); });
             if (stopping_) break;
             orders.swap(orders_);
@@ -240,6 +243,23 @@ void BattleClient::run() {
         sendToOpponent(bye);
         natsConnection_FlushTimeout(connection_->nc, 500);
     }
+}
+
+// The worker sleeps until its next timer (a search step, a resend, a
+// heartbeat, the opponent's silence running out) or until something arrives,
+// so thousands of idle clients in one process cost next to nothing.
+std::int64_t BattleClient::nextWakeMs() const {
+    const std::int64_t now = nowMs();
+    std::int64_t next = now + IDLE_WAKE_MS;
+    if (!connected_) return next;
+    if (search_ != Search::Off) next = std::min(next, nextSearchStepMs_);
+    if (battle_ && outbox_) {
+        if (!outbox_->drained()) next = std::min(next, outbox_->nextDueMs());
+        next = std::min(next, lastHeartbeatMs_ + options_.heartbeatMs);
+        next = std::min(next, lastHeardMs_ + options_.opponentSilentMs + 1);
+        if (reportFiled_) next = std::min(next, now + WIND_DOWN_CHECK_MS);
+    }
+    return next;
 }
 
 void BattleClient::handle(const Order& order) {

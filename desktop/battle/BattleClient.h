@@ -120,6 +120,7 @@ private:
     void handle(const Order& order);
     void handleIncoming(const Incoming& incoming);
     void upkeep();
+    std::int64_t nextWakeMs() const;
 
     void connectNow();
     void searchStep();

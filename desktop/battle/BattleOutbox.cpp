@@ -1,5 +1,8 @@
 #include "desktop/battle/BattleOutbox.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace battle {
 
 BattleOutbox::BattleOutbox(std::string battleId, std::string me) : battleId_(std::move(battleId)), me_(std::move(me)) {}
@@ -28,6 +31,12 @@ std::vector<WireMessage> BattleOutbox::due(std::int64_t nowMs, bool all) {
         }
     }
     return out;
+}
+
+std::int64_t BattleOutbox::nextDueMs() const {
+    std::int64_t next = INT64_MAX;
+    for (const auto& [seq, pending] : pending_) next = std::min(next, pending.lastSentMs + RESEND_AFTER_MS);
+    return next;
 }
 
 }  // namespace battle

@@ -28,6 +28,8 @@ public:
     std::vector<WireMessage> due(std::int64_t nowMs, bool all = false);
 
     bool drained() const { return pending_.empty(); }
+    // When the next message falls due (only meaningful when not drained).
+    std::int64_t nextDueMs() const;
     std::size_t pendingCount() const { return pending_.size(); }
 
 private:
