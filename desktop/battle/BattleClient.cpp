@@ -454,7 +454,9 @@ void BattleClient::searchStep() {
     case Search::Waiting: waitingStep(); break;
     case Search::Claiming: claimingStep(); break;
     case Search::AwaitingNotice:
-        if (nowMs() - awaitingSinceMs_ > options_.claimAnswerMs) {
+        // Not long: a notice that comes later is answered no (the ticket is
+        // no longer the one we wait with) and its sender looks again.
+        if (nowMs() - awaitingSinceMs_ > options_.claimNoticeWaitMs) {
             log("claimed, but no battle came; looking again");
             search_ = Search::Scanning;
         }
@@ -546,8 +548,22 @@ void BattleClient::waitingStep() {
         kvEntry* entry = nullptr;
         natsStatus s = kvStore_Get(&entry, connection_->lobby, slotKey(waitSlot_).c_str());
         if (s == NATS_OK || s == NATS_NOT_FOUND) {
-            const bool stillOurs = s == NATS_OK && kvEntry_Revision(entry) == waitRevision_;
+            // Reads may come from a node a little behind the others, which
+            // shows the slot as it was before our ticket (an older revision,
+            // or no slot yet); only a newer revision means it was taken.
+            const bool stillOurs = s == NATS_NOT_FOUND || kvEntry_Revision(entry) <= waitRevision_;
+            std::optional<Ticket> holder;
+            if (!stillOurs) holder = parseTicket(kvEntry_ValueString(entry));
             if (entry) kvEntry_Destroy(entry);
+            if (!stillOurs && holder && holder->player != options_.relay.player) {
+                // Somebody else's ticket where ours was: the lobby let two
+                // writes through at once (it can, on a busy cluster). Nobody
+                // will claim ours; claim theirs instead.
+                log("our ticket was overwritten; looking again");
+                search_ = Search::Scanning;
+                nextSearchStepMs_ = 0;
+                return;
+            }
             if (!stillOurs) {
                 search_ = Search::AwaitingNotice;
                 awaitingSinceMs_ = nowMs();

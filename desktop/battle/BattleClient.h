@@ -74,10 +74,12 @@ public:
         std::int64_t heartbeatMs = 1000;
         // An opponent not heard from this long has left.
         std::int64_t opponentSilentMs = 6000;
-        // How long a claimed player has to answer before it counts as gone,
-        // and how long a claimed player waits for the claim. Long, so that a
-        // slow relay does not split a claim into two different battles.
+        // How long a claimer waits for the claimed player's answer before it
+        // counts as gone: long, so that a slow relay does not leave a player
+        // who said yes without its opponent.
         std::int64_t claimAnswerMs = 8000;
+        // How long a player whose ticket was taken waits for the claim.
+        std::int64_t claimNoticeWaitMs = 1500;
         // Called on the client's own threads: must be thread-safe.
         std::function<void(const std::string&)> log;
     };

@@ -137,10 +137,13 @@ int main(int argc, char** argv) {
     }
 
     std::mutex logMutex;
-    std::atomic<int> leftLines{0};
+    std::atomic<int> leftLines{0}, unansweredClaims{0}, vanishedClaims{0}, overwritten{0};
     auto log = [&](const std::string& line) {
         // Only what matters for the run, not every player's chatter.
         if (line.find("left the battle") != std::string::npos) ++leftLines;
+        if (line.find("did not answer") != std::string::npos) ++unansweredClaims;
+        if (line.find("no battle came") != std::string::npos) ++vanishedClaims;
+        if (line.find("overwritten") != std::string::npos) ++overwritten;
         if (line.find("dropped") != std::string::npos || line.find("not filed") != std::string::npos) {
             std::lock_guard<std::mutex> lock(logMutex);
             std::fprintf(stderr, "%s\n", line.c_str());
@@ -323,8 +326,23 @@ int main(int argc, char** argv) {
     }
     const int battles = matches / 2;
     std::printf("clients %d, battles %d (matched players %d), relay unavailable %d\n", args.clients, battles, matches, unavailable);
-    std::printf("match-making ms: p50 %.0f, p99 %.0f, max %.0f\n", percentile(matchLatencies, 50),
-                percentile(matchLatencies, 99), percentile(matchLatencies, 100));
+    std::printf("match-making ms: p50 %.0f, p90 %.0f, p99 %.0f, max %.0f\n", percentile(matchLatencies, 50),
+                percentile(matchLatencies, 90), percentile(matchLatencies, 99), percentile(matchLatencies, 100));
+    // Every player's opponent must have that player as its opponent, in the same battle.
+    std::map<std::string, const MatchInfo*> matchOf;
+    for (const Sim& sim : sims) {
+        if (!sim.match.battleId.empty()) matchOf[sim.match.me] = &sim.match;
+    }
+    int mismatched = 0;
+    for (const auto& [name, match] : matchOf) {
+        auto other = matchOf.find(match->opponent);
+        if (other == matchOf.end() || other->second->opponent != name || other->second->battleId != match->battleId) {
+            ++mismatched;
+        }
+    }
+    std::printf("lobby: players whose opponent is not theirs %d, claims unanswered %d, taken tickets with no claim %d, "
+                "tickets overwritten %d\n",
+                mismatched, unansweredClaims.load(), vanishedClaims.load(), overwritten.load());
     std::printf("message latency ms: p50 %.0f, p99 %.0f, max %.0f (%zu messages)\n", percentile(messageLatencies, 50),
                 percentile(messageLatencies, 99), percentile(messageLatencies, 100), messageLatencies.size());
     std::printf("messages sent %ld, received %ld, lost %ld, duplicated %llu, resent %llu, dropped by receivers %llu\n",
@@ -333,7 +351,7 @@ int main(int argc, char** argv) {
     std::printf("reports filed %d of %d, failed %d, reconnects %d, opponents gone silent %d\n", reportsStored, matches,
                 reportsFailed, reconnects, leftLines.load());
     sims.clear();
-    const bool ok = unavailable == 0 && matches == args.clients && lost == 0 && ledger.duplicates == 0 &&
+    const bool ok = unavailable == 0 && matches == args.clients && mismatched == 0 && lost == 0 && ledger.duplicates == 0 &&
                     reportsStored == matches;
     std::printf("%s\n", ok ? "OK" : "FAILED");
     return ok ? 0 : 1;
