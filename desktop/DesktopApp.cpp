@@ -15,7 +15,7 @@ private:
     DesktopHost& host_;
 };
 
-DesktopApp::DesktopApp(PayPolicy payPolicy, bool headless) : payPolicy_(payPolicy), ui_(!headless) {}
+DesktopApp::DesktopApp(PayPolicy payPolicy, bool headless) : payPolicy_(payPolicy), ui_(!headless, !headless) {}
 
 DesktopApp::~DesktopApp() {
     if (ticker_) {

@@ -23,9 +23,13 @@ constexpr MethodName OFFERED[] = {
     {"pay", HOST_SIG_THREE_STRINGS},
     {"setSomeSceneStartTimeAndSceneName", HOST_SIG_STRING},
     {"sendBiData", HOST_SIG_STRING},
+<<<<<<< HEAD
     {"battleClientStartGameCenterActivity", HOST_SIG_VOID},
     {"battleClientSendMessage", HOST_SIG_STRING},
     {"battleCenterSubmitBattleScore", HOST_SIG_STRING},
+=======
+    {"playGuideVideo", HOST_SIG_STRING},
+>>>>>>> main
 };
 
 // The longest shake the host makes, whatever it is asked.
@@ -74,6 +78,7 @@ void DesktopHost::install() {
                          [this](const Args& a) { analytics_.sceneStarted(arg(a, 0)); });
     table.registerMethod(HOST_CLASS_PATH, "sendBiData", HOST_SIG_STRING,
                          [this](const Args& a) { analytics_.event(arg(a, 0)); });
+<<<<<<< HEAD
     if (battle_) {
         table.registerMethod(HOST_CLASS_PATH, "battleClientStartGameCenterActivity", HOST_SIG_VOID,
                              [this](const Args&) { battle_->startGameCenterActivity(); });
@@ -82,6 +87,10 @@ void DesktopHost::install() {
         table.registerMethod(HOST_CLASS_PATH, "battleCenterSubmitBattleScore", HOST_SIG_STRING,
                              [this](const Args& a) { battle_->submitBattleScore(arg(a, 0)); });
     }
+=======
+    table.registerMethod(HOST_CLASS_PATH, "playGuideVideo", HOST_SIG_STRING,
+                         [this](const Args& a) { playGuideVideo(arg(a, 0)); });
+>>>>>>> main
     installed_ = true;
 }
 
@@ -121,4 +130,9 @@ void DesktopHost::vibratorStart(const std::string& milliseconds) {
     int ms = std::atoi(milliseconds.c_str());
     if (ms <= 0) return;
     ui_.vibrate(ms > MAX_VIBRATION_MS ? MAX_VIBRATION_MS : ms);
+}
+
+void DesktopHost::playGuideVideo(const std::string& file) {
+    eng::log("host video: playing %s", file.c_str());
+    ui_.playVideo(file, [] { Java_com_tavor_org_KIVU_videoPlayerOver(); });
 }

@@ -1,11 +1,17 @@
 #pragma once
 // The host side of the desktop player: it offers the game the host methods it
-// has (analytics, payment, exit dialog, data clearing, vibration) through the
-// host method table and answers payments from the frame loop.
+// has (analytics, payment, exit dialog, data clearing, vibration, the intro
+// video) through the host method table and answers payments from the frame
+// loop.
 //
+<<<<<<< HEAD
 // The online battle's methods are offered when the host is given a box to
 // show while it looks for an opponent (see BattleDesk). The intro video and
 // voice recording are not offered yet; the game logs them as not found.
+=======
+// Voice recording and the online battle methods are not offered yet; the
+// game logs them as not found.
+>>>>>>> main
 
 #include <memory>
 #include <string>
@@ -26,6 +32,9 @@ public:
     virtual void vibrate(int milliseconds) = 0;
     // Ends the game cleanly: music stopped, settings closed, frame loop ended.
     virtual void quit() = 0;
+    // Plays the video file over the game and calls finished() once, at its
+    // end, on a skip, or at once when it cannot be played.
+    virtual void playVideo(const std::string& file, std::function<void()> finished) = 0;
 };
 
 struct DesktopHostOptions {
@@ -56,6 +65,8 @@ public:
     void showExitDialog();
     void cleanApplicationData();
     void vibratorStart(const std::string& milliseconds);
+    // Plays the video; its end reaches the game as videoPlayerOver.
+    void playGuideVideo(const std::string& file);
 
 private:
     HostUi& ui_;

@@ -1,11 +1,15 @@
 #include "desktop/EngineHostUi.h"
 
 #include "app/AudioHelper.h"
+#include "desktop/GuideVideoLayer.h"
 #include "desktop/HostDialog.h"
+#include "desktop/VideoDecoder.h"
 #include "engine/backend/Rumble.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/core/Actions.h"
+#include "engine/core/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 
@@ -56,6 +60,7 @@ void EngineHostUi::quit() {
     eng::Director::getInstance()->end();
 }
 
+<<<<<<< HEAD
 EngineHostUi::~EngineHostUi() {
     if (searching_) searching_->release();
 }
@@ -89,4 +94,44 @@ void EngineHostUi::closeSearching() {
     searching_ = nullptr;
     box->dismiss();
     box->release();
+=======
+void EngineHostUi::playVideo(const std::string& file, std::function<void()> finished) {
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    std::string path = files.fullPathForFilename(file);
+    std::string error;
+    std::unique_ptr<VideoDecoder> decoder = VideoDecoder::open(path, error);
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (decoder && !scene) error = "nothing on screen to play it on";
+    std::string soundFile;
+    if (decoder && scene && sound_) {
+        std::string soundError;
+        VideoSound sound = VideoDecoder::readSound(path, soundError);
+        soundFile = files.getWritablePath() + "guidevideo-sound.wav";
+        if (sound.samples.empty() || !VideoDecoder::writeWav(sound, soundFile)) {
+            eng::log("host video: playing without sound (%s)", soundError.empty() ? "cannot write it" : soundError.c_str());
+            soundFile.clear();
+        }
+    }
+    GuideVideoLayer* player = nullptr;
+    if (decoder && scene) {
+        player = GuideVideoLayer::create(std::move(decoder), [soundFile, finished = std::move(finished)] {
+            if (!soundFile.empty()) {
+                eng::AudioEngine::getInstance().stopBackgroundMusic(true);
+                std::remove(soundFile.c_str());
+            }
+            eng::log("host video: over");
+            if (finished) finished();
+        });
+        if (!player) error = "its pictures cannot be decoded";
+    }
+    if (!player) {
+        // A new player must never be left waiting for a video that will not come.
+        eng::log("host video: %s cannot be played (%s); going on without it", file.c_str(), error.c_str());
+        if (!soundFile.empty()) std::remove(soundFile.c_str());
+        if (finished) finished();
+        return;
+    }
+    scene->addChild(player, GuideVideoLayer::Z_ORDER);
+    if (!soundFile.empty()) eng::AudioEngine::getInstance().playBackgroundMusic(soundFile, false);
+>>>>>>> main
 }

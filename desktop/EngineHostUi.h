@@ -8,9 +8,15 @@ class HostDialog;
 
 class EngineHostUi : public HostUi, public BattleUi {
 public:
+<<<<<<< HEAD
     // `rumble`: also rumble game controllers (not in headless runs).
     explicit EngineHostUi(bool rumble = false) : rumble_(rumble) {}
     ~EngineHostUi() override;
+=======
+    // `rumble`: also rumble game controllers; `sound`: videos play their
+    // sound (neither in headless runs).
+    explicit EngineHostUi(bool rumble = false, bool sound = false) : rumble_(rumble), sound_(sound) {}
+>>>>>>> main
 
     static constexpr int SHAKE_ACTION_TAG = 0x5AFE;
 
@@ -18,6 +24,7 @@ public:
                  std::function<void(bool)> answer) override;
     void vibrate(int milliseconds) override;
     void quit() override;
+    void playVideo(const std::string& file, std::function<void()> finished) override;
 
     // The box shown while the host looks for an opponent: one cancel button.
     void showSearching(const std::string& text, const std::string& cancelText,
@@ -27,4 +34,5 @@ public:
 private:
     HostDialog* searching_ = nullptr;  // retained while up
     bool rumble_;
+    bool sound_;
 };

@@ -24,10 +24,17 @@ std::string PaymentDesk::question(const std::string& code, const std::string& pr
     return "购买车票" + cost;
 }
 
-void PaymentDesk::request(const std::string& kind, const std::string& code, const std::string& price) {
+bool PaymentDesk::request(const std::string& kind, const std::string& code, const std::string& price) {
+    if (waiting()) {
+        eng::log("host pay: request kind %s, product %s, price %s refused: product %s is still waiting for its answer",
+                 kind.c_str(), code.c_str(), price.c_str(), waitingFor_.c_str());
+        return false;
+    }
     eng::log("host pay: request kind %s, product %s, price %s", kind.c_str(), code.c_str(),
              price.c_str());
+    waitingFor_ = code.empty() ? "?" : code;
     requests_.push_back({kind, code, price});
+    return true;
 }
 
 void PaymentDesk::decide(const Request& request) {
@@ -62,6 +69,8 @@ void PaymentDesk::update() {
     for (const Answer& answer : ready) {
         eng::log("host pay: product %s %s", answer.code.c_str(),
                  answer.success ? "paid" : "declined");
+        // Free before the game hears it: its handler may ask to pay again.
+        waitingFor_.clear();
         deliver_(answer.success);
     }
 }

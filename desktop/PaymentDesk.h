@@ -2,6 +2,10 @@
 // The desktop host's payment service. A request is never answered inside
 // pay(): it waits for the next frame, where the policy decides or the player
 // is asked. The answer goes back to the game through the pay entries.
+//
+// One purchase at a time: the answer carries no product, so a second request
+// while one waits for its answer is refused (and logged) rather than charged
+// as well. A request left unanswered ("never") keeps the desk waiting.
 
 #include <deque>
 #include <functional>
@@ -27,12 +31,15 @@ public:
 
     PaymentDesk(PayPolicy policy, Confirm confirm, Deliver deliver);
 
-    // The host method: records the request for the next frame.
-    void request(const std::string& kind, const std::string& code, const std::string& price);
+    // The host method: records the request for the next frame; false when
+    // it is refused because another one waits for its answer.
+    bool request(const std::string& kind, const std::string& code, const std::string& price);
     // Called once per frame: decides queued requests and delivers answers.
     void update();
 
     bool idle() const { return requests_.empty() && answers_.empty() && asking_ == 0; }
+    // A request is waiting for its answer.
+    bool waiting() const { return !waitingFor_.empty(); }
 
     // The confirmation text, in the game's language ("2700 gold for 6 yuan").
     static std::string question(const std::string& code, const std::string& price);
@@ -52,5 +59,6 @@ private:
     Deliver deliver_;
     std::deque<Request> requests_;
     std::deque<Answer> answers_;
-    int asking_ = 0;  // confirmations on screen
+    int asking_ = 0;          // confirmations on screen
+    std::string waitingFor_;  // product code of the request not yet answered
 };

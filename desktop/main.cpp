@@ -11,6 +11,8 @@
 
 #include "View/FindCore/FindScene.h"
 #include "app/host/HostBridge.h"
+#include "View/Map/MapBackGroundScene.h"
+#include "View/MiniGame/RewardGameTrialScene.h"
 #include "desktop/DesktopApp.h"
 #include "engine/backend/Runner.h"
 #include "engine/core/Director.h"
@@ -76,6 +78,29 @@ private:
     bool versus_;
     VersusStarter* starter_ = nullptr;
 };
+// --minigame NAME [--level ID]: one reward game for a gift level, for trying them.
+class MiniGameApp : public DesktopApp {
+public:
+    MiniGameApp(PayPolicy payPolicy, bool headless, RewardGameKind kind, std::string levelId)
+        : DesktopApp(payPolicy, headless), kind_(kind), levelId_(std::move(levelId)) {}
+
+    bool applicationDidFinishLaunching() override {
+        if (!DesktopApp::applicationDidFinishLaunching()) return false;
+        if (levelId_.empty()) levelId_ = RewardGameTrialScene::firstGiftLevel();
+        RewardGameTrialScene* trial = RewardGameTrialScene::create(kind_, levelId_);
+        if (!trial) {
+            std::fprintf(stderr, "sharpeyes: there is no level \"%s\"\n", levelId_.c_str());
+            return false;
+        }
+        eng::Director::getInstance()->replaceScene(trial);
+        return true;
+    }
+
+private:
+    RewardGameKind kind_;
+    std::string levelId_;
+};
+
 // A seed as the player types it: optional sign, digits only, within a long.
 std::optional<long> parseSeed(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -85,11 +110,32 @@ std::optional<long> parseSeed(const std::string& text) {
     if (errno == ERANGE || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
     return value;
 }
+
+// --map: straight onto the world map for the current player record.
+class MapApp : public DesktopApp {
+public:
+    using DesktopApp::DesktopApp;
+
+    bool applicationDidFinishLaunching() override {
+        if (!DesktopApp::applicationDidFinishLaunching()) return false;
+        MapBackGroundScene* map = MapBackGroundScene::scene();
+        if (!map) {
+            std::fprintf(stderr, "sharpeyes: the world map could not be built\n");
+            return false;
+        }
+        eng::Director::getInstance()->replaceScene(map);
+        return true;
+    }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
     eng::RunOptions options;
     options.contentDir = SHARPEYES_CONTENT_DIR;
+    // What the game reads before its first screen; a folder without these
+    // is not the game's content.
+    options.requiredContent = {"db/guanka.table", "db/item.table", "db/theme.table", "ini/config_all.kv",
+                               "ini/lang.zh.kv"};
     options.extraOptions.push_back(
         {"--pay", "approve|decline|never|ask",
          "answer payments without asking (headless default: decline; window default: ask)"});
@@ -100,7 +146,10 @@ int main(int argc, char** argv) {
                                     "this player's relay settings (default: relay.conf in the data folder)"});
     options.extraOptions.push_back({"--practice", "easy|normal|hard", "how good the practice opponent is (default normal)"});
     options.extraOptions.push_back({"--versus", "", "look for an opponent right after the start, as the versus button does"});
+    options.extraOptions.push_back(
+        {"--minigame", "egg|shake|scratch|ball", "open that reward game (for the gift level --level ID)"});
     options.extraOptions.push_back({"--seed", "N", "deal every board from seed N (the same N deals the same boards)"});
+    options.extraOptions.push_back({"--map", "", "start straight on the world map of the current player"});
 
     std::string error;
     if (!eng::parseRunOptions(argc, argv, options, error)) {
@@ -156,8 +205,26 @@ int main(int argc, char** argv) {
         }
     }
 
+    const bool toMap = options.extras.count("--map") > 0;
+    if (toMap && options.extras.count("--level")) {
+        std::fprintf(stderr, "%s: --map and --level cannot be given together\n", options.programName.c_str());
+        return 2;
+    }
+
     std::unique_ptr<DesktopApp> app;
-    if (auto level = options.extras.find("--level"); level != options.extras.end()) {
+    if (toMap) {
+        app = std::make_unique<MapApp>(payPolicy, options.headless);
+    } else if (auto game = options.extras.find("--minigame"); game != options.extras.end()) {
+        std::optional<RewardGameKind> kind = rewardGameNamed(game->second);
+        if (!kind) {
+            std::fprintf(stderr, "%s: --minigame takes egg, shake, scratch or ball, not \"%s\"\n",
+                         options.programName.c_str(), game->second.c_str());
+            return 2;
+        }
+        auto level = options.extras.find("--level");
+        app = std::make_unique<MiniGameApp>(payPolicy, options.headless, *kind,
+                                            level != options.extras.end() ? level->second : "");
+    } else if (auto level = options.extras.find("--level"); level != options.extras.end()) {
         app = std::make_unique<LevelApp>(payPolicy, options.headless, level->second);
     } else {
         app = std::make_unique<VersusApp>(payPolicy, options.headless, versus);

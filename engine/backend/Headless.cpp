@@ -76,6 +76,13 @@ void HeadlessBackend::keyBack() { Director::getInstance()->keyPressed(KeypadKey:
 
 void HeadlessBackend::keyMenu() { Director::getInstance()->keyPressed(KeypadKey::Menu); }
 
+void HeadlessBackend::wheel(float x, float y, float steps) {
+    Director* d = Director::getInstance();
+    d->wheelScrolled(d->convertToUI(Vec2(x, y)), steps);
+}
+
+void HeadlessBackend::navigationKey(NavigationKey key) { Director::getInstance()->navigationKeyPressed(key); }
+
 void HeadlessBackend::accelerate(double x, double y, double z) { Director::getInstance()->accelerate(x, y, z); }
 
 Image HeadlessBackend::captureDesignArea() const {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Image.h"
+#include "engine/core/Input.h"
 
 namespace eng {
 
@@ -40,6 +41,9 @@ public:
     void tap(Vec2 designPoint);
     void keyBack();
     void keyMenu();
+    // The mouse wheel over a design point, and the arrow and page keys.
+    void wheel(float x, float y, float steps);
+    void navigationKey(NavigationKey key);
     void accelerate(double x, double y, double z);
 
     // The design area as last drawn, at frame resolution.

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 
+#include "engine/backend/DesktopAccelerometer.h"
 #include "engine/backend/Headless.h"
 #include "engine/backend/Script.h"
 #include "engine/backend/SdlAudioEngine.h"
@@ -65,6 +67,7 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions& o, std::stri
         std::string prog = std::filesystem::path(argv[0]).filename().string();
         if (!prog.empty()) o.programName = prog;
     }
+    std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] ? argv[i] : "";
         std::string value;
@@ -88,6 +91,10 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions& o, std::stri
                 return false;
             }
             value = argv[++i];
+            if (value.empty()) {
+                error = arg + " needs " + what + ", not an empty one";
+                return false;
+            }
             return true;
         };
         auto noValue = [&]() -> bool {
@@ -97,6 +104,11 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions& o, std::stri
             }
             return true;
         };
+        if (arg != "--help" && arg != "-h" && !given.insert(arg).second) {
+            // Which of the two was meant cannot be known.
+            error = arg + " is given twice";
+            return false;
+        }
         if (arg == "--headless") {
             if (!noValue()) return false;
             o.headless = true;
@@ -145,6 +157,15 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions& o, std::stri
             error = "--content: \"" + o.contentDir + "\" is not a folder";
             return false;
         }
+        std::string missing;
+        for (const std::string& file : o.requiredContent) {
+            if (!std::filesystem::is_regular_file(std::filesystem::path(o.contentDir) / file, ec))
+                missing += (missing.empty() ? "" : ", ") + file;
+        }
+        if (!missing.empty()) {
+            error = "--content: \"" + o.contentDir + "\" does not hold the game's content (missing " + missing + ")";
+            return false;
+        }
     }
     return true;
 }
@@ -165,8 +186,6 @@ std::string usageText(const RunOptions& o) {
 // ---- running ----------------------------------------------------------------
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 void setUpFiles(const RunOptions& o) {
     FileUtils& files = FileUtils::getInstance();
@@ -252,6 +271,9 @@ int runHeadless(Application& app, const RunOptions& o, std::vector<ScriptCommand
 class Window {
 public:
     ~Window() {
+        // The renderer belongs to the window: it must go first (members are
+        // destroyed only after this body, when the window is already gone).
+        renderer_.reset();
         if (window_) SDL_DestroyWindow(window_);
     }
     bool open(const RunOptions& o, std::string& error) {
@@ -361,6 +383,8 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                     goForeground();
                 }
             });
+            DesktopAccelerometer accelerometer;
+            auto toDesign = [&](int x, int y) { return d->convertToGL(window.toPixels(x, y)); };
             std::map<SDL_FingerID, int> fingers;  // extra fingers -> touch ids 1, 2, ...
             bool mouseFingerDown = false;
             SDL_FingerID mouseFinger = 0;
@@ -374,6 +398,7 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                 bool waitForEvent = !d->isAnimating();
                 while (waitForEvent ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
                     waitForEvent = false;
+                    accelerometer.handleEvent(e, toDesign);
                     switch (e.type) {
                         case SDL_QUIT: quit = true; break;
                         case SDL_WINDOWEVENT:
@@ -441,12 +466,32 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                             }
                             break;
                         }
+                        case SDL_MOUSEWHEEL: {
+                            int mx = 0, my = 0;
+                            SDL_GetMouseState(&mx, &my);
+                            float steps = static_cast<float>(e.wheel.y);
+                            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+                            if (steps != 0) d->wheelScrolled(window.toPixels(mx, my), steps);
+                            break;
+                        }
                         case SDL_KEYDOWN:
+                            // Held arrow and page keys repeat, as they scroll.
+                            switch (e.key.keysym.sym) {
+                                case SDLK_LEFT: d->navigationKeyPressed(NavigationKey::Left); break;
+                                case SDLK_RIGHT: d->navigationKeyPressed(NavigationKey::Right); break;
+                                case SDLK_UP: d->navigationKeyPressed(NavigationKey::Up); break;
+                                case SDLK_DOWN: d->navigationKeyPressed(NavigationKey::Down); break;
+                                case SDLK_PAGEUP: d->navigationKeyPressed(NavigationKey::PageUp); break;
+                                case SDLK_PAGEDOWN: d->navigationKeyPressed(NavigationKey::PageDown); break;
+                                default: break;
+                            }
                             if (e.key.repeat) break;
                             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                                 d->keyPressed(KeypadKey::Back);
                             } else if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_MENU) {
                                 d->keyPressed(KeypadKey::Menu);
+                            } else if (e.key.keysym.sym == SDLK_SPACE) {
+                                d->keyPressed(KeypadKey::Skip);
                             } else if (e.key.keysym.sym == SDLK_F11) {
                                 window.toggleFullscreen();
                             }
@@ -460,6 +505,7 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                 // A long stall (dragging the window, a debugger) counts as one slow frame.
                 if (dt > 0.25) dt = 0.25;
                 if (d->isAnimating()) {
+                    accelerometer.frame(dt);
                     d->mainLoop(dt);
                     runTime += d->getDeltaTime();
                 } else {

@@ -30,13 +30,18 @@ struct RunOptions {
     // (0 = run until the game ends).
     double maxSeconds = 0;
 
+    // Files (relative to the content folder) without which the program
+    // cannot run; a --content folder missing any of them is refused.
+    std::vector<std::string> requiredContent;
+
     std::string programName = "sharpeyes";
     std::vector<ExtraOption> extraOptions;      // registered before parsing
     std::map<std::string, std::string> extras;  // given extras: name -> value ("" for flags)
 };
 
 // False with a message naming the bad argument. "--help" sets help and
-// returns true. Values may follow as "--opt VALUE" or "--opt=VALUE".
+// returns true. Values may follow as "--opt VALUE" or "--opt=VALUE"; an
+// empty value and an option given twice are refused.
 bool parseRunOptions(int argc, const char* const* argv, RunOptions& options, std::string& error);
 std::string usageText(const RunOptions& options);
 

@@ -20,6 +20,13 @@ bool toNumber(const std::string& word, double& out) {
     return end && *end == '\0' && std::isfinite(out);
 }
 
+// A script plays a run of at most a day: later times would never come in a
+// headless run, and coordinates, drags and clock moves stay in ranges that
+// every later conversion can hold.
+constexpr double kMaxTime = 86400;
+constexpr double kMaxCoordinate = 1.0e6;
+constexpr double kMaxClockSeconds = 1.0e10;
+
 bool toInt(const std::string& word, int& out) {
     double d;
     if (!toNumber(word, d) || d != std::floor(d) || d < 0 || d > 1000) return false;
@@ -59,6 +66,7 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         ScriptCommand c;
         c.line = number;
         if (!toNumber(words[1], c.at) || c.at < 0) return fail("\"" + words[1] + "\" is not a time in seconds");
+        if (c.at > kMaxTime) return fail("time " + words[1] + " is beyond a day (86400 s)");
         const std::string& verb = words[2];
         std::vector<double> n;
         auto numbers = [&](std::size_t from, std::size_t count) {
@@ -66,7 +74,7 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             if (words.size() != from + count) return false;
             for (std::size_t i = from; i < from + count; ++i) {
                 double v;
-                if (!toNumber(words[i], v)) return false;
+                if (!toNumber(words[i], v) || std::fabs(v) > kMaxCoordinate) return false;
                 n.push_back(v);
             }
             return true;
@@ -86,6 +94,7 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             c.y2 = static_cast<float>(n[3]);
             c.duration = withTime ? n[4] : 0.3;
             if (c.duration < 0) return fail("a drag cannot take negative time");
+            if (c.duration > kMaxTime) return fail("a drag cannot take more than a day");
         } else if (verb == "down" || verb == "move" || verb == "up") {
             if (words.size() != 6 || !toInt(words[3], c.touchId) || !numbers(4, 2)) {
                 return fail(verb + " takes TOUCH-ID X Y (id 0..1000)");
@@ -96,9 +105,18 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             c.x = static_cast<float>(n[0]);
             c.y = static_cast<float>(n[1]);
         } else if (verb == "key") {
-            if (words.size() != 4 || (words[3] != "back" && words[3] != "menu")) return fail("key takes back or menu");
+            static const char* const keys[] = {"back", "menu", "space", "left", "right", "up", "down", "pageup", "pagedown"};
+            bool known = false;
+            for (const char* k : keys) known = known || (words.size() == 4 && words[3] == k);
+            if (!known) return fail("key takes back, menu, space, left, right, up, down, pageup or pagedown");
             c.kind = ScriptCommand::Kind::Key;
             c.text = words[3];
+        } else if (verb == "wheel") {
+            if (!numbers(3, 3)) return fail("wheel takes X Y STEPS (positive: away from you)");
+            c.kind = ScriptCommand::Kind::Wheel;
+            c.x = static_cast<float>(n[0]);
+            c.y = static_cast<float>(n[1]);
+            c.duration = n[2];
         } else if (verb == "accel") {
             if (!numbers(3, 3)) return fail("accel takes X Y Z (in g)");
             c.kind = ScriptCommand::Kind::Accel;
@@ -116,6 +134,8 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             // "clock +3600" moves the wall clock on; "clock 1700000000" pins it.
             double v;
             if (words.size() != 4 || !toNumber(words[3], v)) return fail("clock takes +SECONDS or EPOCH-SECONDS");
+            if (std::fabs(v) > kMaxClockSeconds || (words[3][0] != '+' && v < 0))
+                return fail("clock " + words[3] + " is out of range (0 to 1e10 seconds)");
             c.kind = ScriptCommand::Kind::Clock;
             c.text = words[3];
             c.duration = v;
@@ -175,7 +195,19 @@ void ScriptPlayer::run(const ScriptCommand& c, double now) {
         case K::Down: d->touchDown(c.touchId, view(c.x, c.y)); break;
         case K::Move: d->touchMove(c.touchId, view(c.x, c.y)); break;
         case K::Up: d->touchUp(c.touchId, view(c.x, c.y)); break;
-        case K::Key: d->keyPressed(c.text == "back" ? KeypadKey::Back : KeypadKey::Menu); break;
+        case K::Key:
+            if (c.text == "back" || c.text == "menu" || c.text == "space") {
+                d->keyPressed(c.text == "back" ? KeypadKey::Back : c.text == "menu" ? KeypadKey::Menu : KeypadKey::Skip);
+            } else {
+                d->navigationKeyPressed(c.text == "left"     ? NavigationKey::Left
+                                        : c.text == "right"  ? NavigationKey::Right
+                                        : c.text == "up"     ? NavigationKey::Up
+                                        : c.text == "down"   ? NavigationKey::Down
+                                        : c.text == "pageup" ? NavigationKey::PageUp
+                                                             : NavigationKey::PageDown);
+            }
+            break;
+        case K::Wheel: d->wheelScrolled(view(c.x, c.y), static_cast<float>(c.duration)); break;
         case K::Accel: d->accelerate(c.ax, c.ay, c.az); break;
         case K::Shot: {
             std::string error;

@@ -14,12 +14,12 @@
 namespace eng {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Drag, Down, Move, Up, Key, Accel, Shot, Log, Clock, Background, Foreground, Quit };
+    enum class Kind { Tap, Drag, Down, Move, Up, Key, Wheel, Accel, Shot, Log, Clock, Background, Foreground, Quit };
     double at = 0;
     Kind kind = Kind::Quit;
     int touchId = 0;
     float x = 0, y = 0, x2 = 0, y2 = 0;
-    double duration = 0;  // drag time
+    double duration = 0;  // drag time; wheel steps
     double ax = 0, ay = 0, az = 0;
     std::string text;  // file of a shot, key name, log text
     int line = 0;      // in the script, for messages

@@ -26,7 +26,14 @@ double Clock::now() {
     return s.pinned ? s.pinnedAt : systemNow() + s.offset;
 }
 
-long long Clock::seconds() { return static_cast<long long>(std::floor(now())); }
+long long Clock::seconds() {
+    // A pinned or advanced clock can hold any double; only whole seconds
+    // that fit are handed out.
+    const double t = std::floor(now());
+    if (!(t > -9.0e18)) return t != t ? 0 : static_cast<long long>(-9.0e18);
+    if (t > 9.0e18) return static_cast<long long>(9.0e18);
+    return static_cast<long long>(t);
+}
 
 void Clock::pin(double epochSeconds) {
     state().pinned = true;

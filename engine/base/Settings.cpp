@@ -50,6 +50,44 @@ void removeWithCompanions(const std::string& path) {
     fs::remove(path + "-shm", ec);
 }
 
+// Only a store that opened and reported corruption, or that is not a
+// database at all, is damaged; busy, locked or failing disks are not.
+bool isDamage(int code) {
+    code &= 0xFF;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// Whether the file at path is a sound store holding at least one value,
+// looked at without changing it.
+bool holdsARecord(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return false;
+    sqlite3* db = nullptr;
+    bool holds = false;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        Statement any(db, "SELECT 1 FROM settings LIMIT 1");
+        holds = any && sqlite3_step(any.get()) == SQLITE_ROW;
+    }
+    sqlite3_close(db);
+    return holds;
+}
+
+bool passesCheck(sqlite3* db) {
+    Statement check(db, "PRAGMA integrity_check");
+    if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return false;
+    const unsigned char* answer = sqlite3_column_text(check.get(), 0);
+    return answer && std::string(reinterpret_cast<const char*>(answer)) == "ok";
+}
+
+// Sets a file aside under a new name with its journal, replacing an older one.
+void keepAside(const std::string& path, const std::string& aside) {
+    std::error_code ec;
+    removeWithCompanions(aside);
+    fs::rename(path, aside, ec);
+    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
+    fs::remove(path + "-shm", ec);
+}
+
 }  // namespace
 
 Settings& Settings::getInstance() {
@@ -61,100 +99,225 @@ Settings::~Settings() { close(); }
 
 void Settings::close() {
     if (db_) {
+        if (transactionDepth_ > 0) exec(db_, "COMMIT");
         sqlite3_close(db_);
         db_ = nullptr;
     }
+    transactionDepth_ = 0;
 }
 
 bool Settings::openFile(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         log("settings: cannot open %s: %s", path.c_str(), db_ ? sqlite3_errmsg(db_) : "?");
-        lastError_ = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
+        lastError_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
         close();
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
     bool ok = exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=FULL") &&
               exec(db_, "CREATE TABLE IF NOT EXISTS settings (key BLOB PRIMARY KEY, value BLOB NOT NULL)");
-    lastError_ = ok ? SQLITE_OK : sqlite3_errcode(db_);
+    lastError_ = ok ? SQLITE_OK : sqlite3_extended_errcode(db_);
     if (!ok) close();
     return ok;
 }
 
-bool Settings::passesIntegrityCheck() {
+Settings::Check Settings::checkOpenStore() {
     Statement check(db_, "PRAGMA integrity_check");
-    if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return false;
+    int step = check ? sqlite3_step(check.get()) : SQLITE_ERROR;
+    if (step != SQLITE_ROW) {
+        lastError_ = sqlite3_extended_errcode(db_);
+        return isDamage(lastError_) ? Check::Damaged : Check::Unknown;
+    }
     const unsigned char* answer = sqlite3_column_text(check.get(), 0);
-    return answer && std::string(reinterpret_cast<const char*>(answer)) == "ok";
+    return answer && std::string(reinterpret_cast<const char*>(answer)) == "ok" ? Check::Good : Check::Damaged;
 }
 
-void Settings::makeBackup() {
-    // One backup per run, taken from a store that just passed its check.
-    if (backupMade_ || !db_) return;
+bool Settings::holdsNoRecord() {
+    Statement any(db_, "SELECT 1 FROM settings LIMIT 1");
+    return any && sqlite3_step(any.get()) != SQLITE_ROW;
+}
+
+bool Settings::makeBackup() {
+    if (!db_ || path_.empty() || path_ == ":memory:" || !keepsProgress_) return false;
     std::string backupPath = path_ + ".bak";
     std::string tempPath = backupPath + ".tmp";
     removeWithCompanions(tempPath);
     sqlite3* dest = nullptr;
+    bool ok = false;
     if (sqlite3_open(tempPath.c_str(), &dest) == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(dest, "main", db_, "main");
         if (backup) {
-            sqlite3_backup_step(backup, -1);
-            sqlite3_backup_finish(backup);
+            ok = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
         }
-        bool ok = sqlite3_errcode(dest) == SQLITE_OK;
-        sqlite3_close(dest);
-        std::error_code ec;
-        if (ok) fs::rename(tempPath, backupPath, ec);
-        backupMade_ = ok && !ec;
-    } else {
-        sqlite3_close(dest);
+        ok = ok && passesCheck(dest);
     }
+    sqlite3_close(dest);
+    std::error_code ec;
+    // The old backup is replaced only by a whole, checked copy.
+    if (ok) fs::rename(tempPath, backupPath, ec);
+    if (!ok || ec) {
+        removeWithCompanions(tempPath);
+        log("settings: the backup of %s could not be written", path_.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Settings::backUpNow() {
+    // A store nobody opened this run has nothing new to keep.
+    if (!db_ || !keepsProgress_) return false;
+    if (transactionDepth_ > 0) {
+        // A copy taken mid-step would miss the step; take it when it commits.
+        backupPending_ = true;
+        return true;
+    }
+    if (checkOpenStore() != Check::Good) {
+        log("settings: %s failed its integrity check; the backup is left as it was", path_.c_str());
+        return false;
+    }
+    return makeBackup();
+}
+
+void Settings::useMemoryOnly(const std::string& reason) {
+    // Whatever the file holds is carried into memory so this run still
+    // plays with the player's progress.
+    sqlite3* file = db_;
+    db_ = nullptr;
+    openFile(":memory:");
+    if (file && db_) {
+        if (sqlite3_backup* copy = sqlite3_backup_init(db_, "main", file, "main")) {
+            sqlite3_backup_step(copy, -1);
+            sqlite3_backup_finish(copy);
+        }
+    }
+    sqlite3_close(file);
+    keepsProgress_ = false;
+    notKeptReason_ = reason;
+    log("settings: progress will not be kept this run: %s", reason.c_str());
+}
+
+void Settings::probeWrites() {
+    // A read-only or full folder shows on the first write: find out now,
+    // once, rather than with a message at every write of the run.
+    int version = 0;
+    {
+        Statement read(db_, "PRAGMA user_version");
+        if (read && sqlite3_step(read.get()) == SQLITE_ROW) version = sqlite3_column_int(read.get(), 0);
+    }
+    const std::string touch = "PRAGMA user_version = " + std::to_string(version);
+    if (sqlite3_exec(db_, touch.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    useMemoryOnly(path_ + " cannot be written (" + sqlite3_errmsg(db_) + ")");
+}
+
+void Settings::writeFailed(const char* what, const std::string& key) {
+    if (!keepsProgress_) return;  // said once already
+    const std::string reason = std::string(what) + " of " + key + " failed (" + sqlite3_errmsg(db_) + ")";
+    keepsProgress_ = false;
+    notKeptReason_ = reason;
+    log("settings: progress will not be kept this run: %s", reason.c_str());
+}
+
+bool Settings::restoreFromBackup() {
+    const std::string backupPath = path_ + ".bak";
+    std::error_code ec;
+    if (!fs::exists(backupPath, ec)) return false;
+    bool sound = false;
+    {
+        sqlite3* backup = nullptr;
+        sound = sqlite3_open_v2(backupPath.c_str(), &backup, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                passesCheck(backup);
+        sqlite3_close(backup);
+    }
+    if (!sound) {
+        const std::string aside = backupPath + ".damaged";
+        keepAside(backupPath, aside);
+        log("settings: the backup %s is damaged too; kept it as %s", backupPath.c_str(), aside.c_str());
+        return false;
+    }
+    removeWithCompanions(path_);
+    fs::copy_file(backupPath, path_, fs::copy_options::overwrite_existing, ec);
+    return !ec && openFile(path_) && checkOpenStore() == Check::Good;
 }
 
 bool Settings::open(const std::string& path) {
     close();
     path_ = path;
-    backupMade_ = false;
+    keepsProgress_ = true;
+    notKeptReason_.clear();
+    backupPending_ = false;
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
 
-    if (openFile(path) && passesIntegrityCheck()) {
-        makeBackup();
+    Check verdict = openFile(path) ? checkOpenStore() : isDamage(lastError_) ? Check::Damaged : Check::Unknown;
+    std::string why = "failed its integrity check";
+    if (verdict == Check::Good && holdsNoRecord() && holdsARecord(path + ".bak")) {
+        // A store made empty by a crash while it was created, or by a full
+        // disk, must not be taken as a new player (and then backed up).
+        verdict = Check::Damaged;
+        why = "is empty beside a backup";
+    }
+    if (verdict == Check::Good) {
+        probeWrites();
+        if (keepsProgress_) makeBackup();
         return true;
     }
-    if (!db_ && lastError_ != SQLITE_CORRUPT && lastError_ != SQLITE_NOTADB) {
-        // Not damage (locked, no permission, full disk): leave the file alone.
-        log("settings: cannot use %s (error %d); this run's settings will not be kept", path.c_str(), lastError_);
-        openFile(":memory:");
+    if (verdict == Check::Unknown) {
+        // Not damage (locked, no permission, an I/O error): leave the file alone.
+        const std::string reason =
+            "cannot use " + path + " (" + sqlite3_errstr(lastError_) + ", error " + std::to_string(lastError_) + ")";
+        close();
+        useMemoryOnly(reason);
         return false;
     }
     // Damaged: keep it aside for inspection and start from the last backup.
     close();
-    std::string damaged = path + ".damaged";
-    removeWithCompanions(damaged);
-    fs::rename(path, damaged, ec);
-    fs::remove(path + "-wal", ec);
-    fs::remove(path + "-shm", ec);
-    std::string backupPath = path + ".bak";
-    if (fs::exists(backupPath)) {
-        fs::copy_file(backupPath, path, fs::copy_options::overwrite_existing, ec);
-        log("settings: %s failed its integrity check; kept it as %s and restored the last backup", path.c_str(),
+    const std::string damaged = path + ".damaged";
+    keepAside(path, damaged);
+    if (restoreFromBackup()) {
+        log("settings: %s %s; kept it as %s and restored the last backup", path.c_str(), why.c_str(),
             damaged.c_str());
-    } else {
-        log("settings: %s failed its integrity check; kept it as %s and started empty", path.c_str(),
-            damaged.c_str());
+        probeWrites();
+        return true;
     }
-    if (openFile(path) && passesIntegrityCheck()) return true;
     close();
     removeWithCompanions(path);
-    log("settings: the backup of %s was damaged too; starting empty", path.c_str());
-    if (openFile(path)) return true;
+    log("settings: %s %s; kept it as %s and started empty (no sound backup)", path.c_str(), why.c_str(),
+        damaged.c_str());
+    if (openFile(path)) {
+        probeWrites();
+        return true;
+    }
     // Not even an empty file can be made here: keep this run's values in
     // memory so the game still works, and say so.
-    log("settings: cannot create %s; this run's settings will not be kept", path.c_str());
-    openFile(":memory:");
+    useMemoryOnly("cannot create " + path);
     return false;
+}
+
+// ---- transactions --------------------------------------------------------------
+
+Settings::Transaction::Transaction(Settings& settings) : settings_(settings) { settings_.begin(); }
+
+Settings::Transaction::~Transaction() { settings_.commit(); }
+
+void Settings::begin() {
+    ensureOpen();
+    if (transactionDepth_++ == 0 && db_) exec(db_, "BEGIN IMMEDIATE");
+}
+
+void Settings::commit() {
+    if (transactionDepth_ == 0) return;
+    if (--transactionDepth_ > 0 || !db_) return;
+    if (sqlite3_get_autocommit(db_)) return;  // rolled back by SQLite after an error
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        writeFailed("the commit", "a step");
+        exec(db_, "ROLLBACK");
+    }
+    if (backupPending_) {
+        backupPending_ = false;
+        backUpNow();
+    }
 }
 
 void Settings::ensureOpen() const {
@@ -191,12 +354,12 @@ void Settings::setStringForKey(const std::string& key, const std::string& value)
     Statement write(db_, "INSERT INTO settings (key, value) VALUES (?, ?) "
                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     if (!write) {
-        log("settings: cannot write %s", key.c_str());
+        writeFailed("the write", key);
         return;
     }
     write.bind(1, key);
     write.bind(2, value);
-    if (sqlite3_step(write.get()) != SQLITE_DONE) log("settings: write of %s failed: %s", key.c_str(), sqlite3_errmsg(db_));
+    if (sqlite3_step(write.get()) != SQLITE_DONE) writeFailed("the write", key);
 }
 
 int Settings::getIntegerForKey(const std::string& key, int fallback) const {
@@ -218,17 +381,21 @@ void Settings::removeKey(const std::string& key) {
     Statement erase(db_, "DELETE FROM settings WHERE key = ?");
     if (!erase) return;
     erase.bind(1, key);
-    sqlite3_step(erase.get());
+    if (sqlite3_step(erase.get()) != SQLITE_DONE) writeFailed("the removal", key);
 }
 
 void Settings::flush() {
+    // Nothing to wait for: each commit has synced its journal, and SQLite
+    // checkpoints on its own (a checkpoint per write cost a disk sync each).
     ensureOpen();
-    if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 void Settings::clear() {
     ensureOpen();
-    if (db_) exec(db_, "DELETE FROM settings");
+    if (db_ && !exec(db_, "DELETE FROM settings")) writeFailed("clearing", path_);
+    // The backup holds the record just cleared; restoring it after a crash
+    // would undo the start-over.
+    if (!path_.empty() && keepsProgress_) removeWithCompanions(path_ + ".bak");
 }
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 #pragma once
 // Persistent key-value settings on SQLite: the one place the player's record
 // lives. Every write is its own transaction (WAL journal, synchronous FULL),
-// so a crash leaves each key with either its old or its new value.
+// so a crash or a power cut leaves each key with either its old or its new
+// value; a Transaction groups the writes of one step into one commit. SQLite
+// moves the journal into the file on its own schedule.
 // Values are byte strings: embedded NUL bytes survive.
 
 #include <memory>
@@ -34,24 +36,61 @@ public:
     void setBoolForKey(const std::string& key, bool value);
     void removeKey(const std::string& key);
 
-    // Makes sure everything written so far is on disk.
+    // Everything written outside a transaction is already on disk when the
+    // write returns; kept for callers that say where a step ends.
     void flush();
-    // Removes every key.
+    // Removes every key (and the backup, which holds the same record).
     void clear();
+
+    // Copies the store to its backup now, if it passes its integrity check.
+    // Taken at every open and at the game's safe points (a level passed, a
+    // purchase granted), so a damaged store loses at most the current step.
+    bool backUpNow();
+
+    // False when this run's writes cannot reach the disk (a read-only or full
+    // data folder): they are kept in memory and lost at exit. notKeptReason()
+    // says why, for the one message at start-up.
+    bool keepsProgress() const { return keepsProgress_; }
+    const std::string& notKeptReason() const { return notKeptReason_; }
+
+    // Groups writes into one commit: they reach the disk together, with one
+    // sync, or not at all. Nests; only the outermost one commits.
+    class Transaction {
+    public:
+        explicit Transaction(Settings& settings = Settings::getInstance());
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        Settings& settings_;
+    };
 
     ~Settings();
 
 private:
+    enum class Check { Good, Damaged, Unknown };
+
     Settings() = default;
     void ensureOpen() const;
     bool openFile(const std::string& path);
-    bool passesIntegrityCheck();
-    void makeBackup();
+    Check checkOpenStore();
+    bool holdsNoRecord();
+    bool makeBackup();
+    bool restoreFromBackup();
+    void useMemoryOnly(const std::string& reason);
+    void probeWrites();
+    void writeFailed(const char* what, const std::string& key);
+    void begin();
+    void commit();
 
     mutable sqlite3* db_ = nullptr;
     std::string path_;
-    bool backupMade_ = false;
     int lastError_ = 0;
+    int transactionDepth_ = 0;
+    bool backupPending_ = false;
+    bool keepsProgress_ = true;
+    std::string notKeptReason_;
 };
 
 }  // namespace eng

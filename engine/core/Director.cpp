@@ -225,6 +225,10 @@ void Director::accelerate(double x, double y, double z) {
     accelerometer_.dispatch(Acceleration{x, y, z, totalTime_});
 }
 
+void Director::wheelScrolled(Vec2 viewPoint, float steps) { desktopInput_.dispatchWheel(convertToGL(viewPoint), steps); }
+
+void Director::navigationKeyPressed(NavigationKey key) { desktopInput_.dispatchKey(key); }
+
 void Director::reset() {
     if (running_) {
         Scene* old = running_;
@@ -246,6 +250,7 @@ void Director::reset() {
     touches_->setDispatchEvents(true);
     keypad_.clear();
     accelerometer_.clear();
+    desktopInput_.clear();
     AutoreleasePool::current().drain();
     paused_ = false;
     animating_ = true;

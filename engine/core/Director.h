@@ -83,6 +83,7 @@ public:
     TouchDispatcher* getTouchDispatcher() const { return touches_.get(); }
     KeypadDispatcher* getKeypadDispatcher() { return &keypad_; }
     Accelerometer* getAccelerometer() { return &accelerometer_; }
+    DesktopInput* getDesktopInput() { return &desktopInput_; }
     // Null until a backend attaches one; nodes then draw nothing.
     Renderer* getRenderer() const { return renderer_; }
     void setRenderer(Renderer* renderer);
@@ -98,6 +99,9 @@ public:
     std::size_t activeTouchCount() const { return activeTouches_.size(); }
     void keyPressed(KeypadKey key);
     void accelerate(double x, double y, double z);
+    // The mouse wheel turned over a window pixel; the arrow and page keys.
+    void wheelScrolled(Vec2 viewPoint, float steps);
+    void navigationKeyPressed(NavigationKey key);
 
     // Leaves the director as on a fresh start (tests, end of run): scenes
     // gone, timers and actions dropped, handlers removed.
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<TouchDispatcher> touches_;
     KeypadDispatcher keypad_;
     Accelerometer accelerometer_;
+    DesktopInput desktopInput_;
     Renderer* renderer_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};
     std::unordered_map<int, Touch*> activeTouches_;

@@ -87,19 +87,30 @@ void DelegateList<D>::clear() {
 
 template class DelegateList<KeypadDelegate>;
 template class DelegateList<AccelerometerDelegate>;
+template class DelegateList<DesktopInputDelegate>;
 
 void KeypadDispatcher::dispatch(KeypadKey key) {
     list_.dispatch([key](KeypadDelegate* d) {
         if (key == KeypadKey::Back) {
             d->keyBackClicked();
-        } else {
+        } else if (key == KeypadKey::Menu) {
             d->keyMenuClicked();
+        } else {
+            d->keySkipClicked();
         }
     });
 }
 
 void Accelerometer::dispatch(const Acceleration& sample) {
     list_.dispatch([&sample](AccelerometerDelegate* d) { d->didAccelerate(sample); });
+}
+
+void DesktopInput::dispatchWheel(const Vec2& at, float steps) {
+    list_.dispatch([&at, steps](DesktopInputDelegate* d) { d->wheelScrolled(at, steps); });
+}
+
+void DesktopInput::dispatchKey(NavigationKey key) {
+    list_.dispatch([key](DesktopInputDelegate* d) { d->navigationKeyPressed(key); });
 }
 
 }  // namespace eng

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Geometry.h"
+
 namespace eng {
 
 // Handlers of one kind of event, with registration changes during a
@@ -40,9 +42,11 @@ public:
     virtual ~KeypadDelegate() = default;
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
+    // Space on a keyboard: skips what can be skipped (the intro video).
+    virtual void keySkipClicked() {}
 };
 
-enum class KeypadKey { Back, Menu };
+enum class KeypadKey { Back, Menu, Skip };
 
 class KeypadDispatcher {
 public:
@@ -81,6 +85,31 @@ public:
 private:
     DelegateList<AccelerometerDelegate> list_;
     double interval_ = 1.0 / 60;
+};
+
+// The desktop's extras: the mouse wheel over a point and the arrow and page
+// keys. Screens that scroll or zoom listen; the others never hear of them.
+enum class NavigationKey { Left, Right, Up, Down, PageUp, PageDown };
+
+class DesktopInputDelegate {
+public:
+    virtual ~DesktopInputDelegate() = default;
+    // `steps` > 0 when the wheel turns away from the user; `at` in design points.
+    virtual void wheelScrolled(const Vec2& /*at*/, float /*steps*/) {}
+    virtual void navigationKeyPressed(NavigationKey /*key*/) {}
+};
+
+class DesktopInput {
+public:
+    void addDelegate(DesktopInputDelegate* delegate) { list_.add(delegate); }
+    void removeDelegate(DesktopInputDelegate* delegate) { list_.remove(delegate); }
+    void dispatchWheel(const Vec2& at, float steps);
+    void dispatchKey(NavigationKey key);
+    void clear() { list_.clear(); }
+    std::size_t count() const { return list_.count(); }
+
+private:
+    DelegateList<DesktopInputDelegate> list_;
 };
 
 }  // namespace eng

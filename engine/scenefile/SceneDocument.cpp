@@ -1,5 +1,6 @@
 #include "engine/scenefile/SceneDocument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -719,28 +720,76 @@ const SceneNodeDef* SceneDocument::findNode(const std::string& name) const {
     return findIn(root, name);
 }
 
+namespace {
+
+// Builds the tree as json::parse would, but hands every failure back with the
+// byte where it happened instead of throwing: a number beyond the double
+// range, for one, comes as an exception that carries no line or column.
+class TreeBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    explicit TreeBuilder(json& root) : json_sax_dom_parser(root, false) {}
+
+    bool parse_error(std::size_t byte, const std::string& /*token*/, const nlohmann::detail::exception& e) {
+        failedAt = byte;
+        message = e.what();
+        syntax = dynamic_cast<const json::parse_error*>(&e) != nullptr;
+        return false;
+    }
+
+    std::size_t failedAt = 0;
+    std::string message;
+    bool syntax = false;
+};
+
+// "line L, column C" of a byte offset, counted as the JSON library counts
+// them (columns from 1, the byte itself included).
+std::string lineAndColumn(std::string_view text, std::size_t byte) {
+    byte = std::min(byte, text.size());
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < byte; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(byte - lineStart);
+}
+
+std::string failureText(const TreeBuilder& builder, std::string_view text) {
+    const std::string& what = builder.message;
+    if (builder.syntax) {
+        // The library's message reads "[json.exception.parse_error.101] parse
+        // error at line L, column C: ..."; keep the part from "line".
+        auto at = what.find("line ");
+        if (at != std::string::npos) return what.substr(at);
+    }
+    std::string reason = what.substr(what.find(']') == std::string::npos ? 0 : what.find(']') + 2);
+    if (what.find("out_of_range.406") != std::string::npos) reason = "number out of range (" + reason + ")";
+    return lineAndColumn(text, builder.failedAt) + ": " + reason;
+}
+
+}  // namespace
+
 SceneParseResult parseSceneDocument(std::string_view text, const std::string& fileName) {
     SceneParseResult result;
     Checker check(fileName);
     json doc;
     try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // The library's message reads "[json.exception.parse_error.101] parse
-        // error at line L, column C: ..."; keep the part from "line".
-        std::string what = e.what();
-        auto at = what.find("line ");
-        std::string reason = at == std::string::npos ? what : what.substr(at);
-        if (at == std::string::npos) check.error("byte " + std::to_string(e.byte), reason);
-        else result.errors.push_back(fileName + ": " + reason);
-        if (!check.errors().empty()) result.errors = check.errors();
-        return result;
+        TreeBuilder builder(doc);
+        if (!json::sax_parse(text.begin(), text.end(), &builder)) {
+            result.errors.push_back(fileName + ": " + failureText(builder, text));
+            return result;
+        }
+        SceneDocument document;
+        DocumentReader reader(check);
+        reader.readDocument(doc, document);
+        if (check.ok()) result.document = std::move(document);
+        result.errors = std::move(check.errors());
+    } catch (const std::exception& e) {
+        // Whatever else the reader trips over is an unreadable file too, never
+        // an exception that ends the program.
+        result.document.reset();
+        result.errors.push_back(fileName + ": cannot be read: " + e.what());
     }
-    SceneDocument document;
-    DocumentReader reader(check);
-    reader.readDocument(doc, document);
-    if (check.ok()) result.document = std::move(document);
-    result.errors = std::move(check.errors());
     return result;
 }
 

@@ -73,6 +73,10 @@ public:
     float getMaxScale() const { return maxScale_; }
     // Zooms about the centre of the view.
     void setZoomScale(float scale);
+    // Zooms about a point in world (design) space, as a pinch centred there
+    // would: clamped to the scale range, the delegate hears of the zoom and
+    // of the move that keeps the point where it is.
+    void zoomAt(float scale, Vec2 worldPoint) { zoomAbout(scale, worldPoint); }
     float getZoomScale() const;
 
     bool isDragging() const { return dragging_; }

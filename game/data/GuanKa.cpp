@@ -388,6 +388,7 @@ std::map<std::string, int> GuanKa::getStar_And_Gold_N_onWin(int leftSeconds) {
     const int stars = starsFor(leftSeconds);
     const int gold = starGold[stars - 1];
     UserData* user = UserData::sharedUserData();
+    UserData::WriteStep win;  // stars, gold and the pass reach the disk together
     user->setAtStars(id, stars);
     user->addAttrValue(UserData::GOLD, gold);
     if (is_hidden()) user->onPass(id);

@@ -1,6 +1,7 @@
 #include "data/Item.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -144,7 +145,9 @@ const std::map<std::string, int>& Item::get_names() {
         namesLoaded = true;
         T_Txt_DB table("d");
         for (const auto& [key, row] : table.getdata()) {
-            const int rank = cellInt(row, "id") - 1;
+            // Worked out wide: an id of the int minimum must not wrap.
+            const long long id = cellInt(row, "id");
+            const int rank = static_cast<int>(std::max<long long>(id - 1, INT_MIN));
             for (const std::string& name : T_String::split(cellText(row, "name"), ','))
                 names[name] = rank;  // a later row overwrites an earlier one
         }

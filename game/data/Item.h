@@ -9,6 +9,7 @@
 
 #include "data/T_Txt_DB.h"
 #include "engine/base/Ref.h"
+#include "round/SpecialItems.h"
 
 class Item : public eng::Ref {
 public:
@@ -55,9 +56,9 @@ public:
     // --- one item ------------------------------------------------------------
     const std::string& getid() const { return id; }
     std::string getFilePath() const { return "Item/" + id + ".png"; }
-    bool isChest() const { return id == "15"; }
-    bool isGold() const { return id == "2"; }
-    bool isClock() const { return id == "1"; }
+    bool isChest() const { return id == SpecialItems::CHEST; }
+    bool isGold() const { return id == SpecialItems::GOLD; }
+    bool isClock() const { return id == SpecialItems::CLOCK; }
     bool isSpecial() const;
     bool is_it(const std::string& name) const;
     float getW() const;

@@ -63,6 +63,10 @@ UserData* UserData::reload() {
     return sharedUserData();
 }
 
+void UserData::releaseRetired() { retired().clear(); }
+
+void UserData::backUpNow() { eng::Settings::getInstance().backUpNow(); }
+
 UserData::UserData() = default;
 
 void UserData::load() {
@@ -75,6 +79,7 @@ void UserData::load() {
         if (!id.empty()) passed.insert(id);
 
     if (getAttrValue("init_data") == 0) {
+        WriteStep firstRun;
         setAttrValue(GOLD, FIRST_RUN_GOLD);
         setAttrValue(LIFE, FIRST_RUN_LIFE);
         setAttrValue(KEY, FIRST_RUN_KEY);
@@ -214,6 +219,14 @@ void UserData::regenerateLives() {
 
 void UserData::onPass(const std::string& id) {
     if (isPassed(id)) return;
+    {
+        WriteStep step;
+        recordPass(id);
+    }
+    backUpNow();  // a safe point: the level is won and written
+}
+
+void UserData::recordPass(const std::string& id) {
     passed.insert(id);
     passLog += id + ",";
     save(KEY_LOSS_PASS, passLog);
@@ -231,7 +244,6 @@ void UserData::onPass(const std::string& id) {
 
     setAttrValue("lastday", 0);
     setAttrValue("lasttimes", 0);
-    eng::Settings::getInstance().flush();
 }
 
 int UserData::getGuankaStar(const std::string& id) const {

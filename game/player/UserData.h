@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/PointF.h"
+#include "engine/base/Settings.h"
 
 class UserData {
 public:
@@ -78,6 +79,18 @@ public:
     void resetdata();
     // Drops the in-memory record and reads it again from the settings.
     static UserData* reload();
+    // Frees the records reload() kept alive; only for programs that reload
+    // again and again and hold no pointer to an old record (fuzzing, soaks).
+    static void releaseRetired();
+
+    // Groups the writes of one step (a round's set-up, a win) into one
+    // commit: all of them reach the disk, or none. Scoped; nests.
+    using WriteStep = eng::Settings::Transaction;
+
+    // Copies the record to its backup now. Called at the safe points (a
+    // level passed, a purchase granted), so a damaged store loses at most
+    // what happened since.
+    static void backUpNow();
 
     std::string atId;
     int comboCount = 0;
@@ -89,6 +102,7 @@ private:
     int readInt(const std::string& name);
     void storeInt(const std::string& name, int value);
     void regenerateLives();
+    void recordPass(const std::string& id);
     int capFor(const std::string& name) const;
 
     static std::unique_ptr<UserData> s_instance;

@@ -1,6 +1,7 @@
 #include "round/FindNode.h"
 
 #include "data/Item.h"
+#include "round/SpecialItems.h"
 #include "data/T_String.h"
 
 FindNode::FindNode(int const& layer_, int const& id_, Item* item_)
@@ -8,7 +9,7 @@ FindNode::FindNode(int const& layer_, int const& id_, Item* item_)
 
 bool FindNode::isNeverRotated(Item const* item) {
     if (item == nullptr) return false;
-    return item->id == "3" || item->id == "17" || item->id == "18";
+    return SpecialItems::isNeverRotated(item->id);
 }
 
 void FindNode::setRotation(bool turned) {

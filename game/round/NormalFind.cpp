@@ -3,6 +3,7 @@
 #include "round/NormalFind.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "data/GuanKa.h"
@@ -74,6 +75,7 @@ FindNode* NormalFind::findNode(int layer, int id) {
 void NormalFind::init_xb() {
     UserData* user = UserData::sharedUserData();
     if (user->isPassed(guanka->id)) return;
+    UserData::WriteStep attempt;  // the attempt's count and day in one commit
     user->addAttrValue("lasttimes", 1);
     if (user->getAttrValue("lastday") == 0)
         user->setAttrValue("lastday", static_cast<int>(PlayerClock::now() / 86400));
@@ -449,10 +451,15 @@ Item* NormalFind::getRandomItem(std::string const& caty) {
 }
 
 std::string NormalFind::get_rand_key(std::map<std::string, int> const& weights) {
-    int total = 0;
+    // Summed wide: weights from the table near the int limit must not wrap.
+    long long total = 0;
     for (auto const& entry : weights) total += entry.second;
-    const int r = T_String::irand(total);
-    int running = 0;
+    // Sums within the int range draw exactly as always; a larger one (content
+    // the validator reports) is drawn on a proportional scale.
+    const long long r = total <= INT_MAX ? T_String::irand(static_cast<int>(total))
+                                         : static_cast<long long>(static_cast<double>(T_String::irand(INT_MAX)) /
+                                                                  INT_MAX * static_cast<double>(total));
+    long long running = 0;
     for (auto const& entry : weights) {
         running += entry.second;
         if (running > r) return entry.first;

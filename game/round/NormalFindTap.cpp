@@ -8,14 +8,15 @@
 #include "data/T_String.h"
 #include "player/UserData.h"
 #include "round/NormalFind.h"
+#include "round/SpecialItems.h"
 
 namespace {
 
-const std::string kFire = "4";
-const std::string kAtom = "5";
-const std::string kLeiFeng = "6";
-const std::string kMagic = "16";
-const std::string kCucumber = "18";
+const std::string& kFire = SpecialItems::FIRE;
+const std::string& kAtom = SpecialItems::ATOM;
+const std::string& kLeiFeng = SpecialItems::LEI_FENG;
+const std::string& kMagic = SpecialItems::MAGIC;
+const std::string& kCucumber = SpecialItems::CUCUMBER;
 
 constexpr int kFireHalfWidth = 230;
 constexpr int kFireBottom = 25;
@@ -24,7 +25,10 @@ constexpr int kMagicHalfSide = 150;
 
 // What a chest may turn into, each with the same chance.
 const std::array<std::string, 11>& chestContents() {
-    static const std::array<std::string, 11> contents = {"1", "2", "4", "5", "8", "9", "12", "13", "14", "16", UserData::KEY};
+    static const std::array<std::string, 11> contents = {
+        SpecialItems::CLOCK, SpecialItems::GOLD, SpecialItems::FIRE, SpecialItems::ATOM, SpecialItems::GLUE,
+        SpecialItems::CLOUDS, SpecialItems::SCREEN_CRACK, SpecialItems::FAKE_ERROR, SpecialItems::SUNFLOWER,
+        SpecialItems::MAGIC, UserData::KEY};
     return contents;
 }
 

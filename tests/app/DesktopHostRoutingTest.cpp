@@ -26,8 +26,13 @@ public:
     }
     void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
     void quit() override { ++quits; }
+    void playVideo(const std::string& file, std::function<void()> finished) override {
+        videos.push_back(file);
+        if (finished) finished();
+    }
 
     std::vector<std::string> questions;
+    std::vector<std::string> videos;
     std::function<void(bool)> pending;
     std::vector<int> vibrations;
     int quits = 0;

@@ -143,6 +143,43 @@ TEST_F(PaymentDeskTest, RequestMadeWhileAnsweringWaitsForTheNextFrame) {
     EXPECT_EQ(delivered.size(), 2u);
 }
 
+TEST_F(PaymentDeskTest, ASecondRequestWhileOneWaitsIsRefused) {
+    const std::string refused =
+        "host pay: request kind 1, product 0, price 6 refused: product 5 is still waiting for its answer";
+    {
+        // Before the first one is decided.
+        PaymentDesk desk = make(PayPolicy::Approve);
+        LogCapture log;
+        EXPECT_TRUE(desk.request("1", "5", "6"));
+        EXPECT_FALSE(desk.request("1", "0", "6")) << "charged twice";
+        EXPECT_TRUE(log.contains(refused));
+        for (int frame = 0; frame < 3; ++frame) desk.update();
+        EXPECT_EQ(delivered, std::vector<bool>{true});
+        EXPECT_FALSE(desk.waiting());
+    }
+    {
+        // An answer that never comes keeps the desk waiting.
+        delivered.clear();
+        PaymentDesk desk = make(PayPolicy::Never);
+        LogCapture log;
+        EXPECT_TRUE(desk.request("1", "5", "6"));
+        for (int frame = 0; frame < 3; ++frame) desk.update();
+        EXPECT_FALSE(desk.request("1", "0", "6"));
+        EXPECT_TRUE(log.contains(refused));
+        EXPECT_TRUE(desk.waiting());
+        EXPECT_TRUE(delivered.empty());
+    }
+    // Once answered, the next one is taken.
+    delivered.clear();
+    PaymentDesk desk = make(PayPolicy::Decline);
+    EXPECT_TRUE(desk.request("1", "0", "6"));
+    desk.update();
+    EXPECT_FALSE(desk.waiting());
+    EXPECT_TRUE(desk.request("1", "1", "18"));
+    desk.update();
+    EXPECT_EQ(delivered, (std::vector<bool>{false, false}));
+}
+
 TEST(PaymentQuestionTest, NamesEveryProduct) {
     EXPECT_EQ(PaymentDesk::question("4", "128"), "购买78888金币，价格￥128？");
     EXPECT_EQ(PaymentDesk::question("5", "6"), "补满体力，价格￥6？");

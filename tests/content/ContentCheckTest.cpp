@@ -197,6 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
               "db/guanka.table: row 140: top bar overflows"},
         Fault{"security_without_speed", "db/guanka.table", [](std::string t) { return setCell(t, "150", "moveSpeed", "0"); },
               "db/guanka.table: row 150: security level with moveSpeed 0"},
+        Fault{"rank_id_int_minimum", "db/d.table", [](std::string t) { return t + "-2147483648\tlamp\n"; },
+              "db/d.table: row -2147483648: id must be a number"},
+        Fault{"rank_id_beyond_int", "db/d.table", [](std::string t) { return t + "2147483648\tlamp\n"; },
+              "db/d.table: row 2147483648: id outside 1-1000"},
+        Fault{"weights_past_int", "db/guanka.table",
+              [](std::string t) { return setCell(t, "110", "gailv", "normal:2000000000,hao:2000000000"); },
+              "db/guanka.table: row 110: gailv weight of hao above 1000000"},
+        Fault{"randgift_past_int", "db/guanka.table",
+              [](std::string t) { return setCell(t, "110", "randgift", "empty:0:2000000000,gold:30:2000000000"); },
+              "db/guanka.table: row 110: randgift weights add up to 4000000000, not 1000"},
+        Fault{"seconds_beyond_sane", "db/guanka.table", [](std::string t) { return setCell(t, "110", "seconds", "2147483647"); },
+              "db/guanka.table: row 110: seconds 2147483647 outside 1-3600"},
         Fault{"hidden_without_gift", "db/guanka.table", [](std::string t) { return setCell(t, "126", "gift", ""); },
               "db/guanka.table: row 126: hidden level without a gift"},
         Fault{"station_on_sign_board", "db/guanka.table", [](std::string t) { return setCell(t, "103", "x", "200"); },
@@ -274,6 +286,12 @@ TEST(ContentCheck, SceneLengthsTextsAndTheRewardDialogAreHeldToTheCode) {
         std::size_t at = t.find(line) + line.size();
         return t.replace(at, t.find('\n', at) - at, "剩余时间一共有几秒");
     });
+    copy.edit("ini/lang.zh.kv", [](std::string t) {
+        // Blank where the theme name goes, but one character too narrow for a four-character name.
+        const std::string line = "NewThemeOpenBox_InfoTTF1 = ";
+        std::size_t at = t.find(line) + line.size();
+        return t.replace(at, t.find('\n', at) - at, "来到\u3000\u3000\u3000\u3000新物品\u3000\u3000个等你");
+    });
     copy.edit("ini/lang.zh.kv", [](std::string t) { return t.replace(t.find("Common_OkBtn = "), 15, "Common_OkBtn = 好的就这样"); });
     copy.edit("ini/lang.zh.kv", [](std::string t) {
         std::size_t at = t.find("cang = ");
@@ -297,6 +315,9 @@ TEST(ContentCheck, SceneLengthsTextsAndTheRewardDialogAreHeldToTheCode) {
         << lines;
     EXPECT_NE(lines.find("db/sbi.table: lianji.sbi: no length"), std::string::npos) << lines;
     EXPECT_NE(lines.find("ini/lang.zh.kv: key PassEvaluationDialog_Time: no blank at 73 %"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("ini/lang.zh.kv: key NewThemeOpenBox_InfoTTF1: no blank at 30 % of the text wide enough"),
+              std::string::npos)
+        << lines;
     EXPECT_NE(lines.find("ini/lang.zh.kv: key Common_OkBtn: 7 characters where 3 fit"), std::string::npos) << lines;
     EXPECT_NE(lines.find("db/sbi.table: smoke.sbi: frames 90 but the file runs"), std::string::npos) << lines;
     EXPECT_NE(lines.find("Scenebook/ReceiveRewardsDialog.sbi: no node with member \"goodsPH\""), std::string::npos)

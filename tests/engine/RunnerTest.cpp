@@ -77,6 +77,12 @@ TEST(RunOptionsTest, BadArgumentsNameTheProblem) {
         {{"--headless=yes"}, "--headless"},
         {{"--content", "/no/such/folder"}, "/no/such/folder"},
         {{"stray"}, "stray"},
+        // An empty value is no value, and an option given twice is not a guess.
+        {{"--script", ""}, "--script needs a FILE"},
+        {{"--data-dir", ""}, "--data-dir needs a DIR"},
+        {{"--content", ""}, "--content needs a DIR"},
+        {{"--headless", "--headless"}, "--headless is given twice"},
+        {{"--script", "a.txt", "--script=b.txt"}, "--script is given twice"},
     };
     for (const Case& c : cases) {
         RunOptions o;
@@ -84,6 +90,28 @@ TEST(RunOptionsTest, BadArgumentsNameTheProblem) {
         EXPECT_FALSE(parse(c.args, o, error)) << c.args[0];
         EXPECT_NE(error.find(c.mentions), std::string::npos) << "error \"" << error << "\" for " << c.args[0];
     }
+}
+
+TEST(RunOptionsTest, AContentFolderWithoutTheProgramsFilesIsRefusedNamingThem) {
+    enginetest::TempDir content;
+    std::filesystem::create_directories(content.file("db"));
+    { std::ofstream(content.file("db/guanka.table")) << "id\n"; }
+    RunOptions o;
+    o.requiredContent = {"db/guanka.table", "ini/config_all.kv", "ini/lang.zh.kv"};
+    std::string error;
+    EXPECT_FALSE(parse({"--content", content.str()}, o, error));
+    EXPECT_NE(error.find("missing ini/config_all.kv, ini/lang.zh.kv"), std::string::npos) << error;
+
+    // The default folder is checked too, not only one given on the line.
+    RunOptions defaults;
+    defaults.contentDir = content.str();
+    defaults.requiredContent = {"db/item.table"};
+    EXPECT_FALSE(parse({"--headless"}, defaults, error));
+    EXPECT_NE(error.find("db/item.table"), std::string::npos) << error;
+
+    RunOptions complete;
+    complete.requiredContent = {"db/guanka.table"};
+    EXPECT_TRUE(parse({"--content", content.str()}, complete, error)) << error;
 }
 
 TEST(ScriptTest, ParsesCommandsAndSortsThemByTime) {
@@ -125,6 +153,13 @@ TEST(ScriptTest, ErrorsGiveTheLine) {
         {"at 1 key home\n", "key"},
         {"at 1 down one 2 3\n", "down"},
         {"at 1 drag 1 2 3 4 -1\n", "negative"},
+        // Beyond a day a headless run would never reach the line.
+        {"at 1e30 quit\n", "beyond a day"},
+        {"at 86401 quit\n", "beyond a day"},
+        {"at 1 drag 1 2 3 4 1e5\n", "more than a day"},
+        {"at 1 tap 1e300 2\n", "tap"},
+        {"at 1 clock 1e300\n", "out of range"},
+        {"at 1 clock +1e21\n", "out of range"},
     };
     for (const auto& [text, mentions] : cases) {
         std::vector<ScriptCommand> c;

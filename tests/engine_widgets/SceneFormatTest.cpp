@@ -113,6 +113,10 @@ TEST(SceneFormat, NamesTheFileThePlaceAndTheFault) {
          "fx.sbi: root: a particle \"texture\" must be a picture file, not a sheet frame"},
         {R"({"version": 1, "root": {"type": "layer"}, "timeline": {"length": 0, "loop": true}})",
          "fx.sbi: timeline: a looping timeline needs a length above 0"},
+        // Numbers beyond the double range and bytes that are not UTF-8 make the
+        // JSON library throw something other than a syntax error.
+        {R"({"version": 1e400, "root": {"type": "layer"}})", "fx.sbi: line 1, column 17: number out of range"},
+        {"{\"version\": 1, \"root\": {\"type\": \"la\xff\"}}", "fx.sbi: line 1, column 36: syntax error"},
     };
     for (const auto& c : cases) {
         auto result = eng::parseSceneDocument(c.text, "fx.sbi");

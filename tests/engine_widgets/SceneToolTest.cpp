@@ -99,9 +99,13 @@ TEST_F(SceneTool, BrokenFilesFailWithFilePlaceAndReason) {
       "timeline": {"length": 1, "tracks": [{"node": "s", "property": "opacity",
         "keys": [{"time": 0.6, "value": 0}, {"time": 0.2, "value": 255}]}]}})");
     write("Scenebook/good.sbi", kGood);
+    write("Scenebook/huge.sbi", R"({"version": 1e400, "root": {"type": "layer"}})");
 
-    ToolRun r = run("Scenebook/syntax.sbi Scenebook/keys.sbi Scenebook/good.sbi Scenebook/nothere.sbi");
+    ToolRun r = run("Scenebook/syntax.sbi Scenebook/keys.sbi Scenebook/good.sbi Scenebook/nothere.sbi "
+                    "Scenebook/huge.sbi");
     EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("Scenebook/huge.sbi: line 1, column 17: number out of range"), std::string::npos)
+        << r.output;
     EXPECT_NE(r.output.find("Scenebook/syntax.sbi: line 3, column 1: syntax error"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Scenebook/keys.sbi: timeline.tracks[0].keys[1]: time 0.2 is not after the "
                             "previous key's time 0.6\n"),

@@ -100,7 +100,7 @@ TEST_F(FrameworkTest, ATapBesideTheButtonsIsEatenAndDoesNothing) {
     EXPECT_EQ(under->touches, 0);
 }
 
-TEST_F(FrameworkTest, ASecondFingerIsEatenAndLiftingEitherEndsThePress) {
+TEST_F(FrameworkTest, ASecondFingerIsEatenAndOnlyTheFirstEndsThePress) {
     ButtonDialog* dialog = openDialog();
     backend->touchDown(0, BUTTON_SPOT);
     backend->step(1);
@@ -109,12 +109,17 @@ TEST_F(FrameworkTest, ASecondFingerIsEatenAndLiftingEitherEndsThePress) {
     EXPECT_TRUE(dialog->menu->isTracking());
     backend->touchUp(1, BUTTON_SPOT);
     backend->step(1);
-    EXPECT_FALSE(dialog->menu->isTracking());
-    EXPECT_EQ(dialog->clicks, 1);
+    EXPECT_TRUE(dialog->menu->isTracking());
+    EXPECT_EQ(dialog->clicks, 0);
     backend->touchUp(0, BUTTON_SPOT);
     backend->step(1);
+    EXPECT_FALSE(dialog->menu->isTracking());
     EXPECT_EQ(dialog->clicks, 1);
     EXPECT_EQ(under->touches, 0);
+    // Free again: the next finger presses as usual.
+    backend->tap(BUTTON_SPOT);
+    backend->step(1);
+    EXPECT_EQ(dialog->clicks, 2);
 }
 
 TEST_F(FrameworkTest, ACancelledPressStillActivatesTheButton) {
@@ -192,6 +197,26 @@ TEST_F(FrameworkTest, ComposedDialogGivesTheTopComponentFirstChanceAndTheShadeTh
     EXPECT_EQ(dialog->buttonTaps, 1);
     EXPECT_EQ(dialog->shadeTaps, 1);
     EXPECT_EQ(under->touches, 0);
+}
+
+TEST_F(FrameworkTest, AComposedDialogFollowsTheFingerItTookToo) {
+    ComposedDialog* dialog = ComposedDialog::create();
+    dialog->initialize();
+    scene->addChild(dialog, 100);
+    backend->step(1);
+
+    backend->touchDown(0, BUTTON_SPOT);
+    backend->step(1);
+    backend->touchDown(1, EMPTY_SPOT);
+    backend->step(1);
+    backend->touchUp(1, EMPTY_SPOT);
+    backend->step(1);
+    EXPECT_EQ(dialog->buttonTaps, 0);
+    EXPECT_EQ(dialog->shadeTaps, 0);
+    backend->touchUp(0, BUTTON_SPOT);
+    backend->step(1);
+    EXPECT_EQ(dialog->buttonTaps, 1);
+    EXPECT_EQ(dialog->shadeTaps, 0);
 }
 
 TEST_F(FrameworkTest, PopInDuringShrinkOutEndsVisibleAtFullSize) {

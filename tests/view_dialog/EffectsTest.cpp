@@ -9,7 +9,6 @@
 #include "View/FindCore/Effect/FindCoreEffect.h"
 #include "View/FindCore/Effect/MMGrayScaleSprite.h"
 #include "View/FindCore/Effect/YinDaoLayer.h"
-#include "View/FindCore/FindLayer.h"
 #include "app/texts/SceneFileTimes.h"
 #include "data/Config.h"
 #include "engine/base/NotificationCenter.h"
@@ -53,11 +52,13 @@ protected:
         UserData::sharedUserData()->setAttrValue("THRFINDITEM", 1);
     }
 
-    // The round controller as the effects layer's parent, built bare: only
-    // its drag factor and crack list are used here.
-    struct BareRound {
-        FindLayer* layer = new FindLayer("101", false, nullptr);
-        ~BareRound() { layer->release(); }
+    // A screen the effects layer plays over, whichever it is (the round, the
+    // battle): only its drag factor and its screen cracks are used.
+    struct Screen : EffectsHost {
+        void setBoardDragFactor(float factor) override { dragFactor = factor; }
+        bool hasScreenCrack() const override { return !crackEffects.empty(); }
+        float dragFactor = 1.0f;
+        std::vector<eng::Node*> crackEffects;
     };
 
     FindCoreEffect* effectsOnStage() {
@@ -68,35 +69,35 @@ protected:
 };
 
 TEST_F(EffectsTest, GlueSlowsTheDragUntilTheLastGlueIsGoneAndTheBesomRestoresItAtOnce) {
-    BareRound round;
-    FindCoreEffect* effects = FindCoreEffect::create();
-    round.layer->addChild(effects);
+    Screen screen;
+    FindCoreEffect* effects = effectsOnStage();  // under a plain layer
+    effects->setHost(&screen);
 
     effects->addGlue(eng::Vec2(100, 100));
     effects->addGlue(eng::Vec2(200, 100));
-    EXPECT_FLOAT_EQ(round.layer->dragFactor, 0.2f);
+    EXPECT_FLOAT_EQ(screen.dragFactor, 0.2f);
     effects->glueEffectOver();
-    EXPECT_FLOAT_EQ(round.layer->dragFactor, 0.2f);
+    EXPECT_FLOAT_EQ(screen.dragFactor, 0.2f);
     effects->glueEffectOver();
-    EXPECT_FLOAT_EQ(round.layer->dragFactor, 1.0f);
+    EXPECT_FLOAT_EQ(screen.dragFactor, 1.0f);
     // A late end with no glue left changes nothing.
-    round.layer->dragFactor = 0.5f;
+    screen.dragFactor = 0.5f;
     effects->glueEffectOver();
     effects->clearAllGlueEffect();
-    EXPECT_FLOAT_EQ(round.layer->dragFactor, 0.5f);
+    EXPECT_FLOAT_EQ(screen.dragFactor, 0.5f);
 
-    round.layer->dragFactor = 1.0f;
+    screen.dragFactor = 1.0f;
     effects->addGlue(eng::Vec2(100, 100));
     effects->addGlue(eng::Vec2(200, 100));
     effects->clearBadEffect(0);
-    EXPECT_FLOAT_EQ(round.layer->dragFactor, 1.0f);
+    EXPECT_FLOAT_EQ(screen.dragFactor, 1.0f);
     EXPECT_TRUE(effects->getGlueEffects().empty());
 }
 
 TEST_F(EffectsTest, TheBesomIsOnlyAllowedWithABadEffectAndLeavesTheOthersPlaying) {
-    BareRound round;
-    FindCoreEffect* effects = FindCoreEffect::create();
-    round.layer->addChild(effects);
+    Screen screen;
+    FindCoreEffect* effects = effectsOnStage();  // under a plain layer
+    effects->setHost(&screen);
     EXPECT_FALSE(effects->isHaveBadEffect());
 
     effects->addFire(0);
@@ -123,9 +124,9 @@ TEST_F(EffectsTest, TheBesomIsOnlyAllowedWithABadEffectAndLeavesTheOthersPlaying
 
     // A cracked screen alone is enough.
     eng::Node* crack = eng::Node::create();
-    round.layer->crackEffects.push_back(crack);
+    screen.crackEffects.push_back(crack);
     EXPECT_TRUE(effects->isHaveBadEffect());
-    round.layer->crackEffects.clear();
+    screen.crackEffects.clear();
 
     EXPECT_EQ(effects->getFireEffects().size(), 1u);
     EXPECT_EQ(effects->getAtomEffects().size(), 1u);

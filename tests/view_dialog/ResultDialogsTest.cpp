@@ -4,6 +4,7 @@
 
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/FaultEvaluationDialog.h"
+#include "View/Dialog/LifeUpingDialog.h"
 #include "View/Dialog/GameOverDialog.h"
 #include "View/Dialog/PassEvaluationDialog.h"
 #include "View/Dialog/ResultDialogParts.h"
@@ -11,6 +12,7 @@
 #include "app/host/HostMethodTable.h"
 #include "app/texts/LangFactory.h"
 #include "View/FindCore/FindScene.h"
+#include "View/Scene/LoadingScene.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "engine/widgets/LabelTTF.h"
@@ -160,7 +162,17 @@ TEST_F(ResultDialogsTest, AgainDuringTheEntranceStopsItSoNoGirlComes) {
     EXPECT_NE(dialog->getPanel()->getChildByTag(FaultEvaluationDialog::HEART_TAG), nullptr);
     seconds(0.3);
     EXPECT_EQ(dialog->getParent(), nullptr);
-    EXPECT_TRUE(eng::Director::getInstance()->isEnding()) << "no lives: the lives dialog is the way on";
+    // No lives: the lives dialog is the way on, and closing it leads to the map.
+    LifeUpingDialog* lives = nullptr;
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* found = dynamic_cast<LifeUpingDialog*>(child)) lives = found;
+    }
+    ASSERT_NE(lives, nullptr);
+    EXPECT_FALSE(eng::Director::getInstance()->isEnding());
+    seconds(1);
+    lives->close_OnClick(lives->getCloseButton());
+    seconds(0.5);
+    EXPECT_TRUE(eng::Director::getInstance()->isEnding()) << "closing the lives dialog leads on to the map";
     dialog->release();
 }
 
@@ -169,7 +181,15 @@ TEST_F(ResultDialogsTest, AgainWithLivesLeftStartsAFreshRoundOfTheSameLevel) {
     FaultEvaluationDialog* dialog = openFault("102", {true});
     seconds(0.3);
     dialog->againBtnOnClick(nullptr);
-    seconds(0.4);
+    // The new round comes through the loading screen.
+    bool sawLoading = false;
+    for (int frame = 0; frame < 600; ++frame) {
+        backend->step(1);
+        eng::Scene* now = eng::Director::getInstance()->getRunningScene();
+        sawLoading = sawLoading || dynamic_cast<LoadingScene*>(now) != nullptr;
+        if (dynamic_cast<FindScene*>(now)) break;
+    }
+    EXPECT_TRUE(sawLoading);
     EXPECT_FALSE(eng::Director::getInstance()->isEnding());
     eng::Scene* running = eng::Director::getInstance()->getRunningScene();
     EXPECT_NE(running, scene);

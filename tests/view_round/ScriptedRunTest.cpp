@@ -76,17 +76,28 @@ TEST_F(ScriptedRunTest, TappingWhatTheRoundAsksForWinsIt) {
     NormalFind* round = layer->getRound();
     backend->runFor(7);
     int taps = 0;
+    int waits = 0;
     while (round->foundCount < round->guanka->targettotal && taps < 60 && !layer->isLoseShown()) {
-        // Every live picture the round wants now, first placed first.
+        // Every live picture the round wants now, first placed first, that
+        // the target hint does not hide.
         eng::Vec2 point;
         bool found = false;
+        bool hidden = false;
         for (eng::Ref* r : *layer->getWorld()->getThingsArr()) {
             auto* view = static_cast<FindThingsNode*>(r);
             FindNode* node = view->get_FindNode();
             if (node && node->alive && node->item && round->is_Target(node->item) && tapPointFor(layer, view, point)) {
+                if (layer->boardPointHidden(point)) {
+                    hidden = true;
+                    continue;
+                }
                 found = true;
                 break;
             }
+        }
+        if (!found && hidden && waits++ < 20) {
+            play("at 0.2 log waiting for the hint to go\n");  // as a player would
+            continue;
         }
         ASSERT_TRUE(found) << "no target to tap after " << taps << " taps";
         std::ostringstream line;

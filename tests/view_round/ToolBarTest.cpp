@@ -3,6 +3,7 @@
 
 #include "RoundScreenSupport.h"
 
+#include "View/Dialog/ShopDialog.h"
 #include "View/FindCore/Effect/FindCoreEffect.h"
 #include "View/FindCore/FindThingTimeViewNode.h"
 #include "View/FindCore/FindThingsConditionTfView.h"
@@ -77,6 +78,10 @@ TEST_F(ToolBarTest, ShortOfGoldTheShopOpensExceptInTheLastSeconds) {
     use(layer, TIME);
     EXPECT_EQ(linesStartingWith("shop wanted: gold is short"), 1);
     EXPECT_EQ(gold(), 100);
+    // The shop opens over the round.
+    bool shopOpen = false;
+    for (eng::Node* child : layer->getChildren()) shopOpen |= dynamic_cast<ShopDialog*>(child) != nullptr;
+    EXPECT_TRUE(shopOpen);
     FindThingTimeViewNode* clock = layer->getTopView()->getTimeView();
     clock->addTime(1 - clock->getLeftTime());
     use(layer, TIME);

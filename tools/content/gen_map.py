@@ -97,7 +97,9 @@ def sign_board(name, w, h):
 def panel(theme, width):
     top, bottom, hill_colours, ground, deco = THEME_LOOK[theme]
     W, H = int(width * 1.5), 720
-    im = D.gradient((W, H), top, bottom)
+    # The sky is left clear: the theme's background strip, the far mountains
+    # and the clouds show through it and slide at their own speeds.
+    im = Image.new("RGBA", (W, H), (0, 0, 0, 0))
     d = ImageDraw.Draw(im)
     rng = random.Random(theme)
     if theme in (14, 20):
@@ -169,14 +171,14 @@ def stations(themes):
     put("trafficTool1.png", D.emoji(VEHICLES["1"], 96))
     put("missionHideIcon.png", station("purple", "❓", 84))
     for door, glyph in [(1, "🚪"), (2, "🪨"), (3, "⛩"), (4, "🌀")]:
-        closed = D.canvas(90, 120)
-        D.paste_center(closed, D.emoji(glyph, 100), 45, 60)
+        closed = D.canvas(70, 96)
+        D.paste_center(closed, D.emoji(glyph, 80), 35, 48)
         put(f"hideCloseDoor{door}.png", D.finish(closed))
-        opened = D.canvas(90, 120)
-        D.paste_center(opened, D.emoji("✨", 90), 45, 60)
+        opened = D.canvas(70, 96)
+        D.paste_center(opened, D.emoji("✨", 64), 35, 48)
         put(f"hideOpenDoor{door}.png", D.finish(opened))
     for k, glyph in enumerate(["🏰", "🛕", "🏯", "🕌", "🗼", "🏛"]):
-        put(f"hideConstruction{k}.png", D.emoji(glyph, 170))
+        put(f"hideConstruction{k}.png", D.emoji(glyph, 120))
     put("dorrKey.png", D.emoji("🔑", 32))
     for n in (1, 2, 3):
         im = D.canvas(24 * n + 6, 28)
@@ -197,8 +199,8 @@ def scenery(themes):
     for t in themes:
         tid = int(t["id"])
         top, bottom = THEME_LOOK[tid][0], THEME_LOOK[tid][1]
-        strip = Image.new("RGBA", (int(int(t["width"]) * 1.5), 1), bottom + (255,))
-        put(f"bg{tid}.png", strip)
+        # The sky behind the panel, top to bottom; the map stretches it to the window's height.
+        put(f"bg{tid}.png", D.gradient((int(int(t["width"]) * 1.5), 48), top, bottom))
     rng = random.Random(3)
     for k in range(1, 4):
         fog = Image.new("RGBA", (683, 480), (255, 255, 255, 0))

@@ -228,7 +228,10 @@ def dialogs():
     game_over = panel(460, 460, header="orange")
     D.paste_center(game_over, D.emoji("🏆", 150), 230, 200)
     put("sbResources/GameOver/bg.png", D.finish(game_over))
-    put("sbResources/GameOver/life_uping.png", D.finish(panel(460, 440, header="pink")))
+    # The count of lives (215 points above the lower edge) stands on a heart.
+    life_uping = panel(460, 440, header="pink")
+    D.paste_center(life_uping, D.emoji("❤", 150), 230, 440 - 215)
+    put("sbResources/GameOver/life_uping.png", D.finish(life_uping))
     life_none = D.canvas(200, 160)
     D.paste_center(life_none, D.emoji("💔", 110), 100, 80)
     put("sbResources/GameOver/life_none.png", D.finish(life_none))
@@ -417,10 +420,22 @@ def effect_textures():
     put(fx + "crack.png", crack_texture())
     for name, glyph, size in [("wheel", "🎡", 150), ("butterfly", "🦋", 40), ("flag", "🚩", 60),
                               ("balloon", "🎈", 90), ("gull", "🕊", 50), ("hourglass", "⏳", 70),
-                              ("egg", "🥚", 110), ("stool", "💩", 60), ("door", "🚪", 90), ("key", "🔑", 40),
+                              ("stool", "💩", 60), ("door", "🚪", 90), ("key", "🔑", 40),
                               ("party", "🎉", 90), ("gift", "🎁", 80), ("windmill", "🌀", 90), ("book", "📖", 300),
                               ("runner", "🏃", 90), ("loupe", "🔍", 80), ("apple", "🍎", 80)]:
         put(fx + name + ".png", D.emoji(glyph, size))
+    put(fx + "egg.png", broken_golden_egg())
+
+
+def broken_golden_egg():
+    """The golden egg of the egg game as it bursts: same size and gold, split by a crack."""
+    egg = D.emoji("🥚", 150)
+    gold = ImageOps.colorize(ImageOps.grayscale(egg), (150, 90, 0), (255, 235, 120)).convert("RGBA")
+    gold.putalpha(egg.getchannel("A"))
+    d = ImageDraw.Draw(gold)
+    d.line([(18, 78), (40, 62), (58, 84), (78, 60), (98, 86), (118, 64), (134, 80)], fill=(90, 50, 0, 255),
+           width=5, joint="curve")
+    return gold
 
 
 def crack_texture():

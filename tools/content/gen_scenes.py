@@ -558,7 +558,8 @@ def look_loading(s):
 
 
 def look_egg_break(s):
-    e = s.sprite("egg.png", anchor=[0.5, 0], scale=1.0)
+    # Placed where the egg stood (its centre), so the burst starts from the egg itself.
+    e = s.sprite("egg.png", scale=1.0)
     s.track(e, "rotation", [(0, 0), (0.2, -12), (0.4, 12), (0.6, 0)])
     s.track(e, "scale", [(0, [1.0, 1.0]), (0.6, [1.0, 1.0]), (0.9, [1.3, 0.4])])
     s.track(e, "opacity", [(0.6, 255), (1.2, 0)])

@@ -8,7 +8,7 @@ import os
 import random
 import sys
 
-from PIL import Image, ImageDraw, ImageFilter, ImageOps
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageOps
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import draw as D  # noqa: E402
@@ -61,7 +61,8 @@ def front_end():
     put("logo3.png", D.finish(logo))
     studio = D.canvas(300, 120)
     D.paste_center(studio, D.emoji("👀", 70), 150, 40)
-    D.text(studio, (150, 95), "Sharp Eyes 工作室", 24, fill=D.INK)
+    # Read on the logo's white and on the about page's black alike.
+    D.text(studio, (150, 95), "Sharp Eyes 工作室", 24, fill=D.INK, stroke=(255, 255, 255), stroke_width=3)
     put("logo/workroomLogo.png", D.finish(studio))
     put("chilun_back.png", D.finish(D.blob(70, 70, D.PALETTE["wood"], ellipse=True)))
     put("chilun.png", D.emoji("⚙", 50))
@@ -71,7 +72,8 @@ def front_end():
     put("music_off.png", D.icon_button(60, 60, D.PALETTE["grey"], "🔇"))
     warn = D.canvas(360, 220)
     D.paste_center(warn, D.emoji("⚠", 100), 180, 70)
-    D.text(warn, (180, 170), "重新开始会清除全部进度", 24, fill=D.INK)
+    # On the start-over page's dark shade.
+    D.text(warn, (180, 170), "重新开始会清除全部进度", 24, stroke=D.INK, stroke_width=4)
     put("warning.png", D.finish(warn))
     ring = Image.new("RGBA", (160, 160), (0, 0, 0, 0))
     d = ImageDraw.Draw(ring)
@@ -85,19 +87,26 @@ def front_end():
     hill = D.canvas(1136, 235)
     d = ImageDraw.Draw(hill)
     s = D.SS
-    d.ellipse((-200 * s, 60 * s, 1336 * s, 600 * s), fill=(140, 210, 110, 255), outline=D.INK + (255,), width=4 * s)
+    # A low hill: the start buttons stand above it, the jiecao on its top
+    # (88 of 235 from the bottom).
+    d.ellipse((-200 * s, 140 * s, 1336 * s, 700 * s), fill=(140, 210, 110, 255), outline=D.INK + (255,), width=4 * s)
     put(base + "kaishi02.png", D.finish(hill))
-    ground = Image.new("RGBA", (1136, 176), (120, 190, 90, 255))
+    # The ground strip is the lower 64 of 176 points; the girl walks on its
+    # top edge, in front of the hill and behind the grass blades.
+    ground = Image.new("RGBA", (1136, 176), (0, 0, 0, 0))
     gd = ImageDraw.Draw(ground)
+    top = 176 - 64
+    gd.rectangle((0, top, 1136, 176), fill=(120, 190, 90, 255))
     for x in range(0, 1136, 16):
-        gd.polygon([(x, 20), (x + 8, 0), (x + 16, 20)], fill=(100, 170, 70, 255))
+        gd.polygon([(x, top + 6), (x + 8, top - 12), (x + 16, top + 6)], fill=(100, 170, 70, 255))
     put(base + "kaishi03.png", ground)
     for name, words, colours in [("kaishiyouxi1.png", "开始游戏", "orange"), ("duorenyouxi1.png", "双人对战", "blue")]:
         b = D.blob(240, 80, D.PALETTE[colours], radius=40)
         D.text(b, (120, 38), words, 34, stroke=D.INK, stroke_width=4)
         put(base + name, D.finish(b))
-    put(base + "jiecao.png", D.emoji("🤪", 80))
-    put(base + "jiecao00.png", D.finish(D.blob(90, 90, D.PALETTE["yellow"], ellipse=True)))
+    put(base + "jiecao.png", D.emoji("🤪", 56))
+    # The jiecao's button is only where it can be tapped: the face shows through.
+    put(base + "jiecao00.png", Image.new("RGBA", (64, 64), (255, 255, 255, 1)))
     put(base + "jiejiezhao_19.png", D.emoji("🌿", 120))
     put(base + "sheep01.png", D.emoji("🐑", 90))
     put(base + "sheep02.png", emo("🐑", 90, mirror=True))
@@ -123,7 +132,8 @@ def unlock_and_traffic(themes):
         D.paste_center(b, D.emoji(glyph, 34), 30, 26)
         put("sbResources/Common/" + name, D.finish(b))
     t = "sbResources/Traffic/"
-    put(t + "bg.png", D.finish(panel(560, 544 * 560 // 600, header="blue")))
+    # Fits the window with its elastic entrance.
+    put(t + "bg.png", D.finish(panel(560, 440, header="blue")))
     traffic = [th for th in themes if th["id"] in TRAFFIC_THEMES]
     vehicles = {"1": "🚌", "2": "🚂", "3": "⛴"}
     for th in traffic:
@@ -151,15 +161,18 @@ def unlock_and_traffic(themes):
 
 def shop():
     s = "sbResources/ShopDialog/"
-    put(s + "bg.png", D.finish(panel(720, 420, header="orange")))
-    put(s + "bgShade.png", Image.new("RGBA", (800, 480), (0, 0, 0, 120)))
+    # The packs stand on the panel's middle line (half the shade's height) and
+    # reach up to just under the title bar at 0.85 of the window.
+    put(s + "bg.png", D.finish(panel(720, 260, header="orange")))
+    put(s + "bgShade.png", Image.new("RGBA", (800, 270), (0, 0, 0, 60)))
     put(s + "title.png", D.finish(D.blob(300, 56, D.PALETTE["red"], radius=26)))
-    put(s + "gold.png", D.finish(D.blob(160, 44, D.PALETTE["cream"], radius=20, outline=3)))
-    put(s + "buyGoldBg.png", D.finish(D.blob(200, 260, D.PALETTE["yellow"], radius=26)))
+    # Dark under the white gold counter.
+    put(s + "gold.png", D.finish(D.blob(160, 44, ((130, 86, 52), (86, 52, 30)), radius=20, outline=3)))
+    put(s + "buyGoldBg.png", D.finish(D.blob(190, 245, D.PALETTE["yellow"], radius=26)))
     for amount, count in [("2700", 1), ("8888", 3), ("15888", 6)]:
-        im = D.canvas(160, 120)
+        im = D.canvas(160, 100)
         for k in range(count):
-            D.paste_center(im, D.emoji("🪙", 56), 50 + (k % 3) * 30, 70 - (k // 3) * 24)
+            D.paste_center(im, D.emoji("🪙", 52), 50 + (k % 3) * 30, 60 - (k // 3) * 22)
         put(f"{s}gold{amount}.png", D.finish(im))
     put(s + "itemReflect.png", soft_dot(120, (255, 255, 255)))
     put(s + "line.png", Image.new("RGBA", (80, 3), (200, 40, 40, 255)))
@@ -173,12 +186,16 @@ def reward_games():
     back = D.blob(420, 200, D.PALETTE["yellow"], radius=24)
     put(r + "gua_back.png", D.finish(back))
     put(r + "gua_gift.png", D.emoji("🎁", 120))
-    # The scratch cover is read pixel by pixel: plain RGBA, opaque everywhere over the card.
+    # The scratch cover is read pixel by pixel: plain RGBA, opaque over the card and
+    # transparent only in its rounded corners (rubbing there never counts).
     cover = Image.new("RGBA", (400, 180), (190, 195, 205, 255))
     cd = ImageDraw.Draw(cover)
     for x in range(0, 400, 12):
         cd.line([(x, 0), (x - 60, 180)], fill=(175, 180, 192, 255), width=3)
     cd.text((130, 70), "刮一刮", font=D.font(40), fill=(120, 125, 140, 255))
+    corners = Image.new("L", cover.size, 0)
+    ImageDraw.Draw(corners).rounded_rectangle((0, 0, 399, 179), radius=22, fill=255)
+    cover.putalpha(corners)
     put(r + "gua_pic.png", cover)
     put(r + "gua_point.png", soft_dot(40, (255, 255, 255)))
     put(r + "star_flow.png", sparkle(80, (255, 240, 150)))
@@ -193,8 +210,16 @@ def reward_games():
             d.ellipse((x - 8, y - 8, x + 8, y + 8), fill=(255, 255, 255, 230))
         put(r + name, ring)
     put(r + "ball_ku.png", D.emoji("🔮", 160))
-    put(r + "ball_higlight.png", soft_dot(160, (255, 255, 255)))
-    put(r + "high_light.png", sparkle(200, (255, 250, 200)))
+    # A glint on the glass (upper left) and a faint shine over the ball's crown,
+    # both light enough to leave the ball itself in view.
+    glint = Image.new("RGBA", (160, 160), (255, 255, 255, 0))
+    gm = Image.new("L", glint.size, 0)
+    ImageDraw.Draw(gm).ellipse((40, 30, 82, 54), fill=170)
+    glint.putalpha(gm.rotate(30, center=(61, 42)).filter(ImageFilter.GaussianBlur(5)))
+    put(r + "ball_higlight.png", glint)
+    shine = sparkle(200, (255, 250, 200))
+    shine.putalpha(shine.getchannel("A").point(lambda a: a * 35 // 100))
+    put(r + "high_light.png", shine)
     put("sbResources/hand/hand-02.png", D.emoji("👆", 80))
     # Golden egg: the egg sheet, its glow loop and the prize light (both as files and as frames).
     egg = emo("🥚", 150)
@@ -220,6 +245,11 @@ def reward_games():
             d.polygon([(80, 220), (80 + 160 * math.cos(a), 220 - 220 * math.sin(a)),
                        (80 + 160 * math.cos(a + 0.15), 220 - 220 * math.sin(a + 0.15))], fill=(255, 240, 160, 120))
         light = light.filter(ImageFilter.GaussianBlur(3))
+        # The rays fade out before the picture's edges, so no straight cut shows.
+        fade = Image.new("L", light.size, 0)
+        fade.putdata([max(0, int(255 * (1 - math.hypot((x - 80) / 80, (220 - y) / 220))))
+                      for y in range(220) for x in range(160)])
+        light.putalpha(ImageChops.multiply(light.getchannel("A"), fade))
         lights.append((f"jindanguangxian_{k}.png", light))
         put(f"jindanguangxian_{k}.png", light)
     sheet("kick_egg_pic.plist", "kick_egg_pic.png", frames + lights)

@@ -90,13 +90,13 @@ TEXTS = [
     # The next five carry child labels centred at fixed shares of their width
     # (46.5 % and 84 %; 29.5 % and 70 %; 38 %; 30 % and 70 %; 23 %): the
     # full-width spaces leave the room for them.
-    ("FindHiddenMissionBox_InfoTTF1", "恭喜！你在这片　　　　　里找到　　　！"),
+    ("FindHiddenMissionBox_InfoTTF1", "恭喜！你在这片　　　　　里找到　　　　！"),
     ("FindHiddenMissionBox_HiddenMission", "隐藏关"),
-    ("FindHiddenMissionBox_InfoTTF2", "通关　　　可获得　　奖励"),
+    ("FindHiddenMissionBox_InfoTTF2", "通关　　　　可获得　　　奖励"),
     ("FindHiddenMissionBox_InfoTTF3", "只有不到　　　的玩家到过这里"),
     ("Common_GoodBtn", "好的"),
     ("NewThemeOpenBox_TitleTTF", "新地图开启"),
-    ("NewThemeOpenBox_InfoTTF1", "来到　　　　新物品　　个等你"),
+    ("NewThemeOpenBox_InfoTTF1", "来到　　　　　新物品　　　个等你"),
     ("NewThemeOpenBox_InfoTTF2", "难度　　　提升，奖励也更多啦！"),
     ("Common_jcBtn", "出发"),
     ("TrafficIndexDialog_i_go", "安检全部通过，出发吧！"),
@@ -131,7 +131,7 @@ TEXTS = [
     ("zajindan", "砸金蛋"),
     ("hitEgg", "点一个金蛋，砸开看看里面有什么"),
     ("boduyaoyaole", "摇一摇"),
-    ("shakeyourphone", "拿起手机用力摇一摇"),
+    ("shakeyourphone", "摇手柄，或按住鼠标快速来回晃，或按S键"),
     ("guaguaka", "刮刮卡"),
     ("guaguale", "用手指刮开涂层"),
     ("mofaball", "魔法球"),

@@ -82,21 +82,43 @@ void checkTexts(ContentData& data) {
         if (n > most)
             data.problem(file, "key " + key, std::to_string(n) + " characters where " + std::to_string(most) + " fit");
     }
-    // Labels with child values centred at fixed shares of their width need blanks there
-    // (counted in characters: the texts are CJK, every character one em wide).
-    const std::vector<std::pair<std::string, std::vector<double>>> gaps = {
-        {"PassEvaluationDialog_Time", {0.73}}, {"FindHiddenMissionBox_InfoTTF1", {0.465, 0.84}},
-        {"FindHiddenMissionBox_InfoTTF2", {0.295, 0.70}}, {"FindHiddenMissionBox_InfoTTF3", {0.38}},
-        {"NewThemeOpenBox_InfoTTF1", {0.30, 0.70}}, {"NewThemeOpenBox_InfoTTF2", {0.23}}};
-    for (const auto& [key, shares] : gaps) {
+    // Labels with child values centred at fixed shares of their width need blanks there, as
+    // wide as the value drawn over them (counted in characters: the texts are CJK, every
+    // character one em wide; a value's width is in ems of the label's font: a theme name of
+    // up to four characters, "100%", a percentage, a prize picture, a count). A value that
+    // would run over a character, or past either end, is a problem.
+    struct Gap {
+        double share;
+        double ems;
+    };
+    const std::vector<std::pair<std::string, std::vector<Gap>>> gaps = {
+        {"PassEvaluationDialog_Time", {{0.73, 0}}},
+        {"FindHiddenMissionBox_InfoTTF1", {{0.465, 4}, {0.84, 3}}},
+        {"FindHiddenMissionBox_InfoTTF2", {{0.295, 2.5}, {0.70, 1.6}}},
+        {"FindHiddenMissionBox_InfoTTF3", {{0.38, 2.1}}},
+        {"NewThemeOpenBox_InfoTTF1", {{0.30, 4}, {0.70, 1.6}}},
+        {"NewThemeOpenBox_InfoTTF2", {{0.23, 1.9}}}};
+    for (const auto& [key, places] : gaps) {
         auto it = lang.find(key);
         if (it == lang.end()) continue;
         std::vector<char32_t> chars = utf8Characters(it->second);
-        for (double share : shares) {
-            std::size_t at = static_cast<std::size_t>(share * chars.size());
-            if (at >= chars.size() || (chars[at] != U' ' && chars[at] != U'\u3000'))
-                data.problem(file, "key " + key, "no blank at " + std::to_string(int(share * 100 + 0.5)) +
-                                                     " % of the text, where a value is drawn over it");
+        const double n = static_cast<double>(chars.size());
+        auto blank = [](char32_t c) { return c == U' ' || c == U'\u3000'; };
+        for (const Gap& gap : places) {
+            const double centre = gap.share * n;
+            const double lo = centre - gap.ems / 2;
+            const double hi = centre + gap.ems / 2;
+            bool fits = lo >= 0 && hi <= n;
+            for (std::size_t i = 0; fits && i < chars.size(); ++i) {
+                const double overlap = std::min(hi, i + 1.0) - std::max(lo, static_cast<double>(i));
+                if (overlap > 0.05 && !blank(chars[i])) fits = false;
+            }
+            // A value of no width still needs the character under its centre blank.
+            const std::size_t at = static_cast<std::size_t>(centre);
+            if (gap.ems == 0) fits = at < chars.size() && blank(chars[at]);
+            if (!fits)
+                data.problem(file, "key " + key, "no blank at " + std::to_string(int(gap.share * 100 + 0.5)) +
+                                                     " % of the text wide enough for the value drawn over it");
         }
     }
     for (const auto& word : rewardWords(data)) {
@@ -415,6 +437,11 @@ void checkAssets(ContentData& data) {
         bool id3 = bytes->compare(0, 3, "ID3") == 0;
         bool frame = uint8_t((*bytes)[0]) == 0xFF && (uint8_t((*bytes)[1]) & 0xE0) == 0xE0;
         if (!id3 && !frame) data.problem(path, "", "not an MP3 file");
+    }
+    checkFiles(data, videoFiles(), "video");
+    for (const auto& path : videoFiles()) {
+        auto bytes = data.read(path);
+        if (bytes && (bytes->size() < 12 || bytes->compare(4, 4, "ftyp") != 0)) data.problem(path, "", "not an MP4 file");
     }
     checkFonts(data);
     checkPictures(data);

@@ -65,6 +65,11 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& textKeys() 
     return keys;
 }
 
+const std::vector<std::string>& videoFiles() {
+    static const std::vector<std::string> files = {"guidevideo.mp4"};
+    return files;
+}
+
 const std::vector<std::string>& soundFiles() {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> f = {"sound/find.mp3", "sound/game_lose.mp3", "sound/game_win.mp3", "sound/start.mp3"};
@@ -204,6 +209,13 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& pictureGrou
              "blocks/Bgs/theme18/18_01.png", "blocks/Bgs/theme19/19_06.png", "blocks/Bgs/theme19/19_03.png",
              "blocks/Bgs/theme20/20_02.png", "blocks/Bgs/theme20/1.png", "blocks/Bgs/theme20/sun.png"},
             numbered("blocks/Bgs/theme20/", 2, 10, ".png")})},
+        {"world map stations", joined({
+            numbered("blocks/beginAndEnd", 1, 3, ".png"), numbered("blocks/missionOpen", 1, 3, ".png"),
+            numbered("blocks/littlemissionOpen", 1, 3, ".png"), numbered("blocks/missionGift_", 1, 3, ".png"),
+            numbered("blocks/traffic", 1, 3, ".png"), numbered("blocks/trafficPass", 1, 3, ".png"),
+            numbered("blocks/trafficTool", 1, 3, ".png"), numbered("blocks/theme", 1, 3, ".png"),
+            numbered("blocks/hideCloseDoor", 1, 4, ".png"), numbered("blocks/hideOpenDoor", 1, 4, ".png"),
+            numbered("blocks/hideConstruction", 0, 5, ".png"), numbered("blocks/bg", 1, 20, ".png")})},
     };
     return groups;
 }

@@ -19,6 +19,8 @@ struct SceneUse {
 // Text key -> placeholders its text must hold.
 const std::vector<std::pair<std::string, std::vector<std::string>>>& textKeys();
 const std::vector<std::string>& soundFiles();
+// Videos the host plays for the game.
+const std::vector<std::string>& videoFiles();
 // Screen -> pictures it loads by file name.
 const std::vector<std::pair<std::string, std::vector<std::string>>>& pictureGroups();
 // Sheet -> frames the code looks up in it.

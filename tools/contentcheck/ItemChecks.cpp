@@ -9,12 +9,13 @@
 #include "Pools.h"
 #include "data/GuanKa.h"
 #include "data/T_String.h"
+#include "round/SpecialItems.h"
 
 namespace {
 
 const std::string kFile = "db/item.table";
 // Pictures with a role in the round that only works for a special category.
-const std::set<std::string> kSpecialIds = {"1", "2", "4", "5", "6", "8", "9", "12", "13", "14", "15", "16", "18", "19"};
+const std::set<std::string> kSpecialIds(std::begin(SpecialItems::ALL), std::end(SpecialItems::ALL));
 const std::set<std::string> kSpecialCatys = {"hao", "huai", "special"};
 
 }  // namespace
@@ -71,7 +72,7 @@ void checkItems(ContentData& data) {
             if (!themeId.empty() || number || !cell(row, "is_contraband").empty() || !cell(row, "is_security").empty())
                 data.problem(kFile, where, "special picture must not be a theme, number, contraband or security item");
         }
-        if ((id == "3" || id == "17" || id == "18") && width != height)
+        if (SpecialItems::isNeverRotated(id) && width != height)
             data.problem(kFile, where, "never-rotated picture should be square");
         const std::string& contraband = cell(row, "is_contraband");
         bool isContraband = !contraband.empty() && contraband != "0";
@@ -105,6 +106,8 @@ void checkItems(ContentData& data) {
     for (const auto& [id, row] : data.table("d")) {
         if (id.empty() || !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }))
             data.problem(dFile, "row " + id, "id must be a number (the rank is id - 1)");
+        else if (id.size() > 4 || std::stoi(id) < 1 || std::stoi(id) > 1000)
+            data.problem(dFile, "row " + id, "id outside 1-1000");
         for (const auto& name : splitNames(cell(row, "name"))) {
             if (name.empty() || name.front() == ' ' || name.back() == ' ')
                 data.problem(dFile, "row " + id, "name \"" + name + "\" is empty or has spaces");

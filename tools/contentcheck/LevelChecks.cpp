@@ -27,6 +27,20 @@ const std::map<std::string, std::array<int, 4>> kSignBoards = {
     {"9", {217, 109, 254, 225}}, {"10", {24, 139, 326, 230}}};
 // One board screen is 40 x 17 cells; five passes fill most of it.
 constexpr double kCellsPerScreen = 40 * 17;
+
+// The largest weight a draw may have: sums of many stay far inside an int.
+constexpr long long kMaxWeight = 1000000;
+
+// Sane ranges of the level numbers the round does arithmetic with.
+struct Range {
+    const char* column;
+    long long lo, hi;
+};
+constexpr Range kLevelRanges[] = {
+    {"seconds", 1, 3600},        {"targettotal", 1, 1000},      {"wujiannumber", 1, 10000},
+    {"star1", 0, 1000000},       {"star2", 0, 1000000},         {"star3", 0, 1000000},
+    {"needKey", 0, 99},          {"needGold", 0, 100000000},    {"theme_product_parameter", 0, 10000},
+};
 constexpr double kFillShare = 0.8;
 
 struct Level {
@@ -114,15 +128,16 @@ private:
         }
         const std::string& randgift = cell(row, "randgift");
         if (!randgift.empty() && level.mode != "gift") {
-            int total = 0;
+            long long total = 0;  // wide: the weights come from the table as they stand
             for (const auto& piece : T_String::split(randgift, ',')) {
                 std::vector<std::string> parts = T_String::split(piece, ':');
                 if (parts.size() != 3 || parts[0].empty() || !isNumber(parts[1]) || !isNumber(parts[2])) {
                     problem(level.id, "randgift piece \"" + piece + "\" is not type:count:weight");
                     continue;
                 }
-                if (std::atoi(parts[2].c_str()) <= 0) problem(level.id, "randgift piece \"" + piece + "\" has no weight");
-                total += std::atoi(parts[2].c_str());
+                const long long weight = std::strtoll(parts[2].c_str(), nullptr, 10);
+                if (weight <= 0) problem(level.id, "randgift piece \"" + piece + "\" has no weight");
+                total += weight;
             }
             if (total != 1000) problem(level.id, "randgift weights add up to " + std::to_string(total) + ", not 1000");
         }
@@ -171,6 +186,13 @@ private:
         int total = cellNumber(row, "targettotal");
         int pieces = cellNumber(row, "wujiannumber");
         if (seconds <= 0) problem(id, "seconds must be above 0");
+        for (const auto& range : kLevelRanges) {
+            if (!row.count(range.column) || cell(row, range.column).empty()) continue;
+            const long long v = std::strtoll(cell(row, range.column).c_str(), nullptr, 10);
+            if (v < range.lo || v > range.hi)
+                problem(id, std::string(range.column) + " " + cell(row, range.column) + " outside " +
+                                std::to_string(range.lo) + "-" + std::to_string(range.hi));
+        }
         if (total < 1) problem(id, "targettotal must be at least 1");
         for (const char* column : {"product_property_parameter", "product_property_number_parameter"}) {
             int v = cellNumber(row, column);
@@ -185,11 +207,13 @@ private:
         }
         if (number < 1 || number > 3) problem(id, "targetnumber must be 1-3 (there are three slots)");
         if (pieces < 1) problem(id, "wujiannumber must be at least 1");
-        int total_weight = 0;
+        long long total_weight = 0;  // wide: weights near the int limit must not wrap
         for (const auto& [caty, weight] : level.gailv) {
             if (caty.empty() || caty.find(' ') != std::string::npos)
                 problem(id, "gailv category \"" + caty + "\" (no spaces in colon lists)");
             if (weight < 0) problem(id, "gailv weight of " + caty + " below 0");
+            if (weight > kMaxWeight)
+                problem(id, "gailv weight of " + caty + " above " + std::to_string(kMaxWeight));
             if (weight > 0) {
                 total_weight += weight;
                 if (!poolFilled(caty, level)) problem(id, "gailv draws \"" + caty + "\" but that pool is empty");
@@ -343,7 +367,7 @@ void checkThemes(ContentData& data) {
     std::set<std::string> trafficThemes;
     for (const auto& [id, row] : levels)
         if (cell(row, "caty") == "trans") trafficThemes.insert(cell(row, "theme"));
-    int bgx = 0;
+    long long bgx = 0;  // wide: widths are summed as they stand
     for (int t = 1; t <= 20; ++t) {
         const std::string id = std::to_string(t);
         auto it = themes.find(id);

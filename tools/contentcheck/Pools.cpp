@@ -1,5 +1,8 @@
 #include "Pools.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -8,6 +11,15 @@
 std::vector<std::string> splitNames(const std::string& text) {
     return text.empty() ? std::vector<std::string>{} : T_String::split(text, ',');
 }
+
+namespace {
+// A rank is the "d" row's id - 1, worked out wide and kept to the int range:
+// the ids are checked for their range separately.
+int rankOf(const std::string& id) {
+    const long long rank = std::strtoll(id.c_str(), nullptr, 10) - 1;
+    return static_cast<int>(std::clamp<long long>(rank, INT_MIN, INT_MAX));
+}
+}  // namespace
 
 ItemPools buildPools(ContentData& data) {
     ItemPools pools;
@@ -24,7 +36,7 @@ ItemPools buildPools(ContentData& data) {
         if (!contraband.empty() && contraband != "0") pools.contraband.push_back(id);
     }
     for (const auto& [id, row] : data.table("d"))
-        for (const std::string& name : splitNames(cell(row, "name"))) pools.ranks[name] = std::atoi(id.c_str()) - 1;
+        for (const std::string& name : splitNames(cell(row, "name"))) pools.ranks[name] = rankOf(id);
     return pools;
 }
 

@@ -20,24 +20,22 @@ bool BaseComponent::init() { return initWithColor(eng::Color4B(0, 0, 0, 0)); }
 bool BaseComponent::initWithColor(const eng::Color4B& color) {
     if (!eng::LayerColor::initWithColor(color)) return false;
     touchTarget = nullptr;
-    targetClaimed = false;
+    gate.reset();
     winSize = eng::Director::getInstance()->getWinSize();
     return true;
 }
 
 bool BaseComponent::touchBegan(eng::Touch* touch) {
-    targetClaimed = touchTarget ? touchTarget->touchBegan(touch) : false;
-    return targetClaimed;
+    gate.reset();
+    return gate.take(touch) && gate.offer(touchTarget, touch);
 }
 
 void BaseComponent::touchMoved(eng::Touch* touch) {
-    if (targetClaimed && touchTarget) touchTarget->touchMoved(touch);
+    if (gate.follows(touch)) gate.forwardMove(touchTarget, touch);
 }
 
 void BaseComponent::touchEnded(eng::Touch* touch) {
-    if (!targetClaimed) return;
-    targetClaimed = false;
-    if (touchTarget) touchTarget->touchEnded(touch);
+    if (gate.release(touch)) gate.forwardEnd(touchTarget, touch);
 }
 
 void BaseComponent::touchCancelled(eng::Touch* touch) { touchEnded(touch); }

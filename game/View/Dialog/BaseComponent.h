@@ -2,6 +2,7 @@
 // A part of a composed dialog. It does not register for touches itself: the
 // dialog that holds it asks it, and it passes touches on to its own target.
 
+#include "View/Dialog/DialogTouchGate.h"
 #include "engine/core/Layer.h"
 
 class BaseComponent : public eng::LayerColor {
@@ -24,5 +25,7 @@ public:
 protected:
     eng::Size winSize;
     eng::Layer* touchTarget = nullptr;  // not owned
-    bool targetClaimed = false;
+    // Only the dialog's followed finger reaches a component; the gate hands
+    // it to the target.
+    DialogTouchGate gate;
 };

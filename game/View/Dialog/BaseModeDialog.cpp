@@ -33,7 +33,7 @@ bool BaseModeDialog::init() { return initWithColor(eng::Color4B(0, 0, 0, 0)); }
 bool BaseModeDialog::initWithColor(const eng::Color4B& color) {
     if (!eng::LayerColor::initWithColor(color)) return false;
     touchTarget = nullptr;
-    targetClaimed = false;
+    gate.reset();
     winSize = eng::Director::getInstance()->getWinSize();
     addDialogShade(this);
     setTouchEnabled(true);
@@ -42,10 +42,13 @@ bool BaseModeDialog::initWithColor(const eng::Color4B& color) {
 
 void BaseModeDialog::onEnter() {
     eng::LayerColor::onEnter();
-    touchInProgress = false;
+    gate.reset();
 }
 
-void BaseModeDialog::onExit() { eng::LayerColor::onExit(); }
+void BaseModeDialog::onExit() {
+    gate.reset();
+    eng::LayerColor::onExit();
+}
 
 void BaseModeDialog::registerWithTouchDispatcher() {
     registeredPriority = takeTouchPriority();
@@ -53,23 +56,17 @@ void BaseModeDialog::registerWithTouchDispatcher() {
 }
 
 bool BaseModeDialog::touchBegan(eng::Touch* touch) {
-    // One finger at a time: a second one is eaten without reaching the buttons.
-    if (touchInProgress) return true;
-    touchInProgress = true;
-    if (touchTarget) targetClaimed = touchTarget->touchBegan(touch);
+    // Every touch is swallowed; a second finger is eaten without reaching the buttons.
+    if (gate.take(touch)) gate.offer(touchTarget, touch);
     return true;
 }
 
 void BaseModeDialog::touchMoved(eng::Touch* touch) {
-    if (targetClaimed && touchTarget) touchTarget->touchMoved(touch);
+    if (gate.follows(touch)) gate.forwardMove(touchTarget, touch);
 }
 
 void BaseModeDialog::touchEnded(eng::Touch* touch) {
-    touchInProgress = false;
-    if (targetClaimed) {
-        targetClaimed = false;
-        if (touchTarget) touchTarget->touchEnded(touch);
-    }
+    if (gate.release(touch)) gate.forwardEnd(touchTarget, touch);
 }
 
 // A cancelled press still counts as a release, so the button acts.

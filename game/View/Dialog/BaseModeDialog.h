@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "View/Dialog/DialogTouchGate.h"
 #include "engine/core/Layer.h"
 
 class BaseModeDialog : public eng::LayerColor {
@@ -50,8 +51,8 @@ public:
 protected:
     eng::Layer* touchTarget = nullptr;
     eng::Size winSize;
-    bool targetClaimed = false;
-    bool touchInProgress = false;
+    // One finger at a time, handed to the touch target.
+    DialogTouchGate gate;
     int registeredPriority = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "View/Dialog/ConditionHintDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "View/Dialog/DialogPictures.h"
 #include "app/AudioHelper.h"
@@ -8,14 +9,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
+#include "round/SoundEffects.h"
 
 float ConditionHintDialog::ONE_SECOND = 0.75f;
 float ConditionHintDialog::TWO_SECOND = 2.0f;
 float ConditionHintDialog::THREE_SECOND = 4.2f;
 
 namespace {
-constexpr int TEXTS_SOUND = 5;
-constexpr int COUNTDOWN_SOUND = 10;
 }  // namespace
 
 ConditionHintDialog* ConditionHintDialog::create() {
@@ -29,13 +29,13 @@ ConditionHintDialog* ConditionHintDialog::create() {
 }
 
 ConditionHintDialog::ConditionHintDialog() {
-    AudioHelper::preloadEffect(TEXTS_SOUND);
-    AudioHelper::preloadEffect(COUNTDOWN_SOUND);
+    AudioHelper::preloadEffect(SoundEffects::HINT_TEXTS);
+    AudioHelper::preloadEffect(SoundEffects::COUNTDOWN);
 }
 
 ConditionHintDialog::~ConditionHintDialog() {
-    AudioHelper::unloadEffect(TEXTS_SOUND);
-    AudioHelper::unloadEffect(COUNTDOWN_SOUND);
+    AudioHelper::unloadEffect(SoundEffects::HINT_TEXTS);
+    AudioHelper::unloadEffect(SoundEffects::COUNTDOWN);
     removeAllChildrenWithCleanup(true);
 }
 
@@ -57,7 +57,11 @@ void ConditionHintDialog::init_() {
     picture->setPosition(0, 0);
     picture->setOpacity(0);
     hintNode->addChild(picture, 10);
+    panel = picture;
     picture->runAction(eng::FadeTo::create(0.35f, 255));
+    // The texts pop in with the panel: a blank panel for most of a second
+    // would only hide the board.
+    addTexts();
 
     hintNode->setScale(0);
     hintNode->runAction(eng::Sequence::create(
@@ -75,8 +79,7 @@ eng::Vec2 ConditionHintDialog::textPosition(std::size_t i, std::size_t n) {
     return eng::Vec2(0, heights[std::min<std::size_t>(n, 3) - 1][i]);
 }
 
-void ConditionHintDialog::addWenZi() {
-    AudioHelper::playEffect(TEXTS_SOUND, false);
+void ConditionHintDialog::addTexts() {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         eng::LabelTTF* label = eng::LabelTTF::create(texts[i], "fonts/cartoon.ttf", 30, eng::Size(475, 40),
                                                      eng::TextAlignment::Center);
@@ -86,6 +89,10 @@ void ConditionHintDialog::addWenZi() {
         label->setPosition(textPosition(i, texts.size()));
         hintNode->addChild(label, 50);
     }
+}
+
+void ConditionHintDialog::addWenZi() {
+    AudioHelper::playEffect(SoundEffects::HINT_TEXTS, false);
 
     if (duration >= THREE_SECOND) {
         countdownValue = 3;
@@ -106,6 +113,17 @@ void ConditionHintDialog::addWenZi() {
         eng::CallFunc::create(this, callfunc_selector(ConditionHintDialog::playedEnd)), nullptr));
 }
 
+bool ConditionHintDialog::coversPoint(const eng::Vec2& worldPoint) const {
+    if (!panel || !isVisible()) return false;
+    eng::AffineTransform toWorld = panel->nodeToWorldTransform();
+    // Scaled to nothing (before it pops in, after it shrinks away): not there.
+    float det = toWorld.a * toWorld.d - toWorld.b * toWorld.c;
+    if (std::fabs(det) < 1e-6f) return false;
+    eng::Vec2 local = toWorld.inverted().apply(worldPoint);
+    const eng::Size& size = panel->getContentSize();
+    return eng::Rect(0, 0, size.width, size.height).containsPoint(local);
+}
+
 void ConditionHintDialog::updateLeftTime() {
     eng::Sprite* digit = dialogPicture("FindCore/leftime" + std::to_string(countdownValue) + ".png");
     digit->setScale(0);
@@ -124,12 +142,13 @@ void ConditionHintDialog::updateLeftTimeOnComplete(eng::Node* node) {
     if (node) node->removeFromParentAndCleanup(true);
 }
 
-void ConditionHintDialog::playAudioEffect() { AudioHelper::playEffect(COUNTDOWN_SOUND, false); }
+void ConditionHintDialog::playAudioEffect() { AudioHelper::playEffect(SoundEffects::COUNTDOWN, false); }
 
 void ConditionHintDialog::playedEnd() {
     retain();
     removeAllChildrenWithCleanup(true);
     hintNode = nullptr;
+    panel = nullptr;
     removeFromParentAndCleanup(true);
     release();
 }

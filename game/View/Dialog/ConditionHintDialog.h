@@ -24,6 +24,7 @@ public:
     void initialize(const std::vector<std::string>& texts, float duration, bool flagA = false, bool flagB = false,
                     bool flagC = false);
 
+    // After the pop-in: the texts' sound and, for the long hint, the countdown.
     void addWenZi();
     void updateLeftTime();
     void updateLeftTimeOnComplete(eng::Node* node);
@@ -31,15 +32,20 @@ public:
     void playedEnd();
 
     eng::Node* getHintNode() const { return hintNode; }
+    // True while the hint's panel is on screen and covers this point (world
+    // space): what lies under it cannot be seen.
+    bool coversPoint(const eng::Vec2& worldPoint) const;
     int getCountdownValue() const { return countdownValue; }
     // Where the i-th of n texts stands in the hint.
     static eng::Vec2 textPosition(std::size_t i, std::size_t n);
 
 private:
+    void addTexts();
     void init_();
 
     eng::Size winSize;
     eng::Node* hintNode = nullptr;  // a child
+    eng::Node* panel = nullptr;     // a child of hintNode
     int countdownValue = 0;
     std::vector<std::string> texts;
     float duration = 0;

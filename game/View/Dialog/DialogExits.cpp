@@ -1,8 +1,14 @@
 #include "View/Dialog/DialogExits.h"
 
-#include "View/FindCore/FindScene.h"
+#include "View/Dialog/LifeUpingDialog.h"
+#include "View/Dialog/ShopDialog.h"
+#include "View/Scene/LoadingScene.h"
+#include "View/Scene/MapAfterRound.h"
+#include "data/GuanKa.h"
+#include "data/Item.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "round/NormalFind.h"
 
 namespace {
 
@@ -16,26 +22,53 @@ void endRun(const char* where) {
 namespace DialogExits {
 
 void toMap(bool showNextLevel, bool afterWin) {
-    eng::log("dialog exit: to the map (show next level %d, after a win %d)", showNextLevel ? 1 : 0, afterWin ? 1 : 0);
-    endRun("the world map");
+    LoadingScene* loading = LoadingScene::create();
+    loading->initMapScene(showNextLevel, afterWin);
+    eng::Director::getInstance()->replaceScene(loading);
 }
 
 void playAgain(const std::string& levelId) {
-    // Straight into the round until the loading screen stands between.
-    if (FindScene* round = FindScene::sceneForLevel(levelId)) {
-        eng::Director::getInstance()->replaceScene(round);
+    GuanKa* level = GuanKa::getone(levelId);
+    if (!level) {
+        eng::log("dialog exit: level %s cannot be played again", levelId.c_str());
+        toMap(false, false);
         return;
     }
-    eng::log("dialog exit: level %s cannot be played again", levelId.c_str());
-    endRun("the world map");
+    Item::merge_Item(level->theme);
+    auto* round = new NormalFind(level, eng::Director::getInstance()->getWinSize().width);
+    LoadingScene* loading = LoadingScene::create();
+    loading->initFindScene(levelId, false, round);
+    eng::Director::getInstance()->replaceScene(loading);
 }
 
-void openLivesDialog(eng::Node*, eng::Ref*, eng::SEL_CallFunc) { endRun("the lives dialog"); }
+void startRound(const std::string& levelId, NormalFind* round) {
+    LoadingScene* loading = LoadingScene::create();
+    loading->initFindScene(levelId, false, round);
+    eng::Director::getInstance()->replaceScene(loading);
+}
+
+void openLivesDialog(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback) {
+    LifeUpingDialog* dialog = LifeUpingDialog::create();
+    if (!parent || !dialog) return;
+    dialog->initialize(target, callback);
+    parent->addChild(dialog, 100);
+}
+
+void openShop(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback, bool hideTitle) {
+    ShopDialog* shop = ShopDialog::create();
+    if (!parent || !shop) return;
+    shop->initialize(target, callback, hideTitle);
+    parent->addChild(shop, 100);
+}
 
 void toMapDirectly() { endRun("the world map"); }
 
-// The app must not quit on its own after the logo: without a start menu the
-// white screen stays until the player closes the window.
-void toStartMenu() { eng::log("dialog exit: the start menu is not part of this build"); }
+void toMapAfterRound(const MapAfterRound& after) {
+    eng::log("dialog exit: to the map, then %s for level %s", after.operationName(), after.levelId.c_str());
+    endRun("the world map");
+}
+
+// No map, no remembered zoom to forget.
+void resetMapScale() { eng::log("dialog exit: the world map's zoom is not part of this build"); }
 
 }  // namespace DialogExits

@@ -1,8 +1,8 @@
 #pragma once
-// Where the dialogs lead when they leave the round. The map, the loading
-// screen, the lives dialog and the start menu are separate screens; until a
-// screen exists its exit ends the run cleanly with a log line saying so, so a
-// round started straight from the command line finishes instead of hanging.
+// Where the dialogs lead: the round and the map through the loading screen,
+// the lives dialog and the shop over the screen that asks. Until a screen
+// exists its exit ends the run cleanly with a log line saying so, so a round
+// started straight from the command line finishes instead of hanging.
 
 #include <string>
 
@@ -11,19 +11,30 @@
 namespace eng {
 class Node;
 }
+class NormalFind;
+
+struct MapAfterRound;
 
 namespace DialogExits {
 
 // Back to the world map through the loading screen.
 void toMap(bool showNextLevel, bool afterWin);
-// A fresh round of the same level.
+// A fresh round of the same level, through the loading screen.
 void playAgain(const std::string& levelId);
-// The lives dialog over `parent`, calling back when it closes.
+// Into the round of `levelId` with the round model already built (the entry
+// dialogs' OK), through the loading screen; the round screen takes the model over.
+void startRound(const std::string& levelId, NormalFind* round);
+// The lives dialog over `parent` (z-order 100), calling back when it closes.
 void openLivesDialog(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback);
+// The shop over `parent` (z-order 100), calling back when it closes; the
+// title bar says gold is short unless `hideTitle`.
+void openShop(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback, bool hideTitle);
 // Straight to the world map (after the lives dialog).
 void toMapDirectly();
-// The start menu, after the logo (white fade of 0.5 s); without one the
-// logo's white screen stays.
-void toStartMenu();
+// The rebuilt world map at the end of the loading screen, with what it is to
+// show after the round.
+void toMapAfterRound(const MapAfterRound& after);
+// The world map's remembered zoom back to 1.0 (after a data reset).
+void resetMapScale();
 
 }  // namespace DialogExits

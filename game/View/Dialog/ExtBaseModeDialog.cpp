@@ -40,8 +40,17 @@ bool ExtBaseModeDialog::initWithColor(const eng::Color4B& color) {
     return true;
 }
 
-void ExtBaseModeDialog::onEnter() { BaseComponent::onEnter(); }
-void ExtBaseModeDialog::onExit() { BaseComponent::onExit(); }
+void ExtBaseModeDialog::onEnter() {
+    BaseComponent::onEnter();
+    dialogGate.reset();
+    childClaimed = false;
+}
+
+void ExtBaseModeDialog::onExit() {
+    dialogGate.reset();
+    childClaimed = false;
+    BaseComponent::onExit();
+}
 void ExtBaseModeDialog::onExitTransitionDidStart() { BaseComponent::onExitTransitionDidStart(); }
 
 void ExtBaseModeDialog::registerWithTouchDispatcher() {
@@ -53,8 +62,7 @@ bool ExtBaseModeDialog::getIsMenuTypeByNode(eng::Node* node) { return node && no
 bool ExtBaseModeDialog::getIsLayerTypeByNode(eng::Node* node) { return node && node->getTag() == LAYER_TYPE_TAG; }
 
 bool ExtBaseModeDialog::touchBegan(eng::Touch* touch) {
-    if (touchInProgress) return true;
-    touchInProgress = true;
+    if (!dialogGate.take(touch)) return true;
     childClaimed = false;
     if (!touchContainer) return true;
     // Topmost (last added) first: what lies on top gets the first chance.
@@ -88,11 +96,13 @@ void ExtBaseModeDialog::eachTouchLayerChaild(eng::Touch* touch, int phase) {
     }
 }
 
-void ExtBaseModeDialog::touchMoved(eng::Touch* touch) { eachTouchLayerChaild(touch, 0); }
+void ExtBaseModeDialog::touchMoved(eng::Touch* touch) {
+    if (dialogGate.follows(touch)) eachTouchLayerChaild(touch, 0);
+}
 
 void ExtBaseModeDialog::touchEnded(eng::Touch* touch) {
+    if (!dialogGate.release(touch)) return;
     eachTouchLayerChaild(touch, 1);
-    touchInProgress = false;
     childClaimed = false;
 }
 

@@ -41,6 +41,7 @@ protected:
     eng::RefPtr<eng::Layer> touchContainer;
     int claimedChildIndex = -1;
     bool childClaimed = false;
-    bool touchInProgress = false;
+    // One finger at a time (the component gate of the base class is not used).
+    DialogTouchGate dialogGate;
     int registeredPriority = 0;
 };

@@ -3,10 +3,10 @@
 #include "app/AudioHelper.h"
 #include "engine/core/Actions.h"
 #include "engine/widgets/LabelTTF.h"
+#include "round/SoundEffects.h"
 
 namespace {
 
-constexpr int CLICK_SOUND = 2;
 const char* const BUTTON_FONT = "fonts/cartoon.ttf";
 
 eng::FiniteTimeAction* scaleTo(float duration, float scale) { return eng::ScaleTo::create(duration, scale); }
@@ -112,7 +112,7 @@ void ExtMenuItemImage::runEasingScaleAction() {
 }
 
 void ExtMenuItemImage::selected() {
-    if (soundEnabled) AudioHelper::playEffect(CLICK_SOUND, false);
+    if (soundEnabled) AudioHelper::playEffect(SoundEffects::BUTTON_CLICK, false);
     eng::MenuItemImage::selected();
     stopAllActions();
     if (!animated) return;

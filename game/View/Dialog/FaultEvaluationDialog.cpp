@@ -18,12 +18,12 @@
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "player/UserData.h"
+#include "round/SoundEffects.h"
 
 int FaultEvaluationDialog::num = 0;
 
 namespace {
 
-constexpr int OPEN_SOUND = 3;
 constexpr int LOSE_MUSIC = 4;
 const std::string FOLDER = "sbResources/faultEvaluationDialog/";
 const eng::Color3B DARK_TEXT(51, 51, 51);
@@ -42,11 +42,11 @@ FaultEvaluationDialog* FaultEvaluationDialog::create() {
 
 FaultEvaluationDialog::FaultEvaluationDialog() {
     AudioHelper::preloadBgMusic(LOSE_MUSIC);
-    AudioHelper::preloadEffect(OPEN_SOUND);
+    AudioHelper::preloadEffect(SoundEffects::DIALOG_OPEN);
 }
 
 FaultEvaluationDialog::~FaultEvaluationDialog() {
-    AudioHelper::unloadEffect(OPEN_SOUND);
+    AudioHelper::unloadEffect(SoundEffects::DIALOG_OPEN);
     auto& frames = eng::SpriteFrameCache::getInstance();
     for (const char* sheet : {"sbResources/SisterCry/jiejieku.plist", "sbResources/SisterSad/jiejielei.plist",
                               "sbResources/taoxinposui/taoxinposui.plist"}) {
@@ -139,7 +139,7 @@ void FaultEvaluationDialog::initialize(const std::vector<std::string>& texts, co
     }
 
     rootNode->addChild(bgSprite, 0, PANEL_TAG);
-    AudioHelper::playEffect(OPEN_SOUND, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     rootNode->runAction(dialogEntrance(eng::Vec2(0, 60), eng::Vec2(0, 0), this,
                                        callfunc_selector(FaultEvaluationDialog::showMenuChaildDisplay),
                                        callfunc_selector(FaultEvaluationDialog::playerOneGirl)));
@@ -222,9 +222,9 @@ void FaultEvaluationDialog::removeFromParentT() {
 void FaultEvaluationDialog::removeFromParentT2() {
     AudioHelper::stopBgMusic(false);
     if (UserData::sharedUserData()->getAttrValue(UserData::LIFE) < 1) {
-        // The lives dialog outlives this one, so its close leads to the map
-        // by itself rather than through this dialog.
-        DialogExits::openLivesDialog(getParent(), nullptr, nullptr);
+        // The lives dialog keeps this one alive as its call-back target, so
+        // closing it leads to the map after this dialog has left the screen.
+        DialogExits::openLivesDialog(getParent(), this, callfunc_selector(FaultEvaluationDialog::LifeUpingDialogCallBack));
     } else {
         GuanKa* failedLevel = currentLevel();
         DialogExits::playAgain(failedLevel ? failedLevel->id : Config::selectedGuankaId);

@@ -8,6 +8,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
+#include "round/SoundEffects.h"
 
 GameOverDialog* GameOverDialog::create() {
     auto* dialog = new GameOverDialog();
@@ -48,7 +49,7 @@ void GameOverDialog::initialize() {
     touchTarget = menu;
     addChild(panel, 1, PANEL_TAG);
 
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     panel->runAction(dialogEntrance(eng::Vec2(W / 2, 0.45f * H), eng::Vec2(W / 2, H / 2), this,
                                     callfunc_selector(GameOverDialog::showMenuChaildDisplay)));
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
+#include "round/SoundEffects.h"
 
 GamePausedDialog* GamePausedDialog::create() {
     auto* dialog = new GamePausedDialog();
@@ -71,7 +72,7 @@ void GamePausedDialog::initialize(const std::vector<std::string>& lines) {
     touchTarget = menu;
 
     addChild(panel, 1, PANEL_TAG);
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     panel->runAction(dialogEntrance(eng::Vec2(W / 2, H * 300 / 480), eng::Vec2(W / 2, H / 2), this,
                                     callfunc_selector(GamePausedDialog::showMenuChaildDisplay)));
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
+#include "round/SoundEffects.h"
 
 namespace {
 const std::string FOLDER = "sbResources/IntroduceBox/";
@@ -73,7 +74,7 @@ void IntroduceBoxDialog::initialize(int kind) {
     panel->addChild(menu);
     touchTarget = menu;
 
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     panel->runAction(dialogEntrance(eng::Vec2(W / 2, 0.6f * H), eng::Vec2(W / 2, H / 2), this,
                                     callfunc_selector(IntroduceBoxDialog::showMenuChaildDisplay)));
 }

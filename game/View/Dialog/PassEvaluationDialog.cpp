@@ -18,14 +18,13 @@
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "player/UserData.h"
+#include "round/SoundEffects.h"
 
 int PassEvaluationDialog::num = 0;
 
 namespace {
 
-constexpr int STAR_SOUNDS[3] = {13, 14, 15};
-constexpr int COIN_SOUND = 12;
-constexpr int OPEN_SOUND = 3;
+constexpr int STAR_SOUNDS[3] = {SoundEffects::GET_STAR_1, SoundEffects::GET_STAR_2, SoundEffects::GET_STAR_3};
 constexpr int WIN_MUSIC = 5;
 const char* const FOLDER = "sbResources/passEvaluationDialog/";
 
@@ -49,15 +48,15 @@ PassEvaluationDialog* PassEvaluationDialog::create() {
 
 PassEvaluationDialog::PassEvaluationDialog() {
     for (int sound : STAR_SOUNDS) AudioHelper::preloadEffect(sound);
-    AudioHelper::preloadEffect(COIN_SOUND);
-    AudioHelper::preloadEffect(OPEN_SOUND);
+    AudioHelper::preloadEffect(SoundEffects::GET_COIN);
+    AudioHelper::preloadEffect(SoundEffects::DIALOG_OPEN);
     AudioHelper::preloadBgMusic(WIN_MUSIC);
 }
 
 PassEvaluationDialog::~PassEvaluationDialog() {
     for (int sound : STAR_SOUNDS) AudioHelper::unloadEffect(sound);
-    AudioHelper::unloadEffect(COIN_SOUND);
-    AudioHelper::unloadEffect(OPEN_SOUND);
+    AudioHelper::unloadEffect(SoundEffects::GET_COIN);
+    AudioHelper::unloadEffect(SoundEffects::DIALOG_OPEN);
     auto& frames = eng::SpriteFrameCache::getInstance();
     for (const char* sheet : {"sbResources/tgpj/tgpjlz.plist", "sbResources/tgpj/jinbixuanzhuan.plist",
                               "sbResources/sisterScissorhands/sisterScissorhands.plist",
@@ -147,7 +146,7 @@ void PassEvaluationDialog::initialize(GuanKa* level_, int leftSeconds_) {
     touchTarget = menu;
 
     rootNode->addChild(bgSprite, 0, PANEL_TAG);
-    AudioHelper::playEffect(OPEN_SOUND, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     rootNode->runAction(dialogEntrance(eng::Vec2(0, H * 60 / 480), eng::Vec2(0, 0), this, nullptr));
     runAction(eng::Sequence::create(
         eng::DelayTime::create(0.4f),
@@ -191,7 +190,7 @@ void PassEvaluationDialog::playerStarAction() {
 }
 
 void PassEvaluationDialog::playerGoldAction() {
-    AudioHelper::playEffect(COIN_SOUND, false);
+    AudioHelper::playEffect(SoundEffects::GET_COIN, false);
     // One star shows its gold at once, two and three count it up in a second.
     const float duration = static_cast<float>(getStars() / 2);
     eng::Node* counter = eng::Node::create();

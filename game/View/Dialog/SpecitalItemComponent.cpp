@@ -13,6 +13,7 @@
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "player/UserData.h"
+#include "round/SoundEffects.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void SpecitalItemComponent::sanjiaoMenuClick(eng::Ref*) {
 }
 
 void SpecitalItemComponent::runactionShenZi(eng::Node*) {
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     canTouchRope = false;
     if (!rope) return;
     rope->stopAllActions();

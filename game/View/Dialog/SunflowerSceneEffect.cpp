@@ -5,6 +5,7 @@
 #include "app/texts/SceneFileFactory.h"
 #include "data/Config.h"
 #include "engine/widgets/Menu.h"
+#include "round/SoundEffects.h"
 
 SunflowerSceneEffect* SunflowerSceneEffect::create() {
     auto* dialog = new SunflowerSceneEffect();
@@ -21,7 +22,7 @@ SunflowerSceneEffect::~SunflowerSceneEffect() { Config::notShowTishi = false; }
 bool SunflowerSceneEffect::init() {
     Config::notShowTishi = true;
     if (!BaseModeDialog::init()) return false;
-    AudioHelper::playEffect(22, false);
+    AudioHelper::playEffect(SoundEffects::ITEM_SUNFLOWER, false);
     eng::Node* growing = SceneFileFactory::sharedSceneFileFactory()->createEffect(
         "Scenebook/Effect/Sunflower/mum.sbi", this, callfunc_selector(SunflowerSceneEffect::onSunflowerStartPlayOver));
     growing->setPositionX(0);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "View/Dialog/ConditionHintDialog.h"
+#include "View/Dialog/DialogExits.h"
 #include "View/Dialog/FaultEvaluationDialog.h"
 #include "View/Dialog/GamePausedDialog.h"
 #include "View/Dialog/IntroduceBoxDialog.h"
@@ -26,6 +27,7 @@
 #include "View/FindCore/FindThingsWorld.h"
 #include "View/FindCore/FindToolBarView.h"
 #include "View/FindCore/RoundEffectFile.h"
+#include "View/Scene/OldGuideLayer.h"
 #include "app/AudioHelper.h"
 #include "app/events/ComEventDispacher.h"
 #include "app/events/NotificationNames.h"
@@ -46,27 +48,16 @@
 #include "engine/core/TextureCache.h"
 #include "engine/core/Touch.h"
 #include "player/UserData.h"
+#include "round/FindRewards.h"
 #include "round/NormalFind.h"
+#include "round/SpecialItems.h"
+#include "round/SoundEffects.h"
 
 namespace {
-constexpr float DRAG_SLOP = 20;
-constexpr int RIGHT_SECONDS = 5;
-constexpr int WRONG_SECONDS = 8;
-constexpr int CLOCK_SECONDS = 15;
-constexpr int GOLD_PICTURE_GOLD = 5;
-constexpr int TIME_ITEM_SECONDS = 30;
 constexpr int PICKER_TAG = 555555;
 constexpr int PAGE_TURN_TAG = 505;
 constexpr float START_DELAY = 6.5f;
 
-constexpr int EFFECT_FOUND = 7;
-constexpr int EFFECT_COMBO = 8;
-constexpr int EFFECT_FAST = 6;
-constexpr int EFFECT_GOLD_PICTURE = 18;
-constexpr int EFFECT_CRACK = 25;
-constexpr int EFFECT_FAKE_ERROR = 23;
-constexpr int EFFECT_CLOCK_PICTURE = 27;
-constexpr int EFFECT_MAGIC = 29;
 
 struct EventBinding {
     EDataSaveType type;
@@ -133,7 +124,7 @@ FindLayer::~FindLayer() {
     ComEventDispacher* events = ComEventDispacher::getInstance();
     for (const EventBinding& b : eventBindings()) events->removeEventListener(this, b.type, b.handler);
     eng::NotificationCenter::getInstance().removeObserver(this, NOTIFY_JIHUODAOJU);
-    releasePicked();
+    if (effects) effects->setHost(nullptr);
     rightEffects->release();
     removeAllChildren();
     eng::TextureCache::getInstance().removeUnusedTextures();
@@ -154,9 +145,9 @@ bool FindLayer::init() {
     user->speedGrade = 0;
     setTouchEnabled(false);
     addBackground();
-    // The first-level tutorial builds the rest of the screen when it is done
-    // (event 31); until it is part of the game the round starts at once.
-    initliaze();
+    // The first-level tutorial builds the rest of the screen when it is done (event 31).
+    guideMode = OldGuideLayer::addOverFirstRound(this);
+    if (!guideMode) initliaze();
     return true;
 }
 
@@ -183,6 +174,10 @@ void FindLayer::initliaze() {
     addChild(world, 0);
     effects = FindCoreEffect::create();
     effects->setAnchorPoint(eng::Vec2(0, 0));
+    effects->setHost(this);
+    touchRoad.attach(this, world, effects);
+    // The belt carries a security board; the finger never drags it.
+    touchRoad.setDraggable(!round->isSecurityMode());
 
     topView = FindSceneTopView::create(round);
     topView->setAnchorPoint(eng::Vec2(0, 0));
@@ -252,7 +247,8 @@ void FindLayer::showItemIntroduce(eng::Node*, bool* isLeiFeng) {
 
 void FindLayer::setDragRect(float w) {
     setContentSize(eng::Size(w, static_cast<float>(static_cast<int>(screenSize.height * 380 / 480))));
-    dragRect = eng::Rect(0, 40, w, round->height + 50);
+    touchRoad.setTouchArea(eng::Rect(0, 40, w, round->height + 50));
+    touchRoad.setBoardWidth(w);
 }
 
 void FindLayer::resumeFirst() {
@@ -323,88 +319,40 @@ void FindLayer::registerWithTouchDispatcher() {
     eng::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
 }
 
-bool FindLayer::touchBegan(eng::Touch* touch) {
-    touchActive = true;
-    eng::Vec2 p = convertTouchToNodeSpace(touch);
-    if (!dragRect.containsPoint(p)) return false;
-    releasePicked();
-    for (eng::Ref* r : *world->getThingsArr()) {
-        auto* view = static_cast<FindThingsNode*>(r);
-        if (view->isVisible() && view->hitTestObject(touch)) {
-            // Held until the finger lifts: a bag may leave the belt meanwhile.
-            picked = view;
-            picked->retain();
-            break;
-        }
+void FindLayer::setTouchEnabled(bool enabled) {
+    if (!enabled) touchRoad.reset();
+    eng::Layer::setTouchEnabled(enabled);
+}
+
+void FindLayer::onExit() {
+    touchRoad.reset();
+    eng::Layer::onExit();
+}
+
+bool FindLayer::touchBegan(eng::Touch* touch) { return touchRoad.touchBegan(touch); }
+void FindLayer::touchMoved(eng::Touch* touch) { touchRoad.touchMoved(touch); }
+void FindLayer::touchEnded(eng::Touch* touch) { touchRoad.touchEnded(touch); }
+void FindLayer::touchCancelled(eng::Touch* touch) { touchRoad.touchCancelled(touch); }
+
+// A picture under the target hint cannot be seen: a tap there costs nothing
+// and finds nothing while the hint is on screen.
+bool FindLayer::boardPointHidden(const eng::Vec2& worldPoint) const {
+    for (eng::Node* child : getChildren()) {
+        auto* hint = dynamic_cast<ConditionHintDialog*>(child);
+        if (hint && hint->coversPoint(worldPoint)) return true;
     }
-    if (picked) picked->setScale(0.8f);
-    dragStartX = touch->getLocation().x;
-    lastX = dragStartX;
-    moved = false;
-    firstMove = true;
-    return true;
+    return false;
 }
 
-void FindLayer::touchMoved(eng::Touch* touch) {
-    eng::Vec2 p = convertTouchToNodeSpace(touch);
-    if (!dragRect.containsPoint(p) || round->isSecurityMode()) return;
-    float x = touch->getLocation().x;
-    if (std::abs(static_cast<int>(x) - static_cast<int>(dragStartX)) > DRAG_SLOP) moved = true;
-    if (firstMove && x != dragStartX) {
-        firstMove = false;
-        touchActive = false;
-        for (eng::Ref* r : *world->getThingsArr()) static_cast<FindThingsNode*>(r)->showScreenMoveEffect();
-    }
-    float newX = world->getPositionX() + (x - lastX) * dragFactor;
-    newX = std::max(newX, screenSize.width - world->getFullWidth());
-    newX = std::min(newX, world->getLeftLimit());
-    world->setPositionX(newX);
-    effects->setPositionX(newX);
-    lastX = x;
-}
+void FindLayer::boardTouchLifted() { Config::isGameOver = false; }
 
-void FindLayer::touchCancelled(eng::Touch* touch) {
-    // A touch the system took away (the app left the screen) taps nothing:
-    // it ends like a drag.
-    moved = true;
-    touchEnded(touch);
-}
-
-void FindLayer::releasePicked() {
-    if (picked) picked->release();
+void FindLayer::boardTapped(FindThingsNode* picture) {
+    picked = picture;
+    handleTap();
     picked = nullptr;
 }
 
-void FindLayer::touchEnded(eng::Touch*) {
-    touchActive = false;
-    for (eng::Ref* r : *world->getThingsArr()) {
-        auto* view = static_cast<FindThingsNode*>(r);
-        view->jiggling = false;
-        view->hideEyeEffect();
-    }
-    Config::isGameOver = false;
-    if (!moved && picked) handleTap();
-    // A drag leaves the picture it started on at its normal size too.
-    if (picked) picked->setScale(1.0f);
-    releasePicked();
-
-    float boardMin = screenSize.width - getContentSize().width;
-    float x = std::min(std::max(world->getPositionX(), boardMin), 0.0f);
-    if (x != world->getPositionX()) scrollBoardTo(x, true);
-    checkFirstDaoju();
-}
-
-void FindLayer::scrollBoardTo(float x, bool animated) {
-    for (eng::Node* node : {static_cast<eng::Node*>(world), static_cast<eng::Node*>(effects)}) {
-        if (animated) {
-            node->runAction(eng::MoveTo::create(0.25f, eng::Vec2(x, 0)));
-        } else {
-            node->setPosition(x, 0);
-        }
-    }
-}
-
-float FindLayer::boardOffset() const { return -world->getPositionX(); }
+void FindLayer::boardTouchEnded() { checkFirstDaoju(); }
 
 eng::Vec2 FindLayer::pictureInBoard(FindThingsNode* view) const {
     eng::Vec2 worldPoint = view->getParent()->convertToWorldSpace(view->getPosition());
@@ -433,20 +381,18 @@ void FindLayer::handleTap() {
 
     bool counted = round->targetChanged;
     if (counted) {
-        only_add_time(RIGHT_SECONDS);
-        int bonus = topView->checkLianji();
-        only_add_gold(bonus + 1);
+        only_add_time(FindRewards::RIGHT_SECONDS);
+        only_add_gold(FindRewards::countedFindGold(topView->checkLianji()));
         topView->checkCondition(GuanKa::CONDITION_RIGHT_IN_SECONDS, true);
         topView->checkCondition(GuanKa::CONDITION_RIGHT_TIMES_IN_SECONDS, true);
     }
-    int time = (counted ? RIGHT_SECONDS : 0) + (item && item->isClock() ? CLOCK_SECONDS : 0);
-    int gold = (counted ? 1 : 0) + (item && item->isGold() ? GOLD_PICTURE_GOLD : 0) +
-               UserData::sharedUserData()->getgold_on_shensu();
-    click_right_effect(gold, time);
+    FindRewards::Reward shown = FindRewards::shownReward(counted, item && item->isClock(), item && item->isGold(),
+                                                         UserData::sharedUserData()->getgold_on_shensu());
+    click_right_effect(shown.gold, shown.seconds);
 
     std::string thing = item ? item->getid() : "";
     if (item && item->isChest()) thing = round->chestContent;
-    topView->updateFindingThings(thing == "6", false);
+    topView->updateFindingThings(thing == SpecialItems::LEI_FENG, false);
     checkSpecialThing(thing);
     updateScreen(node->id, thing);
     topView->updateLeftThingsNum();
@@ -469,7 +415,7 @@ void FindLayer::handleTap() {
 
 void FindLayer::handleWrong() {
     picked->showFindWrong(true);
-    only_add_time(-WRONG_SECONDS);
+    only_add_time(-FindRewards::WRONG_SECONDS);
     UserData* user = UserData::sharedUserData();
     user->comboCount = 0;
     user->speedGrade = 0;
@@ -499,7 +445,7 @@ void FindLayer::showSuccessEffect() {
     int g = user->speedGrade;
     eng::Node* effect = nullptr;
     if (c < 1 && g < 1) {
-        AudioHelper::playEffect(EFFECT_FOUND, false);
+        AudioHelper::playEffect(SoundEffects::FIND_RIGHT, false);
         effect = createRoundEffect("Scenebook/findSomething.sbi", this, callfunc_selector(FindLayer::rightEffectOnComplete));
     } else {
         effect = createRoundEffect("Scenebook/lianji.sbi", this, callfunc_selector(FindLayer::rightEffectOnComplete));
@@ -507,15 +453,15 @@ void FindLayer::showSuccessEffect() {
         label->setCascadeOpacityEnabled(true);
         if (c >= 2) {
             CreatNumSprite(c, "ziti/ss_", label, NUM_SPRITE_COMBO);
-            AudioHelper::playEffect(EFFECT_COMBO, false);
+            AudioHelper::playEffect(SoundEffects::FIND_GODLIKE, false);
         } else if (g == 1) {
             CreatNumSprite(0, "ziti/ss_", label, NUM_SPRITE_COMBO);
-            AudioHelper::playEffect(EFFECT_COMBO, false);
+            AudioHelper::playEffect(SoundEffects::FIND_GODLIKE, false);
         } else if (g == 2) {
             CreatNumSprite(0, "ziti/zhao_", label, NUM_SPRITE_FASTEST);
-            AudioHelper::playEffect(EFFECT_FAST, false);
+            AudioHelper::playEffect(SoundEffects::FIND_VERY_FAST, false);
         } else {
-            AudioHelper::playEffect(EFFECT_FOUND, false);
+            AudioHelper::playEffect(SoundEffects::FIND_RIGHT, false);
         }
         if (effect) {
             label->setScale(0);
@@ -582,41 +528,41 @@ void FindLayer::checkSpecialThing(const std::string& thing) {
         ReceiveRewardsSceneDialog* reward = ReceiveRewardsSceneDialog::createFromSceneFile();
         reward->initialize(UserData::KEY, 1, this, callfunc_selector(FindLayer::resume));
         addChild(reward, 100);
-    } else if (thing == "1") {
-        AudioHelper::playEffect(EFFECT_CLOCK_PICTURE, false);
+    } else if (thing == SpecialItems::CLOCK) {
+        AudioHelper::playEffect(SoundEffects::ITEM_CLOCK, false);
         flyClock(pictureInLayer(picked), 0, true);
-        only_add_time(CLOCK_SECONDS);
-    } else if (thing == "2") {
-        AudioHelper::playEffect(EFFECT_GOLD_PICTURE, false);
+        only_add_time(FindRewards::CLOCK_PICTURE_SECONDS);
+    } else if (thing == SpecialItems::GOLD) {
+        AudioHelper::playEffect(SoundEffects::ITEM_GOLD, false);
         flyGold();
-        only_add_gold(GOLD_PICTURE_GOLD);
-    } else if (thing == "4") {
+        only_add_gold(FindRewards::GOLD_PICTURE_GOLD);
+    } else if (thing == SpecialItems::FIRE) {
         effects->addFire(offset);
-    } else if (thing == "5") {
+    } else if (thing == SpecialItems::ATOM) {
         effects->addU235(offset);
         vibratorStart("500");
-    } else if (thing == "8") {
+    } else if (thing == SpecialItems::GLUE) {
         effects->addGlue(inBoard);
-    } else if (thing == "9") {
+    } else if (thing == SpecialItems::CLOUDS) {
         effects->addCloud(offset);
-    } else if (thing == "12") {
-        AudioHelper::playEffect(EFFECT_CRACK, false);
+    } else if (thing == SpecialItems::SCREEN_CRACK) {
+        AudioHelper::playEffect(SoundEffects::ITEM_SCREEN_CRACK, false);
         LiePing* crack = LiePing::create();
         crack->initialize(this, callfuncN_selector(FindLayer::crackOver));
         addChild(crack, 3);
         crackEffects.push_back(crack);
-    } else if (thing == "13") {
-        AudioHelper::playEffect(EFFECT_FAKE_ERROR, false);
+    } else if (thing == SpecialItems::FAKE_ERROR) {
+        AudioHelper::playEffect(SoundEffects::ITEM_FAKE_ERROR, false);
         addChild(WindowsErrorDialog::create(), 3);
-    } else if (thing == "14") {
+    } else if (thing == SpecialItems::SUNFLOWER) {
         addChild(SunflowerSceneEffect::create(), 3);
-    } else if (thing == "16") {
-        AudioHelper::playEffect(EFFECT_MAGIC, false);
+    } else if (thing == SpecialItems::MAGIC) {
+        AudioHelper::playEffect(SoundEffects::ITEM_MAGIC, false);
         effects->addDiaosEffect(inBoard, picked->get_FindNode() ? picked->get_FindNode()->rotation : 0);
-    } else if (thing == "18") {
+    } else if (thing == SpecialItems::CUCUMBER) {
         effects->addHuanggua(inBoard);
         vibratorStart("500");
-    } else if (thing == "19") {
+    } else if (thing == SpecialItems::JIECAO) {
         effects->addJiecao(inBoard);
     }
 }
@@ -690,8 +636,8 @@ void FindLayer::goldEffectOver() {
 // ---- redrawing ---------------------------------------------------------------------------------------
 
 void FindLayer::updateScreen(int id, const std::string& item) {
-    if (item == "5") UserData::is_atom = true;
-    float delay = (item == "4" || item == "5") ? 0.8f : 1.0f;
+    if (item == SpecialItems::ATOM) UserData::is_atom = true;
+    float delay = (item == SpecialItems::FIRE || item == SpecialItems::ATOM) ? 0.8f : 1.0f;
     for (FindNode* node : round->get_Affect_FindNodes()) {
         FindThingsNode* view = world->viewForId(node->id);
         if (!view) continue;
@@ -725,7 +671,10 @@ void FindLayer::checkFirstDaoju() {
         FindNode* node = view->get_FindNode();
         if (!view->isVisible() || !node || !node->item) continue;
         const std::string& itemId = node->item->getid();
-        if (itemId != "1" && itemId != "2" && itemId != "5" && itemId != "6" && itemId != "15") continue;
+        if (itemId != SpecialItems::CLOCK && itemId != SpecialItems::GOLD && itemId != SpecialItems::ATOM &&
+            itemId != SpecialItems::LEI_FENG && itemId != SpecialItems::CHEST) {
+            continue;
+        }
         float x = view->getPositionX() + scroll;
         float y = view->getPositionY();
         if (x < 100 || x > screenSize.width - 100 || y <= 140) continue;
@@ -740,8 +689,8 @@ void FindLayer::checkFirstDaoju() {
         float h = sprite ? sprite->getContentSize().height : 60;
         float w = sprite ? sprite->getContentSize().width : 60;
         float scale = (h * 1.2f / 188) * 1.2f;
-        if (itemId == "6" || itemId == "15") scale = (w * 0.8f / 188) * 1.2f;
-        if (itemId == "5") scale = (w * 1.3f / 188) * 1.2f;
+        if (itemId == SpecialItems::LEI_FENG || itemId == SpecialItems::CHEST) scale = (w * 0.8f / 188) * 1.2f;
+        if (itemId == SpecialItems::ATOM) scale = (w * 1.3f / 188) * 1.2f;
         YinDaoLayer* guide = YinDaoLayer::create();
         guide->pauseAtPosition(eng::Vec2(x, y), scale, std::atoi(itemId.c_str()));
         addChild(guide, 100);
@@ -794,9 +743,7 @@ void FindLayer::pointAtTarget() {
     if (!view) return;
     view->showEyeEffect();
     if (round->isSecurityMode()) return;
-    float x = screenSize.width / 2 - view->getPositionX();
-    x = std::min(std::max(x, screenSize.width - getContentSize().width), 0.0f);
-    scrollBoardTo(x, false);
+    touchRoad.scrollTo(touchRoad.restingX(screenSize.width / 2 - view->getPositionX()), false);
 }
 
 void FindLayer::showFireEye() {
@@ -810,7 +757,7 @@ void FindLayer::playerTimerFlyEffect() {
     biItemGold += 300;
     eng::Vec2 from = convertToNodeSpace(toolBar->getTimerItemPoint()) + eng::Vec2(100, 0);
     flyClock(from, 0.5f, true);
-    only_add_time(TIME_ITEM_SECONDS);
+    only_add_time(FindRewards::TIME_ITEM_SECONDS);
 }
 
 void FindLayer::clearBadEffect() {
@@ -844,8 +791,8 @@ void FindLayer::useDaoJuLeiFeng() {
         return;
     }
     topView->updateFindingThings(true, false);
-    only_add_time(8);
-    only_add_gold(1);
+    only_add_time(FindRewards::LEI_FENG_SECONDS);
+    only_add_gold(FindRewards::LEI_FENG_GOLD);
     topView->checkCondition(GuanKa::CONDITION_RIGHT_IN_SECONDS, true);
     topView->checkCondition(GuanKa::CONDITION_RIGHT_TIMES_IN_SECONDS, true);
     topView->updateLeftThingsNum();
@@ -941,8 +888,16 @@ void FindLayer::backFromFront() {
     }
 }
 
-void FindLayer::showShop() { eng::log("shop wanted: gold is short"); }
-void FindLayer::showShopOnClick() { eng::log("shop wanted: shop button"); }
+void FindLayer::showShop() {
+    eng::log("shop wanted: gold is short");
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_PAUSE);
+    DialogExits::openShop(this, this, callfunc_selector(FindLayer::closeShop), false);
+}
+void FindLayer::showShopOnClick() {
+    eng::log("shop wanted: shop button");
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_PAUSE);
+    DialogExits::openShop(this, this, callfunc_selector(FindLayer::closeShop), true);
+}
 void FindLayer::closeShop() { ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_RESUME); }
 
 void FindLayer::stop() {

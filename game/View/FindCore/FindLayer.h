@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "View/FindCore/BoardTouchRoad.h"
+#include "View/FindCore/Effect/EffectsHost.h"
 #include "engine/base/Array.h"
 #include "engine/core/Layer.h"
 
@@ -22,8 +24,11 @@ class GuanKa;
 class NormalFind;
 class SpecitalItemComponent;
 
-class FindLayer : public eng::Layer {
+class FindLayer : public eng::Layer, public BoardTouchListener, public EffectsHost {
 public:
+    // How far a finger may move sideways on the board and still tap.
+    static constexpr float TAP_SLOP = 20;
+
     // Takes ownership of the round.
     static FindLayer* create(const std::string& levelId, bool unused, NormalFind* round);
     FindLayer(const std::string& levelId, bool unused, NormalFind* round);
@@ -35,6 +40,17 @@ public:
     void touchEnded(eng::Touch* touch) override;
     void touchCancelled(eng::Touch* touch) override;
     void registerWithTouchDispatcher() override;
+    // Turning touches off under a held finger forgets that touch.
+    void setTouchEnabled(bool enabled) override;
+    void onExit() override;
+
+    // --- the board's touches and the effects layer -------------------------------
+    bool boardPointHidden(const eng::Vec2& worldPoint) const override;
+    void boardTouchLifted() override;
+    void boardTapped(FindThingsNode* picture) override;
+    void boardTouchEnded() override;
+    void setBoardDragFactor(float factor) override { touchRoad.setDragFactor(factor); }
+    bool hasScreenCrack() const override { return !crackEffects.empty(); }
 
     // --- used by the screen's parts -----------------------------------------
     void only_add_time(int const& seconds);
@@ -92,14 +108,13 @@ public:
     FindToolBarView* getToolBar() const { return toolBar; }
     FindCoreEffect* getEffects() const { return effects; }
     bool isLoseShown() const { return loseShown; }
-    bool isMoved() const { return moved; }
-    const eng::Rect& getDragRect() const { return dragRect; }
+    bool isMoved() const { return touchRoad.isMoved(); }
+    const eng::Rect& getDragRect() const { return touchRoad.getTouchArea(); }
+    const BoardTouchRoad& getTouchRoad() const { return touchRoad; }
     // The eleven analytics counters in their reporting order.
     std::vector<int> getBiData() const;
 
-    // Written and read by the effects layer: glue slows the drag, a screen
-    // crack counts as a bad effect.
-    float dragFactor = 1.0f;
+    // Open screen cracks, until each reports its end.
     std::vector<eng::Node*> crackEffects;
 
 private:
@@ -107,15 +122,13 @@ private:
     void addDecoration();
     void startWindLeaf();
     void startSand();
-    void releasePicked();
     void handleTap();
     void handleRight(int result);
     void handleWrong();
     void showSuccessEffect();
     void flyClock(const eng::Vec2& from, float duration, bool bezierThirds);
     void flyGold();
-    void scrollBoardTo(float x, bool animated);
-    float boardOffset() const;
+    float boardOffset() const { return touchRoad.offset(); }
     void popInPictures();
     void showNewTargets();
     void pointAtTarget();
@@ -124,13 +137,11 @@ private:
 
     eng::Size screenSize;
     bool guideMode = false;
-    bool moved = false;
-    bool touchActive = false;
-    eng::Rect dragRect;
     GuanKa* guanka = nullptr;
     SpecitalItemComponent* specialPicker = nullptr;
     FindThingsWorld* world = nullptr;
-    FindThingsNode* picked = nullptr;  // retained while the finger is down
+    BoardTouchRoad touchRoad{TAP_SLOP, *this};
+    FindThingsNode* picked = nullptr;  // the picture being tapped, during the tap only
     FindToolBarView* toolBar = nullptr;
     FindSceneTopView* topView = nullptr;
     std::unique_ptr<NormalFind> roundOwner;
@@ -142,9 +153,6 @@ private:
     eng::Node* sandEffect = nullptr;
     std::string levelId;
     std::vector<eng::Node*> flyingGold;
-    float dragStartX = 0;
-    float lastX = 0;
-    bool firstMove = true;
     bool lastTapFoundAll = false;
     bool won = false;
 

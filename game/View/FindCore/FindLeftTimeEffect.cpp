@@ -6,9 +6,9 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
+#include "round/SoundEffects.h"
 
 namespace {
-constexpr int EFFECT_HEARTBEAT = 53;
 constexpr float BLINK_STEP = 0.16f;
 constexpr int WARNING_SECONDS = 10;
 }  // namespace
@@ -47,7 +47,7 @@ bool FindLeftTimeEffect::init() {
 
 bool FindLeftTimeEffect::isShowing() const { return glow && glow->numberOfRunningActions() > 0; }
 
-void FindLeftTimeEffect::heartBeat() { AudioHelper::playEffect(EFFECT_HEARTBEAT, false); }
+void FindLeftTimeEffect::heartBeat() { AudioHelper::playEffect(SoundEffects::TIME_WARNING, false); }
 
 void FindLeftTimeEffect::onSecond() {
     if (!topView || !glow) return;

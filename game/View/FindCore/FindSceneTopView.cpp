@@ -12,6 +12,7 @@
 #include "app/texts/LangFactory.h"
 #include "data/GuanKa.h"
 #include "data/T_String.h"
+#include "round/FindRewards.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"
 #include "engine/core/Actions.h"
@@ -25,8 +26,6 @@
 
 namespace {
 constexpr int IDLE_HINT_SECONDS = 20;
-constexpr int FAST_FIND_SECONDS = 5;
-constexpr int GOOD_FIND_SECONDS = 10;
 constexpr float POP_IN_DELAY = 0.3f;
 }  // namespace
 
@@ -217,22 +216,12 @@ void FindSceneTopView::updateFindingThings(bool leiFeng, bool final) {
 
 int FindSceneTopView::checkLianji() {
     UserData* user = UserData::sharedUserData();
-    int bonus = 0;
-    if (!errorSinceFind) {
-        if (secondsSinceFind < FAST_FIND_SECONDS) {
-            user->comboCount += 1;
-            user->speedGrade = 1;
-            bonus = user->comboCount >= 3 ? 5 : user->comboCount == 2 ? 4 : 3;
-            user->addgold_on_shensu(bonus);
-        } else if (secondsSinceFind < GOOD_FIND_SECONDS) {
-            user->comboCount = 0;
-            user->speedGrade = 2;
-            bonus = 2;
-        } else {
-            user->comboCount = 0;
-            user->speedGrade = 0;
-        }
-    }
+    FindRewards::Grade grade =
+        FindRewards::gradeFind(user->comboCount, user->speedGrade, secondsSinceFind, errorSinceFind);
+    user->comboCount = grade.comboCount;
+    user->speedGrade = grade.speedGrade;
+    if (grade.speedGold > 0) user->addgold_on_shensu(grade.speedGold);
+    int bonus = grade.bonus;
     secondsSinceFind = 0;
     secondsIdle = 0;
     errorSinceFind = false;

@@ -8,6 +8,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
 #include "round/NormalFind.h"
+#include "round/SoundEffects.h"
 
 int g_FindThingInSecondBase = 0;
 int g_FindRightTimesInSecondBase = 0;
@@ -15,7 +16,6 @@ int g_FindRightTimesInSecondTimeBase = 0;
 float g_fontSize = 22;
 
 namespace {
-constexpr int EFFECT_DANGER = 53;
 constexpr float BLINK_STEP = 0.16f;
 const eng::Color3B TEXT_COLOUR(102, 0, 0);
 const eng::Color3B NUMBER_COLOUR(255, 0, 0);
@@ -41,7 +41,7 @@ bool FindThingsConditionLeftTimeEffect::init() {
     return true;
 }
 
-void FindThingsConditionLeftTimeEffect::beep() { AudioHelper::playEffect(EFFECT_DANGER, false); }
+void FindThingsConditionLeftTimeEffect::beep() { AudioHelper::playEffect(SoundEffects::TIME_WARNING, false); }
 
 void FindThingsConditionLeftTimeEffect::blink() {
     if (!marker) return;

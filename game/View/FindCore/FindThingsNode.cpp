@@ -12,10 +12,10 @@
 #include "engine/core/Touch.h"
 #include "player/UserData.h"
 #include "round/FindNode.h"
+#include "round/SoundEffects.h"
 
 
 namespace {
-constexpr int EFFECT_WRONG_TAP = 9;
 constexpr float CHANGE_TIME = 0.5f;
 }  // namespace
 
@@ -112,7 +112,7 @@ bool FindThingsNode::hitTestPoint(const eng::Vec2& worldPoint) const {
 }
 
 void FindThingsNode::showFindWrong(bool withPenalty) {
-    AudioHelper::playEffect(EFFECT_WRONG_TAP, false);
+    AudioHelper::playEffect(SoundEffects::FIND_WRONG, false);
     eng::Vec2 centre = sprite ? sprite->getPosition() : eng::Vec2(getContentSize().width / 2, getContentSize().height / 2);
     if (eng::Sprite* cross = eng::Sprite::create("FindCore/x.png")) {
         cross->setPosition(centre);

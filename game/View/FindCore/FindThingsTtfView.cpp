@@ -5,14 +5,14 @@
 #include "data/T_String.h"
 #include "engine/widgets/LabelTTF.h"
 #include "round/NormalFind.h"
+#include "round/SoundEffects.h"
 
 namespace {
-constexpr int EFFECT_LEIFENG = 24;
 const eng::Color3B SLOT_TEXT_COLOUR(102, 0, 0);
 const char* const LEIFENG_EFFECT = "Scenebook/Effect/leifeng/leifeng.sbi";
 
 eng::Node* playLeiFeng(eng::Node* owner, eng::SEL_CallFunc over) {
-    AudioHelper::playEffect(EFFECT_LEIFENG, false);
+    AudioHelper::playEffect(SoundEffects::ITEM_LEI_FENG, false);
     eng::Node* effect = createRoundEffect(LEIFENG_EFFECT, owner, over);
     if (effect) {
         effect->setPosition(90, -18);

@@ -22,11 +22,9 @@
 #include "engine/widgets/MenuItem.h"
 #include "player/UserData.h"
 #include "round/NormalFind.h"
+#include "round/SoundEffects.h"
 
 namespace {
-constexpr int EFFECT_EYE = 49;
-constexpr int EFFECT_TIME = 51;
-constexpr int EFFECT_GLUE = 26;
 constexpr int GOLD_COUNTER_TAG = 1234;
 constexpr int PK_USE_LIMIT = 3;
 constexpr float GOLD_COUNT_TIME = 0.75f;
@@ -250,13 +248,13 @@ bool FindToolBarView::useItem(const std::string& name, FindToolBarItem* item, bo
     bool countPk = pk && !free;
     if (name == FindToolBarItem::TOOLBAR_ITEM_EYE) {
         if (!round || !round->getOneTarget()) return false;
-        AudioHelper::playEffect(EFFECT_EYE, false);
+        AudioHelper::playEffect(SoundEffects::SKILL_EYE, false);
         events->dispachEvent(EVENT_EYE_USED);
         if (countPk && ++eyeUses >= PK_USE_LIMIT && item) item->lock();
         return true;
     }
     if (name == FindToolBarItem::TOOLBAR_ITEM_TIME) {
-        AudioHelper::playEffect(EFFECT_TIME, false);
+        AudioHelper::playEffect(SoundEffects::SKILL_TIME, false);
         events->dispachEvent(EVENT_TIME_ITEM_USED);
         return true;
     }
@@ -271,7 +269,7 @@ bool FindToolBarView::useItem(const std::string& name, FindToolBarItem* item, bo
         return true;
     }
     if (name == FindToolBarItem::TOOLBAR_JIAOSHUI && pk) {
-        AudioHelper::playEffect(EFFECT_GLUE, false);
+        AudioHelper::playEffect(SoundEffects::ITEM_GLUE, false);
         events->dispachEvent(EVENT_SEND_ENEMY_GLUE);
         if (countPk && ++glueUses >= PK_USE_LIMIT && item) item->lock();
         return true;

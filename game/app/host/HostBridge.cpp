@@ -9,13 +9,13 @@ namespace {
 
 // Looks the method up and calls it. `loggedData` is appended to the success
 // line for the calls whose text is worth seeing in the log.
-void callHost(const char* name, const char* signature, const std::vector<std::string>& args,
+bool callHost(const char* name, const char* signature, const std::vector<std::string>& args,
               const std::string* loggedData = nullptr) {
     const HostMethodTable::Method* method =
         HostMethodTable::getInstance().find(HOST_CLASS_PATH, name, signature);
     if (!method) {
         eng::log("%s::not found error", name);
-        return;
+        return false;
     }
     if (loggedData) {
         eng::log("%s::Call ok data = %s", name, loggedData->c_str());
@@ -23,6 +23,7 @@ void callHost(const char* name, const char* signature, const std::vector<std::st
         eng::log("%s::Call ok", name);
     }
     (*method)(args);
+    return true;
 }
 
 }  // namespace
@@ -35,8 +36,8 @@ void beginRecord() { callHost("beginRecord", HOST_SIG_VOID, {}); }
 
 void stopRecord() { callHost("stopRecord", HOST_SIG_VOID, {}); }
 
-void playGuideVideo(const std::string& videoFile) {
-    callHost("playGuideVideo", HOST_SIG_STRING, {videoFile});
+bool playGuideVideo(const std::string& videoFile) {
+    return callHost("playGuideVideo", HOST_SIG_STRING, {videoFile});
 }
 
 void showExitDialog() { callHost("showExitDialog", HOST_SIG_VOID, {}); }

@@ -19,8 +19,9 @@ inline constexpr const char* HOST_SIG_THREE_STRINGS =
 void vibratorStart(const std::string& milliseconds);
 void beginRecord();
 void stopRecord();
-// The video file name ("guidevideo.mp4").
-void playGuideVideo(const std::string& videoFile);
+// The video file name ("guidevideo.mp4"). False when the host has no video
+// player: then nobody will ever report the video's end.
+bool playGuideVideo(const std::string& videoFile);
 void showExitDialog();
 void battleClientStartGameCenterActivity();
 void battleClientSendMessage(const std::string& message);

@@ -29,6 +29,8 @@ void Java_com_tavor_org_KIVU_setIFindRightLast() {}
 
 void Java_com_tavor_org_KIVU_paySucess() {
     ComEventDispacher::getInstance()->dispachEvent(EVENT_PAY_SUCCESS);
+    // The listeners have granted what was bought: a safe point for the backup.
+    UserData::backUpNow();
 }
 
 void Java_com_tavor_org_KIVU_payFailed() {

@@ -2,11 +2,10 @@
 
 #include "app/AudioHelper.h"
 #include "engine/core/Sprite.h"
+#include "round/SoundEffects.h"
 
 namespace {
 
-constexpr int EFFECT_SHENSU = 8;
-constexpr int EFFECT_HAOKUAI = 6;
 
 // A missing picture still takes its place in the label (with no width), so
 // the rest of the number is laid out and shown.
@@ -64,11 +63,11 @@ void CreatNumSprite(int n, const std::string& prefix, eng::Node* node, int kind)
             } else {
                 addAtOrigin(node, "ziti/ss_shensu.png");
             }
-            AudioHelper::playEffect(EFFECT_SHENSU, false);
+            AudioHelper::playEffect(SoundEffects::FIND_GODLIKE, false);
             break;
         case NUM_SPRITE_FASTEST:
             addAtOrigin(node, "ziti/hk_haokuai.png");
-            AudioHelper::playEffect(EFFECT_HAOKUAI, false);
+            AudioHelper::playEffect(SoundEffects::FIND_VERY_FAST, false);
             break;
         case NUM_SPRITE_GOLD:
         case NUM_SPRITE_SECONDS: {

@@ -11,9 +11,9 @@
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "player/UserData.h"
+#include "round/SoundEffects.h"
 
 namespace {
-constexpr int REWARD_SOUND = 32;
 }
 
 ReceiveRewardsSceneDialog* ReceiveRewardsSceneDialog::create() {
@@ -31,12 +31,12 @@ ReceiveRewardsSceneDialog* ReceiveRewardsSceneDialog::createFromSceneFile() {
         CLASS_NAME, ReceiveRewardsSceneLoader::loader(), SCENE_FILE));
 }
 
-ReceiveRewardsSceneDialog::ReceiveRewardsSceneDialog() { AudioHelper::preloadEffect(REWARD_SOUND); }
+ReceiveRewardsSceneDialog::ReceiveRewardsSceneDialog() { AudioHelper::preloadEffect(SoundEffects::MAP_AWARD); }
 
 ReceiveRewardsSceneDialog::~ReceiveRewardsSceneDialog() {
     if (goodsPH) goodsPH->release();
     if (bg) bg->release();
-    AudioHelper::unloadEffect(REWARD_SOUND);
+    AudioHelper::unloadEffect(SoundEffects::MAP_AWARD);
 }
 
 eng::SEL_MenuHandler ReceiveRewardsSceneDialog::onResolveMenuSelector(eng::Ref*, const std::string&) { return nullptr; }
@@ -70,7 +70,7 @@ void ReceiveRewardsSceneDialog::onNodeLoaded(eng::Node*, eng::NodeLoader*) {}
 
 void ReceiveRewardsSceneDialog::initialize(const std::string& giftId_, int count, eng::Ref* target,
                                            eng::SEL_CallFunc selector) {
-    AudioHelper::playEffect(REWARD_SOUND, false);
+    AudioHelper::playEffect(SoundEffects::MAP_AWARD, false);
     giftId = giftId_;
     callbackTarget = target;
     callbackSelector = selector;

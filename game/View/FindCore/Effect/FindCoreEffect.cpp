@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "View/FindCore/Effect/CloundLayer.h"
-#include "View/FindCore/FindLayer.h"
 #include "app/AudioHelper.h"
 #include "app/events/NotificationNames.h"
 #include "app/texts/SceneFileFactory.h"
@@ -13,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "player/UserData.h"
+#include "round/SoundEffects.h"
 
 namespace {
 
@@ -66,10 +66,8 @@ FindCoreEffect::~FindCoreEffect() {
 
 bool FindCoreEffect::init() { return eng::Node::init(); }
 
-FindLayer* FindCoreEffect::controller() const { return dynamic_cast<FindLayer*>(getParent()); }
-
 void FindCoreEffect::setDragFactor(float factor) const {
-    if (FindLayer* round = controller()) round->dragFactor = factor;
+    if (host) host->setBoardDragFactor(factor);
 }
 
 void FindCoreEffect::addEffect(eng::Node* effect, std::vector<eng::Node*>& list) {
@@ -109,7 +107,7 @@ void FindCoreEffect::jihuodaoju() {
 }
 
 void FindCoreEffect::addFire(float offset) {
-    AudioHelper::playEffect(19, false);
+    AudioHelper::playEffect(SoundEffects::ITEM_FIRE, false);
     eng::Node* fire = playEffect("Scenebook/Effect/fire/flameEffects.sbi", this,
                                  callfunc_selector(FindCoreEffect::fireEffectOver));
     const eng::Size win = eng::Director::getInstance()->getWinSize();
@@ -118,7 +116,7 @@ void FindCoreEffect::addFire(float offset) {
 }
 
 void FindCoreEffect::addU235(float offset) {
-    AudioHelper::playEffect(16, false);
+    AudioHelper::playEffect(SoundEffects::ITEM_ATOM, false);
     eng::Node* atom =
         playEffect("Scenebook/Effect/U235/atomicBomb.sbi", this, callfunc_selector(FindCoreEffect::u235EffectOver));
     atom->setScaleX(scaleX);
@@ -134,11 +132,11 @@ void FindCoreEffect::addGlue(const eng::Vec2& point) {
     addEffect(glue, glueEffects);
     setDragFactor(GLUE_DRAG_FACTOR);
     askForBesomGuide();
-    AudioHelper::playEffect(26, false);
+    AudioHelper::playEffect(SoundEffects::ITEM_GLUE, false);
 }
 
 void FindCoreEffect::addCloud(float offset) {
-    AudioHelper::playEffect(28, false);
+    AudioHelper::playEffect(SoundEffects::ITEM_CLOUDS, false);
     CloundLayer* cloud = CloundLayer::create();
     cloud->initlize(this, callfunc_selector(FindCoreEffect::cloudOver));
     cloud->setPositionX(offset);
@@ -148,7 +146,7 @@ void FindCoreEffect::addCloud(float offset) {
 }
 
 void FindCoreEffect::addHuanggua(const eng::Vec2& point) {
-    AudioHelper::playEffect(20, false);
+    AudioHelper::playEffect(SoundEffects::ITEM_CUCUMBER, false);
     eng::Node* cucumber =
         playEffect("Scenebook/Effect/huanggua/cucumber.sbi", this, callfunc_selector(FindCoreEffect::huangguaOver));
     cucumber->setPosition(point);
@@ -156,7 +154,7 @@ void FindCoreEffect::addHuanggua(const eng::Vec2& point) {
 }
 
 void FindCoreEffect::addJiecao(const eng::Vec2& point) {
-    AudioHelper::playEffect(21, false);
+    AudioHelper::playEffect(SoundEffects::ITEM_JIECAO, false);
     eng::Node* jiecao =
         playEffect("Scenebook/Effect/jiecao/jiecao.sbi", this, callfunc_selector(FindCoreEffect::jiecaoOver));
     jiecao->setPosition(point);
@@ -171,7 +169,7 @@ void FindCoreEffect::addDiaosEffect(const eng::Vec2& point, float rotation) {
 }
 
 void FindCoreEffect::clearBadEffect(float offset) {
-    AudioHelper::playEffect(48, false);
+    AudioHelper::playEffect(SoundEffects::SKILL_BESOM, false);
     eng::Node* broom = playEffect("Scenebook/broom.sbi", this, callfunc_selector(FindCoreEffect::besomOver));
     broom->setPosition(offset, 0);
     addEffect(broom, besomEffects);
@@ -191,8 +189,7 @@ void FindCoreEffect::clearAllHuangGua() { removeAll(cucumberEffects); }
 
 bool FindCoreEffect::isHaveBadEffect() const {
     if (!glueEffects.empty() || !clouds.empty() || !cucumberEffects.empty()) return true;
-    FindLayer* round = controller();
-    return round && !round->crackEffects.empty();
+    return host && host->hasScreenCrack();
 }
 
 void FindCoreEffect::fireEffectOver() { removeOldest(fireEffects); }

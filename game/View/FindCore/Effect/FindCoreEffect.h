@@ -11,8 +11,9 @@
 
 #include "engine/core/Node.h"
 
+#include "View/FindCore/Effect/EffectsHost.h"
+
 class CloundLayer;
-class FindLayer;
 
 class FindCoreEffect : public eng::Node {
 public:
@@ -20,6 +21,10 @@ public:
     FindCoreEffect();
     ~FindCoreEffect() override;
     bool init() override;
+
+    // The screen the layer plays over (not owned); null: no drag to slow,
+    // no screen crack to see.
+    void setHost(EffectsHost* screen) { host = screen; }
 
     void addFire(float offset);
     void addU235(float offset);
@@ -59,8 +64,6 @@ public:
     const std::vector<eng::Node*>& getBesomEffects() const { return besomEffects; }
 
 private:
-    // The round controller this layer sits in, or null (battle, tests).
-    FindLayer* controller() const;
     void setDragFactor(float factor) const;
     void addEffect(eng::Node* effect, std::vector<eng::Node*>& list);
     template <typename T>
@@ -77,6 +80,7 @@ private:
     std::vector<eng::Node*> jiecaoEffects;
     std::vector<eng::Node*> smokeEffects;
     std::vector<eng::Node*> besomEffects;
+    EffectsHost* host = nullptr;
     float scaleX = 1;
     float scaleY = 1;
 };

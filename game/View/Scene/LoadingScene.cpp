@@ -1,0 +1,221 @@
+#include "View/Scene/LoadingScene.h"
+
+#include <cstdlib>
+
+#include "View/Dialog/DialogExits.h"
+#include "View/Dialog/FaultEvaluationDialog.h"
+#include "View/Dialog/PassEvaluationDialog.h"
+#include "View/FindCore/FindScene.h"
+#include "View/Scene/LoadingLayer.h"
+#include "app/AudioHelper.h"
+#include "data/Config.h"
+#include "data/GuanKa.h"
+#include "data/Item.h"
+#include "data/T_String.h"
+#include "engine/base/Log.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "player/UserData.h"
+#include "round/NormalFind.h"
+
+bool g_isLoadOver = false;
+
+namespace {
+
+// The map's largest pictures: the theme panels, in theme order.
+const char* const THEME_PICTURES[] = {
+    "blocks/Bgs/theme1/01_03.png",   "blocks/Bgs/theme1/01_05.png",   "blocks/Bgs/theme2/2_02.png",
+    "blocks/Bgs/theme2/2_03.png",    "blocks/Bgs/theme3/3_03.png",    "blocks/Bgs/theme3/3_04.png",
+    "blocks/Bgs/theme4/4_02.png",    "blocks/Bgs/theme4/4_04.png",    "blocks/Bgs/theme5/5_03.png",
+    "blocks/Bgs/theme5/5_05.png",    "blocks/Bgs/theme6/6_02.png",    "blocks/Bgs/theme7/7_02.png",
+    "blocks/Bgs/theme7/7_04.png",    "blocks/Bgs/theme7/7_05.png",    "blocks/Bgs/theme8/8_02.png",
+    "blocks/Bgs/theme8/8_04.png",    "blocks/Bgs/theme9/9_03.png",    "blocks/Bgs/theme9/9_05.png",
+    "blocks/Bgs/theme10/10_05.png",  "blocks/Bgs/theme10/10_07.png",  "blocks/Bgs/theme11/11_02.png",
+    "blocks/Bgs/theme11/11_04.png",  "blocks/Bgs/theme12/12_02.png",  "blocks/Bgs/theme12/12_04.png",
+    "blocks/Bgs/theme13/13_03.png",  "blocks/Bgs/theme13/13_06.png",  "blocks/Bgs/theme14/14_03.png",
+    "blocks/Bgs/theme14/14_06.png",  "blocks/Bgs/theme15/15_02.png",  "blocks/Bgs/theme16/16.png",
+    "blocks/Bgs/theme17/17.png",     "blocks/Bgs/theme18/18_01.png",  "blocks/Bgs/theme18/18_04.png",
+    "blocks/Bgs/theme18/18_06.png",  "blocks/Bgs/theme19/19_03.png",  "blocks/Bgs/theme19/19_06.png",
+    "blocks/Bgs/theme20/1.png",      "blocks/Bgs/theme20/10.png",     "blocks/Bgs/theme20/20_02.png",
+};
+
+// How many of a theme's item pictures are loaded ahead when it is about to open.
+constexpr std::size_t NEXT_THEME_PICTURES = 20;
+
+}  // namespace
+
+LoadingScene* LoadingScene::create() {
+    auto* scene = new LoadingScene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+LoadingScene::~LoadingScene() = default;
+
+bool LoadingScene::init() {
+    if (!eng::Scene::init()) return false;
+    layer = LoadingLayer::create();
+    if (!layer) return false;
+    addChild(layer, LAYER_Z);
+    return true;
+}
+
+void LoadingScene::startAfterDelay(eng::SEL_CallFunc step) {
+    runAction(eng::Sequence::create(eng::DelayTime::create(START_DELAY), eng::CallFunc::create(this, step), nullptr));
+}
+
+void LoadingScene::removeLoadingLayer() {
+    if (!layer) return;
+    layer->removeAllChildren();
+    layer->removeFromParentAndCleanup(true);
+    layer = nullptr;
+}
+
+// ---- to the map ------------------------------------------------------------
+
+void LoadingScene::initMapScene(bool showNextLevel, bool returningFromRound) {
+    showNext = showNextLevel;
+    returning = returningFromRound;
+    startAfterDelay(callfunc_selector(LoadingScene::startLoad));
+}
+
+std::vector<std::string> LoadingScene::themePictures() {
+    return std::vector<std::string>(std::begin(THEME_PICTURES), std::end(THEME_PICTURES));
+}
+
+std::vector<std::string> LoadingScene::mountainPictures() {
+    std::vector<std::string> list;
+    for (int i = 1; i <= 5; ++i) list.push_back("blocks/mountain/back_mountain_" + std::to_string(i) + ".png");
+    return list;
+}
+
+std::vector<std::string> LoadingScene::mapPictures() {
+    std::vector<std::string> list = themePictures();
+    list.push_back("blocks/grass/1ceng_01.png");
+    for (const std::string& mountain : mountainPictures()) list.push_back(mountain);
+    list.push_back("sbResources/gateOpen/gateOpen.png");
+    // Below 100 the selection names a theme, not a level.
+    if (std::atoi(Config::selectedGuankaId.c_str()) <= 99) {
+        Config::selectedGuankaId = UserData::sharedUserData()->getAtId();
+    }
+    GuanKa* level = GuanKa::getone(Config::selectedGuankaId);
+    if (level && !level->is_hidden()) {
+        GuanKa* next = GuanKa::getone(level->nextid);
+        if (next && std::atoi(next->theme.c_str()) > std::atoi(level->theme.c_str())) {
+            // The theme about to open: its pictures are loaded ahead.
+            const auto& items = Item::get_Theme_Items(next->theme);
+            for (std::size_t i = 0; i < items.size() && i < NEXT_THEME_PICTURES; ++i) {
+                list.push_back(items[i]->getFilePath());
+            }
+        }
+    }
+    return list;
+}
+
+void LoadingScene::startLoad() {
+    std::vector<std::string> list = mapPictures();
+    layer->begLoadWithVector(list, this, callfunc_selector(LoadingScene::preLoadOver));
+}
+
+void LoadingScene::preLoadOver() {
+    removeLoadingLayer();
+    MapAfterRound after = MapAfterRound::choose(showNext, returning);
+    if (after.operation == MapAfterRound::SHOW_CLOSE_HIDE_MISSION) {
+        if (GuanKa* hidden = GuanKa::getone(after.judgedLevelId)) hidden->lock();
+    }
+    DialogExits::toMapAfterRound(after);
+}
+
+// ---- into a round ----------------------------------------------------------
+
+void LoadingScene::initFindScene(const std::string& id, bool flag, NormalFind* round) {
+    levelId = id;
+    findFlag = flag;
+    find.reset(round);
+    startAfterDelay(callfunc_selector(LoadingScene::startLoadFindScene));
+}
+
+std::vector<std::string> LoadingScene::roundEffectPictures(const std::string& id) {
+    std::vector<std::string> list;
+    if (id == "101" && UserData::sharedUserData()->getAttr_V("isShowAppleGuide") != "true") {
+        list.push_back("sbResources/diyiguantexiao/diyiguantexiao.png");
+    } else {
+        list.push_back("sbResources/atomicBomb/yuanzidan.png");
+        list.push_back("sbResources/smoke/yanwutexiao.png");
+    }
+    list.push_back("sbResources/tgpj/tgpjlz.png");
+    list.push_back("sbResources/tgpj/jinbixuanzhuan.png");
+
+    // The result dialogs' girls are chosen now so that their pictures load.
+    int passGirls = static_cast<int>(PassEvaluationDialog::getGirlVector().size());
+    PassEvaluationDialog::num = passGirls > 0 ? T_String::irand(passGirls) : 0;
+    switch (PassEvaluationDialog::num) {
+        case 0:
+        case 3: list.push_back("sbResources/sisterScissorhands/sisterScissorhands.png"); break;
+        case 1:
+        case 4: list.push_back("sbResources/sisterSmile/jiejiedese.png"); break;
+        default: list.push_back("sbResources/sisterVictort/sisterVictory.png"); break;
+    }
+    int faultGirls = static_cast<int>(FaultEvaluationDialog::getGirlVector().size());
+    FaultEvaluationDialog::num = faultGirls > 0 ? T_String::irand(faultGirls) : 0;
+    if (FaultEvaluationDialog::num == 0 || FaultEvaluationDialog::num == 2) {
+        list.push_back("sbResources/SisterCry/jiejieku.png");
+    } else {
+        list.push_back("sbResources/SisterSad/jiejielei.png");
+    }
+    return list;
+}
+
+void LoadingScene::startLoadFindScene() {
+    g_isLoadOver = false;
+    layer->begLoadWithVector(roundEffectPictures(levelId), this,
+                             callfunc_selector(LoadingScene::findScenePreloadOver));
+}
+
+void LoadingScene::findScenePreloadOver() {
+    if (!g_isLoadOver) {
+        g_isLoadOver = true;
+        std::vector<std::string> second = find ? find->get_preloadimg() : std::vector<std::string>();
+        if (second.empty()) {
+            findScenePreloadOver();
+            return;
+        }
+        layer->begLoadWithVector(second, this, callfunc_selector(LoadingScene::findScenePreloadOver));
+        return;
+    }
+    if (!find) return;  // already handed over
+    AudioHelper::stopBgMusic(false);
+    removeLoadingLayer();
+    FindScene* round = FindScene::create();
+    round->initFindScene(levelId, findFlag, find.release());
+    eng::Director::getInstance()->replaceScene(round);
+}
+
+// ---- into the online battle ------------------------------------------------
+
+void LoadingScene::initNetBattleScene(const std::string& id, NormalFind* round) {
+    levelId = id;
+    find.reset(round);
+    startAfterDelay(callfunc_selector(LoadingScene::startLoadNetBattle));
+}
+
+void LoadingScene::startLoadNetBattle() {
+    std::vector<std::string> list = find ? find->get_preloadimg() : std::vector<std::string>();
+    if (list.empty()) {
+        netBattleLoadOver();
+        return;
+    }
+    layer->begLoadWithVector(list, this, callfunc_selector(LoadingScene::netBattleLoadOver));
+}
+
+void LoadingScene::netBattleLoadOver() {
+    if (!find) return;  // already handed over
+    removeLoadingLayer();
+    FindScene* round = FindScene::create();
+    round->initFindScene(levelId, true, find.release());
+    eng::Director::getInstance()->replaceScene(round);
+}

@@ -1,0 +1,31 @@
+#include "round/FindRewards.h"
+
+namespace FindRewards {
+
+Reward shownReward(bool counted, bool clockPicture, bool goldPicture, int speedGold) {
+    Reward r;
+    r.seconds = (counted ? RIGHT_SECONDS : 0) + (clockPicture ? CLOCK_PICTURE_SECONDS : 0);
+    r.gold = (counted ? 1 : 0) + (goldPicture ? GOLD_PICTURE_GOLD : 0) + speedGold;
+    return r;
+}
+
+Grade gradeFind(int comboCount, int speedGrade, int secondsSinceFind, bool errorSinceFind) {
+    Grade g{comboCount, speedGrade, 0, 0};
+    if (errorSinceFind) return g;
+    if (secondsSinceFind < FAST_FIND_SECONDS) {
+        g.comboCount = comboCount + 1;
+        g.speedGrade = 1;
+        g.bonus = g.comboCount >= 3 ? 5 : g.comboCount == 2 ? 4 : 3;
+        g.speedGold = g.bonus;
+    } else if (secondsSinceFind < GOOD_FIND_SECONDS) {
+        g.comboCount = 0;
+        g.speedGrade = 2;
+        g.bonus = 2;
+    } else {
+        g.comboCount = 0;
+        g.speedGrade = 0;
+    }
+    return g;
+}
+
+}  // namespace FindRewards

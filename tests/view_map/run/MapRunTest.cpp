@@ -1,0 +1,69 @@
+// The desktop program started on the world map with --map, headless.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+ProgramRun runProgram(const std::string& arguments) {
+    ProgramRun run;
+    std::string command = std::string(SHARPEYES_BINARY) + " --headless --content " + SHARPEYES_CONTENT_DIR + " " +
+                          arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+class MapRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-map-run-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) dir = made;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::string dir;
+};
+
+TEST_F(MapRunTest, TheMapOptionStartsOnTheMapAndTheBackKeyEndsTheRun) {
+    std::string script = dir + "/map.txt";
+    std::ofstream(script) << "at 1 wheel 400 240 3\n"
+                          << "at 1.5 key right\n"
+                          << "at 2 shot " << dir << "/map.png\n"
+                          << "at 2.5 key back\n"
+                          << "at 5 shot " << dir << "/after.png\n";
+    ProgramRun run = runProgram("--data-dir " + dir + "/data --map --script " + script);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("bigmap"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/map.png"));
+    // Without a start menu the back key ends the run before the last shot.
+    EXPECT_NE(run.output.find("StartMenuScene"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/after.png"));
+}
+
+TEST_F(MapRunTest, TheMapAndALevelTogetherAreRefused) {
+    for (const char* order : {"--map --level 101", "--level 101 --map"}) {
+        ProgramRun run = runProgram("--data-dir " + dir + "/data " + order);
+        EXPECT_EQ(run.status, 2) << order << "\n" << run.output;
+        EXPECT_NE(run.output.find("--map and --level"), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace

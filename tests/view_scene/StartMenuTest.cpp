@@ -1,0 +1,257 @@
+// The start menu: its buttons, the gear and its guard, the music switch, the
+// jiecao, the girl's run, the about and start-over pages.
+
+#include "SceneTestSupport.h"
+
+#include "View/Scene/ResetDataLayer.h"
+#include "View/Scene/StartMenuScene/StartMenuScene.h"
+#include "View/Scene/StartMenuScene/StartNewMenuLayer.h"
+#include "View/Scene/UsItroduce.h"
+#include "app/events/ComEventDispacher.h"
+#include "engine/base/Array.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/MenuItem.h"
+
+namespace {
+
+using scenetest::SceneTest;
+
+// Which of the run cycles the girl is showing.
+std::string shownCycle(eng::Sprite* girl) {
+    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
+    char name[32];
+    for (int i = 1; i <= 18; ++i) {
+        std::snprintf(name, sizeof name, "fanpao%d.png", i);
+        if (girl->isFrameDisplayed(frames.spriteFrameByName(name))) return "left";
+    }
+    for (int i = 21; i <= 38; ++i) {
+        std::snprintf(name, sizeof name, "zoupao%d.png", i);
+        if (girl->isFrameDisplayed(frames.spriteFrameByName(name))) return "right";
+    }
+    return "walk";
+}
+
+class StartMenuTest : public SceneTest {
+protected:
+    StartNewMenuLayer* openMenu() {
+        StartMenuScene* menuScene = StartMenuScene::scene();
+        if (running()) {
+            eng::Director::getInstance()->replaceScene(menuScene);
+        } else {
+            eng::Director::getInstance()->runWithScene(menuScene);
+        }
+        backend->step(2);
+        for (eng::Node* child : menuScene->getChildren())
+            if (auto* layer = dynamic_cast<StartNewMenuLayer*>(child)) return layer;
+        ADD_FAILURE() << "no menu layer";
+        return nullptr;
+    }
+    // Where a node of the menu layer is on screen (the layer sits at 0, 0).
+    static eng::Vec2 at(eng::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+    eng::MenuItem* smallButton(StartNewMenuLayer* menu, int index) {
+        return static_cast<eng::MenuItem*>(menu->getOptionButtons()->objectAtIndex(index));
+    }
+    int stopMusic() const { return UserData::sharedUserData()->getAttrValue("STOPMUSIC"); }
+};
+
+TEST_F(StartMenuTest, TheFirstVisitIsReportedOnceAndEveryVisitNamesTheScreen) {
+    openMenu();
+    openMenu();
+    EXPECT_EQ(sent("do_register,"), 1);
+    EXPECT_EQ(sent("kaishi,"), 1);
+    EXPECT_EQ(sent("startScene"), 2);
+}
+
+TEST_F(StartMenuTest, ASecondGearTapWithinSixTenthsOfASecondIsIgnored) {
+    StartNewMenuLayer* menu = openMenu();
+    const eng::Vec2 gear = at(menu->getOptionsButton());
+    backend->tap(gear);
+    EXPECT_FALSE(menu->areOptionsClosed());
+    seconds(0.3);
+    backend->tap(gear);
+    EXPECT_FALSE(menu->areOptionsClosed()) << "too soon: still open";
+    seconds(0.4);
+    EXPECT_EQ(smallButton(menu, 2)->getScale(), 1.0f) << "all three have grown";
+    backend->tap(gear);
+    EXPECT_TRUE(menu->areOptionsClosed());
+    seconds(0.5);
+    EXPECT_EQ(smallButton(menu, 0)->getScale(), 0.0f);
+}
+
+TEST_F(StartMenuTest, FoldedSmallButtonsCannotBeHit) {
+    StartNewMenuLayer* menu = openMenu();
+    const int before = stopMusic();
+    backend->tap(at(smallButton(menu, 0)));
+    backend->tap(at(smallButton(menu, 2)));
+    seconds(0.2);
+    EXPECT_EQ(stopMusic(), before);
+    EXPECT_EQ(sent("do_team,"), 0);
+}
+
+TEST_F(StartMenuTest, TheMusicSwitchFollowsAndStoresStopMusic) {
+    UserData::sharedUserData()->setAttrValue("STOPMUSIC", 1);
+    StartNewMenuLayer* menu = openMenu();
+    EXPECT_FALSE(AudioHelper::getPlayMusicEnabled());
+    EXPECT_FALSE(AudioHelper::isPlayingBgMusic());
+    EXPECT_EQ(menu->getMusicToggle()->getSelectedIndex(), 0u) << "the off picture";
+
+    backend->tap(at(menu->getOptionsButton()));
+    seconds(0.5);
+    const eng::Vec2 toggle = at(smallButton(menu, 0));
+    backend->tap(toggle);
+    EXPECT_EQ(stopMusic(), 0);
+    EXPECT_TRUE(AudioHelper::getPlayMusicEnabled());
+    EXPECT_TRUE(AudioHelper::isPlayingBgMusic());
+    EXPECT_EQ(sent("do_music,"), 0);
+
+    backend->tap(toggle);
+    EXPECT_EQ(stopMusic(), 1);
+    EXPECT_FALSE(AudioHelper::getPlayMusicEnabled());
+    EXPECT_FALSE(AudioHelper::getPlayEffectEnabled());
+    EXPECT_EQ(sent("do_music,"), 1);
+    EXPECT_GE(audioRequests("pauseMusic"), 1);
+
+    // The next visit starts as the player left it.
+    StartNewMenuLayer* again = openMenu();
+    EXPECT_EQ(again->getMusicToggle()->getSelectedIndex(), 0u);
+}
+
+TEST_F(StartMenuTest, WithMusicOnTheMenuPlaysItsTuneAndShowsTheOnPicture) {
+    StartNewMenuLayer* menu = openMenu();
+    EXPECT_TRUE(AudioHelper::isPlayingBgMusic());
+    EXPECT_EQ(AudioHelper::getCurrentBgMusicType(), BG_MUSIC_MENU);
+    EXPECT_EQ(menu->getMusicToggle()->getSelectedIndex(), 1u);
+}
+
+TEST_F(StartMenuTest, TheJiecaoPlaysOncePerVisitButAlwaysSendsTheGirlRunning) {
+    StartNewMenuLayer* menu = openMenu();
+    menu->jieCaoBtnOnClick(nullptr);
+    seconds(0.5);
+    menu->jieCaoBtnOnClick(nullptr);
+    EXPECT_EQ(sent("do_jiecao,"), 1);
+    EXPECT_EQ(audioRequests("start_jie_cao"), 1);
+    EXPECT_FALSE(menu->isJiecaoUntouched());
+    seconds(0.1);
+    EXPECT_EQ(shownCycle(menu->getCharacter()), "right") << "she runs to the middle";
+
+    StartNewMenuLayer* next = openMenu();
+    next->jieCaoBtnOnClick(nullptr);
+    EXPECT_EQ(sent("do_jiecao,"), 2);
+}
+
+TEST_F(StartMenuTest, TouchingLeftOfTheGirlSendsHerRunningLeftWithTheMirroredFrames) {
+    StartNewMenuLayer* menu = openMenu();
+    eng::Sprite* girl = menu->getCharacter();
+    seconds(1.0);
+    EXPECT_EQ(shownCycle(girl), "walk");
+    const float from = girl->getPositionX();
+    ASSERT_GT(from, 30);
+    backend->tap(eng::Vec2(10, 300));
+    seconds(0.1);
+    EXPECT_EQ(shownCycle(girl), "left");
+    EXPECT_LT(girl->getPositionX(), from);
+
+    backend->tap(eng::Vec2(700, 300));
+    const float start = girl->getPositionX();
+    seconds(0.1);
+    EXPECT_EQ(shownCycle(girl), "right");
+    // 120 design points a second, then the jump stands in for her where she arrived.
+    seconds((700 - start) / 120 - 0.1 + 0.05);
+    EXPECT_FALSE(menu->isWalking());
+    EXPECT_NEAR(girl->getPositionX(), 700, 1);
+}
+
+TEST_F(StartMenuTest, TheBackKeyAsksForTheExitDialogAndAReadyMatchLeavesTheMenuStanding) {
+    StartNewMenuLayer* menu = openMenu();
+    backend->keyBack();
+    EXPECT_EQ(exitQuestions, 1);
+    eng::Scene* menuScene = running();
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_BATTLE_MATCHED);
+    seconds(0.3);
+    EXPECT_EQ(running(), menuScene);
+    EXPECT_EQ(logged("the online battle is not part of this build"), 1);
+    (void)menu;
+}
+
+TEST_F(StartMenuTest, TheAboutPageTakesEveryTouchAndItsBackButtonCloses) {
+    StartNewMenuLayer* menu = openMenu();
+    backend->tap(at(menu->getOptionsButton()));
+    seconds(0.5);
+    backend->tap(at(smallButton(menu, 2)));
+    EXPECT_EQ(sent("do_team,"), 1);
+    UsItroduce* about = nullptr;
+    for (eng::Node* child : menu->getChildren()) about = about ? about : dynamic_cast<UsItroduce*>(child);
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(menu->areOptionsClosed()) << "the options fold behind the page";
+
+    backend->tap(at(menu->getStartButton()));
+    backend->tap(at(menu->getOptionsButton()));
+    seconds(0.7);
+    EXPECT_EQ(sent("do_play,"), 0);
+    EXPECT_TRUE(menu->areOptionsClosed());
+
+    eng::Node* back = about->getBackMenu()->getChildren().front();
+    backend->tap(about->getBackMenu()->convertToWorldSpace(back->getPosition()));
+    backend->step(1);
+    for (eng::Node* child : menu->getChildren()) EXPECT_EQ(dynamic_cast<UsItroduce*>(child), nullptr);
+}
+
+class StartOverTest : public StartMenuTest {
+protected:
+    // Some progress worth losing.
+    void play() {
+        UserData* user = UserData::sharedUserData();
+        user->setAttrValue(UserData::GOLD, 777);
+        user->onPass("101");
+        user->setAtStars("101", 3);
+        user->setAttrValue("isShowAppleGuide", 1);
+        ASSERT_TRUE(user->is_Newer());
+    }
+    ResetDataLayer* openReset(StartNewMenuLayer* menu) {
+        menu->btn2OnClick(nullptr);
+        for (eng::Node* child : menu->getChildren())
+            if (auto* page = dynamic_cast<ResetDataLayer*>(child)) return page;
+        return nullptr;
+    }
+};
+
+TEST_F(StartOverTest, CancelChangesNothingAndShowsTheMenuAgain) {
+    play();
+    StartNewMenuLayer* menu = openMenu();
+    ResetDataLayer* page = openReset(menu);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(menu->getStartButton()->isVisible());
+    page->cancel(nullptr);
+    backend->step(1);
+    EXPECT_TRUE(menu->getStartButton()->isVisible());
+    EXPECT_TRUE(menu->getVsButton()->isVisible());
+    UserData* user = UserData::sharedUserData();
+    EXPECT_EQ(user->getAttrValue(UserData::GOLD), 777);
+    EXPECT_TRUE(user->isPassed("101"));
+    EXPECT_EQ(user->getGuankaStar("101"), 3);
+    EXPECT_FALSE(user->is_Newer());
+    EXPECT_EQ(sent("do_delete,"), 0);
+}
+
+TEST_F(StartOverTest, ConfirmingErasesAllProgressAndTheFirstRunComesBack) {
+    play();
+    StartNewMenuLayer* menu = openMenu();
+    ResetDataLayer* page = openReset(menu);
+    ASSERT_NE(page, nullptr);
+    page->ok(nullptr);
+    backend->step(1);
+    EXPECT_EQ(sent("do_delete,"), 1);
+    EXPECT_TRUE(menu->getStartButton()->isVisible());
+    UserData* user = UserData::sharedUserData();
+    EXPECT_EQ(user->getAttrValue(UserData::GOLD), UserData::FIRST_RUN_GOLD);
+    EXPECT_FALSE(user->isPassed("101"));
+    EXPECT_EQ(user->getGuankaStar("101"), -1);
+    EXPECT_EQ(user->getAttrValue("isShowAppleGuide"), 0);
+    EXPECT_TRUE(user->is_Newer()) << "the intro video plays again";
+}
+
+}  // namespace
