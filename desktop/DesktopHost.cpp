@@ -23,13 +23,10 @@ constexpr MethodName OFFERED[] = {
     {"pay", HOST_SIG_THREE_STRINGS},
     {"setSomeSceneStartTimeAndSceneName", HOST_SIG_STRING},
     {"sendBiData", HOST_SIG_STRING},
-<<<<<<< HEAD
     {"battleClientStartGameCenterActivity", HOST_SIG_VOID},
     {"battleClientSendMessage", HOST_SIG_STRING},
     {"battleCenterSubmitBattleScore", HOST_SIG_STRING},
-=======
     {"playGuideVideo", HOST_SIG_STRING},
->>>>>>> main
 };
 
 // The longest shake the host makes, whatever it is asked.
@@ -78,7 +75,6 @@ void DesktopHost::install() {
                          [this](const Args& a) { analytics_.sceneStarted(arg(a, 0)); });
     table.registerMethod(HOST_CLASS_PATH, "sendBiData", HOST_SIG_STRING,
                          [this](const Args& a) { analytics_.event(arg(a, 0)); });
-<<<<<<< HEAD
     if (battle_) {
         table.registerMethod(HOST_CLASS_PATH, "battleClientStartGameCenterActivity", HOST_SIG_VOID,
                              [this](const Args&) { battle_->startGameCenterActivity(); });
@@ -87,10 +83,8 @@ void DesktopHost::install() {
         table.registerMethod(HOST_CLASS_PATH, "battleCenterSubmitBattleScore", HOST_SIG_STRING,
                              [this](const Args& a) { battle_->submitBattleScore(arg(a, 0)); });
     }
-=======
     table.registerMethod(HOST_CLASS_PATH, "playGuideVideo", HOST_SIG_STRING,
                          [this](const Args& a) { playGuideVideo(arg(a, 0)); });
->>>>>>> main
     installed_ = true;
 }
 

@@ -4,14 +4,9 @@
 // video) through the host method table and answers payments from the frame
 // loop.
 //
-<<<<<<< HEAD
 // The online battle's methods are offered when the host is given a box to
-// show while it looks for an opponent (see BattleDesk). The intro video and
-// voice recording are not offered yet; the game logs them as not found.
-=======
-// Voice recording and the online battle methods are not offered yet; the
-// game logs them as not found.
->>>>>>> main
+// show while it looks for an opponent (see BattleDesk). Voice recording is
+// not offered yet; the game logs it as not found.
 
 #include <memory>
 #include <string>

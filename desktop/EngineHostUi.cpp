@@ -60,7 +60,6 @@ void EngineHostUi::quit() {
     eng::Director::getInstance()->end();
 }
 
-<<<<<<< HEAD
 EngineHostUi::~EngineHostUi() {
     if (searching_) searching_->release();
 }
@@ -94,7 +93,8 @@ void EngineHostUi::closeSearching() {
     searching_ = nullptr;
     box->dismiss();
     box->release();
-=======
+}
+
 void EngineHostUi::playVideo(const std::string& file, std::function<void()> finished) {
     eng::FileUtils& files = eng::FileUtils::getInstance();
     std::string path = files.fullPathForFilename(file);
@@ -133,5 +133,4 @@ void EngineHostUi::playVideo(const std::string& file, std::function<void()> fini
     }
     scene->addChild(player, GuideVideoLayer::Z_ORDER);
     if (!soundFile.empty()) eng::AudioEngine::getInstance().playBackgroundMusic(soundFile, false);
->>>>>>> main
 }

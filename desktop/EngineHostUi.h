@@ -8,15 +8,10 @@ class HostDialog;
 
 class EngineHostUi : public HostUi, public BattleUi {
 public:
-<<<<<<< HEAD
-    // `rumble`: also rumble game controllers (not in headless runs).
-    explicit EngineHostUi(bool rumble = false) : rumble_(rumble) {}
-    ~EngineHostUi() override;
-=======
     // `rumble`: also rumble game controllers; `sound`: videos play their
     // sound (neither in headless runs).
     explicit EngineHostUi(bool rumble = false, bool sound = false) : rumble_(rumble), sound_(sound) {}
->>>>>>> main
+    ~EngineHostUi() override;
 
     static constexpr int SHAKE_ACTION_TAG = 0x5AFE;
 

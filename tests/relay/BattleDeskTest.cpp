@@ -43,6 +43,9 @@ public:
     }
     void vibrate(int) override {}
     void quit() override {}
+    void playVideo(const std::string&, std::function<void()> finished) override {
+        if (finished) finished();
+    }
     void showSearching(const std::string& text, const std::string&, std::function<void()> cancelled) override {
         boxes.push_back(text);
         boxUp = true;
