@@ -10,6 +10,7 @@
 #include <string>
 
 #include "View/FindCore/FindScene.h"
+#include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "app/host/HostBridge.h"
 #include "View/Map/MapBackGroundScene.h"
 #include "View/MiniGame/RewardGameTrialScene.h"
@@ -49,10 +50,11 @@ public:
     bool applicationDidFinishLaunching() override {
         if (!DesktopApp::applicationDidFinishLaunching()) return false;
         if (versus_) {
-            // After the first frames, so that the box has a scene to sit on.
+            // Once the start menu is up, as if its versus button were pressed
+            // (the host's box closes with the scene it stands on).
             auto* scheduler = eng::Director::getInstance()->getScheduler();
             starter_ = new VersusStarter();
-            scheduler->schedule(schedule_selector(VersusStarter::start), starter_, 0.5f, false);
+            scheduler->schedule(schedule_selector(VersusStarter::start), starter_, 0.2f, false);
         }
         return true;
     }
@@ -68,6 +70,7 @@ private:
     public:
         void start(float) {
             if (started_) return;
+            if (!dynamic_cast<StartMenuScene*>(eng::Director::getInstance()->getRunningScene())) return;
             started_ = true;
             battleClientStartGameCenterActivity();
         }
@@ -145,7 +148,7 @@ int main(int argc, char** argv) {
     options.extraOptions.push_back({"--relay-settings", "FILE",
                                     "this player's relay settings (default: relay.conf in the data folder)"});
     options.extraOptions.push_back({"--practice", "easy|normal|hard", "how good the practice opponent is (default normal)"});
-    options.extraOptions.push_back({"--versus", "", "look for an opponent right after the start, as the versus button does"});
+    options.extraOptions.push_back({"--versus", "", "look for an opponent once the start menu is up, as its versus button does"});
     options.extraOptions.push_back(
         {"--minigame", "egg|shake|scratch|ball", "open that reward game (for the gift level --level ID)"});
     options.extraOptions.push_back({"--seed", "N", "deal every board from seed N (the same N deals the same boards)"});
