@@ -270,7 +270,7 @@ TEST_F(BattleDeskTest, AnOpponentWhoseGameIsKilledLeavesTheBattleToItsClock) {
     // Bob plays in a game of his own, headless, which dies mid-battle.
     TempDir bobData;
     const std::string script = bobData.file("wait.txt");
-    std::ofstream(script) << "at 100000 quit\n";
+    std::ofstream(script) << "at 3000 quit\n";
     const std::string settings = relay.settingsPath("bob");
     std::vector<std::string> args = {SHARPEYES_BINARY, "--headless", "--versus", "--content", SHARPEYES_CONTENT_DIR,
                                      "--data-dir", bobData.path(), "--script", script, "--relay-settings", settings};
@@ -288,7 +288,10 @@ TEST_F(BattleDeskTest, AnOpponentWhoseGameIsKilledLeavesTheBattleToItsClock) {
     const bool matched = run(host, [&] { return host.battle()->stage() == BattleDesk::Stage::RacingOnline; }, 20000);
     kill(bobGame, SIGKILL);
     waitpid(bobGame, nullptr, 0);
-    ASSERT_TRUE(matched) << "bob's game never matched";
+    if (!matched) {
+        std::ifstream in(bobData.file("log.txt"));
+        FAIL() << "bob's game never matched; its log:\n" << std::string(std::istreambuf_iterator<char>(in), {});
+    }
     EXPECT_EQ(NetBattleData::sharedNetBattleData()->enemy()->uid, "bob");
 
     ASSERT_TRUE(run(host, [&] { return log.contains("host battle: the opponent bob left; the battle goes on to its clock"); },
