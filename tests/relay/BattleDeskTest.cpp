@@ -177,7 +177,7 @@ TEST_F(BattleDeskTest, WithNoRelayTheVersusButtonLeadsToAPracticeRace) {
 }
 
 TEST_F(BattleDeskTest, NobodyToRaceThePracticeOpponentIsOfferedAndTheBoxCancels) {
-    LocalRelay relay(false, {"ann"});
+    LocalRelay relay(false, {"ann", "bob"});
     ASSERT_TRUE(relay.started()) << relay.startLog();
     DesktopHostOptions o = options(relay.settingsPath("ann"));
     o.battle.offerPracticeAfterMs = 400;
@@ -202,11 +202,17 @@ TEST_F(BattleDeskTest, NobodyToRaceThePracticeOpponentIsOfferedAndTheBoxCancels)
     battleClientStartGameCenterActivity();
     ASSERT_TRUE(ui.boxUp);
     ASSERT_TRUE(run(host, [&] { return host.battle()->stage() == BattleDesk::Stage::Searching; }, 5000));
+    ASSERT_TRUE(run(host, [&] { return lobbyHolds(lobbySlots(relay.settings("bob")), "ann"); }, 5000));
     ui.cancel();
     EXPECT_EQ(host.battle()->stage(), BattleDesk::Stage::Idle);
-    // A player who comes along now finds nobody waiting.
-    TestPlayer bob(relay, "ann");
-    run(host, [] { return false; }, 300);
+    // Her ticket goes with the cancel, so a player who comes along now
+    // finds nobody waiting.
+    EXPECT_TRUE(run(host, [&] { return lobbyHolds(lobbySlots(relay.settings("bob")), "ann", false); }, 3000));
+    TestPlayer bob(relay, "bob");
+    bob.connectAndFind();
+    ASSERT_TRUE(bob.waitFor(Kind::Connected, 5000));
+    run(host, [] { return false; }, 1000);
+    EXPECT_EQ(bob.count(Kind::Matched), 0);
     EXPECT_EQ(listener.counts[41], 1);
 }
 

@@ -171,9 +171,9 @@ TEST(RelayBattleTest, AWaitingPlayerWhoCancelsIsNotMatched) {
     TestPlayer ann(relay, "ann");
     ann.connectAndFind();
     ASSERT_TRUE(ann.waitFor(Kind::Connected, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitFor([&] { return lobbyHolds(lobbySlots(relay.settings("bob")), "ann"); }, 5000));
     ann.client->cancelSearch();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(waitFor([&] { return lobbyHolds(lobbySlots(relay.settings("bob")), "ann", false); }, 3000));
 
     TestPlayer bob(relay, "bob"), cat(relay, "cat");
     bob.connectAndFind();
