@@ -7,11 +7,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 
-// Gives the host its turn once per frame (payment answers).
+// Gives the host its turn once per frame (payment answers, the battle relay).
 class HostTicker : public eng::Ref {
 public:
     explicit HostTicker(DesktopApp& app) : app_(app) {}
-    void tick(float) { app_.everyFrame(); }
+    void tick(float dt) { app_.everyFrame(dt); }
 
 private:
     DesktopApp& app_;
@@ -30,8 +30,12 @@ DesktopApp::~DesktopApp() {
 bool DesktopApp::applicationDidFinishLaunching() {
     DesktopHostOptions options;
     options.payPolicy = payPolicy_;
-    options.analyticsPath = eng::FileUtils::getInstance().getWritablePath() + "analytics.jsonl";
-    host_ = std::make_unique<DesktopHost>(ui_, options);
+    const std::string dataFolder = eng::FileUtils::getInstance().getWritablePath();
+    options.analyticsPath = dataFolder + "analytics.jsonl";
+    options.battle = battleOptions_;
+    if (options.battle.settingsPath.empty()) options.battle.settingsPath = dataFolder + "relay.conf";
+    if (options.battle.reportsPath.empty()) options.battle.reportsPath = dataFolder + "battles.jsonl";
+    host_ = std::make_unique<DesktopHost>(ui_, options, &ui_);
     host_->install();
     eng::log("host: ready, analytics in %s", options.analyticsPath.c_str());
 
@@ -48,8 +52,8 @@ bool DesktopApp::applicationDidFinishLaunching() {
     return AppDelegate::applicationDidFinishLaunching();
 }
 
-void DesktopApp::everyFrame() {
-    host_->update();
+void DesktopApp::everyFrame(float frameSeconds) {
+    host_->update(frameSeconds);
     if (progressNotice_.empty()) return;
     // The notice stays up until answered: a scene that replaces the one it
     // was on (the logo) gets it again.

@@ -21,14 +21,19 @@ public:
 
     bool applicationDidFinishLaunching() override;
 
+    // Before launch: the relay and the practice opponent (--relay, …). Paths
+    // left empty are put into the data folder.
+    void setBattleOptions(BattleDeskOptions options) { battleOptions_ = std::move(options); }
+
     DesktopHost* host() const { return host_.get(); }
 
     // Once a frame: the host's turn, and the notice that progress is not kept
     // this run, on every new scene until the player answers it.
-    void everyFrame();
+    void everyFrame(float frameSeconds);
 
 private:
     PayPolicy payPolicy_;
+    BattleDeskOptions battleOptions_;
     EngineHostUi ui_;
     std::unique_ptr<DesktopHost> host_;
     HostTicker* ticker_ = nullptr;  // retained while scheduled
