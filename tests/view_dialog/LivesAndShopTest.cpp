@@ -129,6 +129,27 @@ TEST_F(LivesDialogTest, RefillFillsTheLivesAndReopensTheDialog) {
     EXPECT_EQ(closed.count, 1);
 }
 
+TEST_F(LivesDialogTest, TheReopenedDialogKeepsTheMapsMarkersHidden) {
+    open(0, 600);
+    tapOn(find<LifeUpingDialog>()->getAddLifeButton());
+    paySucceeds();
+    seconds(0.5);
+    LifeUpingDialog* fresh = find<LifeUpingDialog>();
+    ASSERT_NE(fresh, nullptr);
+    auto lastMarkerNotice = [&] {
+        std::string last;
+        for (const auto& [name, value] : notices->posts) {
+            if (name == "HIDE_MAP_BIG_MISSION") last = value;
+        }
+        return last;
+    };
+    EXPECT_EQ(lastMarkerNotice(), "true") << "the markers stay hidden under the fresh dialog";
+    tapOn(fresh->getOkButton());
+    seconds(0.5);
+    ASSERT_EQ(find<LifeUpingDialog>(), nullptr);
+    EXPECT_EQ(lastMarkerNotice(), "false");
+}
+
 TEST_F(LivesDialogTest, FailedOrMissingAnswersGrantNothing) {
     LifeUpingDialog* dialog = open(0, 600);
     tapOn(dialog->getAddLifeButton());

@@ -42,7 +42,7 @@ LifeUpingDialog::LifeUpingDialog() {
 }
 
 LifeUpingDialog::~LifeUpingDialog() {
-    postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "false");
+    if (!handedOver) postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "false");
     eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("sbResources/diaoping/tilitaoxin.plist");
     ComEventDispacher* events = ComEventDispacher::getInstance();
     events->removeEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(LifeUpingDialog::buyGoodsSuccess));
@@ -236,6 +236,7 @@ void LifeUpingDialog::buySucessAfter() {
         LifeUpingDialog* fresh = LifeUpingDialog::create();
         fresh->initialize(callbackTarget.get(), callbackSelector);
         parent->addChild(fresh, 100);
+        handedOver = true;
     }
     removeFromParentAndCleanup(true);
 }
