@@ -109,6 +109,8 @@ TEST_F(LivesDialogTest, RefillFillsTheLivesAndReopensTheDialog) {
     tapOn(dialog->getAddLifeButton());
     EXPECT_EQ(pays, std::vector<std::string>{"1,5,6"});
     EXPECT_EQ(sent("buy_LN_Click,"), 1);
+    EXPECT_EQ(hostCalls, (std::vector<std::string>{"pay 1,5,6", "sendBiData buy_LN_Click,"}))
+        << "the payment is asked for first, then the click is reported";
     paySucceeds();
     seconds(0.1);
     EXPECT_EQ(user->getAttrValue(UserData::LIFE), 0) << "granted 0.2 s after the answer";
@@ -219,6 +221,7 @@ TEST_F(ShopTest, BuyingAPackAddsItsGoldAndCountsThePurchases) {
     tapOn(shop->getComponent()->buyButtonFor(2700));
     EXPECT_EQ(pays, std::vector<std::string>{"1,0,6"});
     EXPECT_EQ(sent("1D_PN_Click,"), 1);
+    EXPECT_EQ(hostCalls, (std::vector<std::string>{"pay 1,0,6", "sendBiData 1D_PN_Click,"}));
     paySucceeds();
     seconds(0.25);
     EXPECT_EQ(user->getAttrValue(UserData::GOLD), 3700);

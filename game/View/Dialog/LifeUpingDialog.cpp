@@ -216,8 +216,8 @@ void LifeUpingDialog::showMenuChaildDisplay() {
 
 void LifeUpingDialog::addLife_OnClick(eng::Ref*) {
     purchaseKind = PURCHASE_LIVES;
-    sendBiData(BiTexts::buyLnClick());
     purchase.ask(PAY_KIND, PAY_CODE, PAY_PRICE);
+    sendBiData(BiTexts::buyLnClick());
 }
 
 void LifeUpingDialog::buyGoodsSuccess() {

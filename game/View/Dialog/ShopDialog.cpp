@@ -407,8 +407,8 @@ void ShopDialog::doPay(int gold) {
         return;
     }
     pendingAmount = static_cast<float>(gold);
-    sendBiData(BiTexts::shopTierClick(pack->tier));
     purchase.ask(pack->kind, pack->code, pack->price);
+    sendBiData(BiTexts::shopTierClick(pack->tier));
 }
 
 void ShopDialog::buyGoodsSuccess() {
