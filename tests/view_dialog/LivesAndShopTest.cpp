@@ -371,4 +371,20 @@ TEST_F(ShopTest, LateDoubledOrForeignAnswersGrantOnce) {
     EXPECT_EQ(user->getAttrValue("pay_times"), 1);
 }
 
+
+// The host said the payment went through; the back button comes before the
+// gold is counted in. The player has paid, so the gold is theirs all the same.
+TEST_F(ShopTest, APaymentThatSucceededIsGrantedEvenWhenTheShopClosesAtOnce) {
+    ShopDialog* shop = open(1000);
+    tapOn(shop->getComponent()->buyButtonFor(2700));
+    paySucceeds();
+    eng::Node* back = shop->getComponent()->getCloseMenu()->getChildren().front();
+    tapOn(back);
+    ASSERT_EQ(find<ShopDialog>(), nullptr);
+    seconds(0.5);
+    EXPECT_EQ(user->getAttrValue(UserData::GOLD), 3700);
+    EXPECT_EQ(user->getAttrValue("pay_times"), 1);
+    EXPECT_EQ(sent("1D_PN,do_pay,money:6,times:1"), 1);
+}
+
 }  // namespace
