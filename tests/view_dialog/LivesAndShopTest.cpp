@@ -173,6 +173,18 @@ TEST_F(LivesDialogTest, FailedOrMissingAnswersGrantNothing) {
     EXPECT_EQ(sent("buy_LN,do_pay,money:6"), 0);
 }
 
+TEST_F(LivesDialogTest, ASecondTapWhileTheRefillIsUnansweredAsksForNoSecondPayment) {
+    LifeUpingDialog* dialog = open(0, 600);
+    tapOn(dialog->getAddLifeButton());
+    seconds(0.2);
+    tapOn(dialog->getAddLifeButton());
+    EXPECT_EQ(pays, std::vector<std::string>{"1,5,6"}) << "one refill, one charge";
+    EXPECT_EQ(sent("buy_LN_Click,"), 1);
+    paySucceeds();
+    seconds(0.5);
+    EXPECT_EQ(user->getAttrValue(UserData::LIFE), 8);
+}
+
 TEST_F(LivesDialogTest, AnAnswerArrivingTwiceRefillsOnce) {
     LifeUpingDialog* dialog = open(0, 600);
     tapOn(dialog->getAddLifeButton());

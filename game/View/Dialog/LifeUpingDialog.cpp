@@ -215,6 +215,8 @@ void LifeUpingDialog::showMenuChaildDisplay() {
 }
 
 void LifeUpingDialog::addLife_OnClick(eng::Ref*) {
+    // One refill at a time: a second tap while the host is asking charges nothing more.
+    if (purchase.waiting()) return;
     purchaseKind = PURCHASE_LIVES;
     purchase.ask(PAY_KIND, PAY_CODE, PAY_PRICE);
     sendBiData(BiTexts::buyLnClick());
