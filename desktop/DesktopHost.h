@@ -4,8 +4,8 @@
 // video) through the host method table and answers payments from the frame
 // loop.
 //
-// Voice recording and the online battle methods are not offered yet; the
-// game logs them as not found.
+// Voice recording is answered with a log line only; the online battle
+// methods are not offered yet and the game logs them as not found.
 
 #include <memory>
 #include <string>
@@ -55,6 +55,9 @@ public:
     void showExitDialog();
     void cleanApplicationData();
     void vibratorStart(const std::string& milliseconds);
+    // Log lines only: nothing is recorded.
+    void beginRecord();
+    void stopRecord();
     // Plays the video; its end reaches the game as videoPlayerOver.
     void playGuideVideo(const std::string& file);
 
