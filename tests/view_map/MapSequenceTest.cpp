@@ -67,7 +67,9 @@ TEST_F(MapSequenceTest, TheLastLevelOfAThemeLiftsTheFogBeforeTheWalk) {
     EXPECT_EQ(UserData::sharedUserData()->getAtId(), "108");
     // 108 opens a theme: its story comes first, then the entry dialog.
     runWatchingBlocker(map, 6);
-    EXPECT_EQ(logCount("StoryLayer (theme 2) is not there yet"), 1);
+    EXPECT_EQ(logCount("StoryLayer (theme 2) opened"), 1);
+    EXPECT_EQ(logCount("TaskMissionDialog (level 108)"), 0);  // not before the story is closed
+    closeStory(map);
     EXPECT_EQ(logCount("TaskMissionDialog (level 108) is not there yet"), 1);
     EXPECT_EQ(blockers(layer(map)), 0);
 }

@@ -57,6 +57,7 @@ bool StoryLayer(eng::Node* parent, int themeId, bool thenEnterLevel) {
     if (!story) return false;
     story->initStory(themeId, thenEnterLevel);
     parent->addChild(story, MapBackGroundScene::STORY_Z);
+    eng::log("map: StoryLayer (theme %d) opened", themeId);
     return true;
 }
 bool MapGuideScene(eng::Node* parent) {
@@ -73,6 +74,7 @@ bool MapGuideTalkView(eng::Node* parent, const std::string& levelId) {
     talk->setPosition(0, 0);
     parent->addChild(talk, TALK_Z);
     talk->initliaze(words);
+    eng::log("map: MapGuideTalkView (level %s) opened", levelId.c_str());
     return true;
 }
 bool LittleMapLayer(eng::Node* parent) {

@@ -90,8 +90,7 @@ void SpecialMissionScrollView::displayCell(eng::Ref* flag) {
                                                                eng::ScaleTo::create(POP_SECONDS, 1.0f), nullptr);
             if (isTrue(cells[i]->getUserObject())) {
                 icon->runAction(eng::Sequence::create(
-                    pop, eng::CallFuncN::create(this, callfuncN_selector(SpecialMissionScrollView::runEasingScaleAction)),
-                    nullptr));
+                    pop, eng::CallFuncN::create([this](eng::Node* node) { runEasingScaleAction(node); }), nullptr));
             } else {
                 icon->runAction(pop);
             }

@@ -116,7 +116,7 @@ void StoryLayer::closeCallBack(eng::Ref*) {
         page->stopAllActions();
         page->runAction(eng::Sequence::create(
             eng::FadeOutBLTiles::create(FADE_SECONDS, TILES, TILES),
-            eng::CallFuncN::create(this, callfuncN_selector(StoryLayer::hiddenSprite)),
+            eng::CallFuncN::create([this](eng::Node* node) { hiddenSprite(node); }),
             eng::DelayTime::create(REMOVE_DELAY), eng::CallFunc::create(this, callfunc_selector(StoryLayer::removeSelf)),
             nullptr));
     }
