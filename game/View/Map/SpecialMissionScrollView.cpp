@@ -75,8 +75,8 @@ void SpecialMissionScrollView::initialize() {
 
 void SpecialMissionScrollView::showEffect() {
     // On the next frame, once the table has made the cells of its visible rows.
-    titleSprite->runAction(eng::CallFuncO::create(this, callfuncO_selector(SpecialMissionScrollView::displayCell),
-                                                  eng::StringObject::create("true")));
+    // The title is this list's child, so the list outlives the action.
+    titleSprite->runAction(eng::CallFunc::create([this] { displayCell(eng::StringObject::create("true")); }));
 }
 
 void SpecialMissionScrollView::displayCell(eng::Ref* flag) {
