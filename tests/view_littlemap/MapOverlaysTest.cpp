@@ -248,9 +248,9 @@ TEST_F(MapOverlaysTest, AStoryClosesOnlyAfterItsHourglassAndLeadsOnOnlyFromAFirs
         backend->tap(eng::Vec2(400, 240));
         backend->tap(eng::Vec2(790, 20));
         backend->runFor(1.2);
+        ASSERT_EQ(story->getParent(), scene) << c.continueAfter;
         EXPECT_FALSE(story->isClosable());
         EXPECT_FALSE(story->getOkMenu()->isVisible());
-        EXPECT_EQ(story->getParent(), scene) << c.continueAfter;
 
         for (int frame = 0; frame < 600 && !story->isClosable(); ++frame) backend->step(1);
         ASSERT_TRUE(story->isClosable());
