@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
         if (!map->getChildByTag(11)) {
             AwardLevelUnlock* dialog = AwardLevelUnlock::create();
             if (dialog) {
-                dialog->initialize("126", nullptr, nullptr);
+                dialog->initialize("126", map->getLayer()->getMissionById("126"), nullptr);
                 map->addChild(dialog, MapBackGroundScene::OVERLAY_Z);
             }
         }
