@@ -207,6 +207,7 @@ TEST_F(MapStationTest, ThemeHeadsOpenTheirStoryExceptTheVeryFirstLevel) {
     layer(map)->getScrollView()->setContentOffset(eng::Vec2(-700, 0));
     press(station(map, "108")->getImageSprite());
     EXPECT_EQ(logCount("StoryLayer (theme 2)"), 1);
+    closeStory(map);
     EXPECT_EQ(entryDialogs(map), (std::vector<std::string>{"108"}));  // the story leads on to the dialog
 }
 
@@ -233,6 +234,7 @@ TEST_F(MapStationTest, TheSignBoardReplaysTheStoryOfAReachedTheme) {
     press(map, 149 + 100, 117 + 100);  // theme 1's board
     EXPECT_EQ(logCount("StoryLayer (theme 1)"), 1);
     EXPECT_EQ(Config::selectedThemeId, "1");
+    closeStory(map);
     layer(map)->getScrollView()->setContentOffset(eng::Vec2(-1633, 0));
     press(map, 704 + 50, 189 + 50);  // theme 3's board: not reached yet
     EXPECT_EQ(logCount("StoryLayer (theme 3)"), 0);
