@@ -7,6 +7,10 @@
 #include "View/Dialog/IntroduceBoxDialog.h"
 #include "View/Map/MapBackGroundTitleNode.h"
 #include "View/Map/MapScenery.h"
+#include "View/MiniGame/CrystalBallLayer.h"
+#include "View/MiniGame/KickEggLayer.h"
+#include "View/MiniGame/ShakeLayer.h"
+#include "View/MiniGame/TakeoffLayer.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "app/texts/LangFactory.h"
 #include "app/texts/TimeUtil.h"
@@ -170,9 +174,9 @@ TEST_F(MapStationTest, WithoutLivesAStationOpensTheLivesDialogButAGiftStillPlays
     closeAll<LifeUpingDialog>(map);
     backend->runFor(0.5);
     press(station(map, "115")->getImageSprite());
-    const int games = logCount("ShakeLayer (level 115)") + logCount("CrystalBallLayer (level 115)") +
-                      logCount("KickEggLayer (level 115)") + logCount("TakeoffLayer (level 115)");
-    EXPECT_EQ(games, 1);
+    const std::size_t games = found<::ShakeLayer>(map).size() + found<::CrystalBallLayer>(map).size() +
+                              found<::KickEggLayer>(map).size() + found<::TakeoffLayer>(map).size();
+    EXPECT_EQ(games, 1u) << "the gift station starts its reward game";
     EXPECT_TRUE(found<LifeUpingDialog>(map).empty());
 }
 

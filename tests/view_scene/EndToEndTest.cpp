@@ -15,6 +15,7 @@
 #include "View/FindCore/FindThingsWorld.h"
 #include "View/Map/MapBackGroundLayer.h"
 #include "View/Map/MapBackGroundScene.h"
+#include "View/Map/MapGuideScene.h"
 #include "View/Map/MapBackGuankaMissions.h"
 #include "View/Scene/LoadingScene.h"
 #include "View/Scene/OldGuideLayer.h"
@@ -140,6 +141,20 @@ TEST_F(EndToEndTest, ANewPlayerGoesFromLaunchThroughTheFirstLevelAndBackToTheMap
     auto* map = static_cast<MapBackGroundScene*>(running());
     seconds(1.5);
     shot("e2e-02-map");
+    // A new player's first visit opens on the book page: a tap on its left
+    // half turns it, then the map zooms on the first level.
+    MapGuideScene* guide = nullptr;
+    for (eng::Node* child : map->getChildren())
+        if (auto* g = dynamic_cast<MapGuideScene*>(child)) guide = g;
+    ASSERT_NE(guide, nullptr) << "the first visit shows the book page";
+    backend->tap(eng::Vec2(200, 240));
+    ASSERT_TRUE(waitFor([map] {
+        for (eng::Node* child : map->getChildren())
+            if (dynamic_cast<MapGuideScene*>(child)) return false;
+        return true;
+    }, 12)) << "the page turns and the guide leaves";
+    seconds(2);
+    shot("e2e-02b-map-after-guide");
     MapBackGuankaMissions* first = map->getLayer()->getMissionById("101");
     ASSERT_NE(first, nullptr);
     backend->tap(centreOf(first));
