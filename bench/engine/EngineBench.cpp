@@ -8,22 +8,31 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "engine/backend/Headless.h"
+#include "engine/backend/Runner.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Image.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
 
 using namespace eng;
 
@@ -146,6 +155,7 @@ void BM_FrameVersusRaw(benchmark::State& state) {
     RawScene raw(sdl->sdl(), count, scale);
     double engineTime = 0, rawTime = 0, t = 0;
     for (auto _ : state) {
+        sdl->invalidate();  // the raw frame below drew past the renderer
         auto a = std::chrono::steady_clock::now();
         engine.backend->step(1);
         auto b = std::chrono::steady_clock::now();
@@ -181,11 +191,151 @@ void BM_DrawOnly(benchmark::State& state) {
     int count = static_cast<int>(state.range(0));
     EngineScene engine(count);
     Director* d = Director::getInstance();
+    // Paused, every frame is the same picture: send it anyway, as this
+    // measures the drawing.
+    engine.backend->renderer()->setSkipUnchangedFrames(false);
     d->pause();
     for (auto _ : state) d->mainLoop(1.0 / 60);
     d->resume();
 }
 BENCHMARK(BM_DrawOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A frame of a screen where nothing moves, headless: sent every frame as
+// before (argument 0) against skipped because it would draw the picture
+// already there (argument 1).
+void BM_StillFrame(benchmark::State& state) {
+    EngineScene engine(500);
+    Director* d = Director::getInstance();
+    d->getActionManager()->removeAllActions();
+    engine.backend->renderer()->setSkipUnchangedFrames(state.range(0) != 0);
+    engine.backend->step(2);
+    std::uint64_t before = d->getPresentedFrames();
+    for (auto _ : state) engine.backend->step(1);
+    state.counters["presented_per_frame"] =
+        static_cast<double>(d->getPresentedFrames() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StillFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ---- a still screen against an animating one, in a real window ------------
+
+// A background, a sheet of pictures and (when `animating`) one of them
+// turning, so every frame of the animating screen draws the whole scene.
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);  // every thread, the device's own included
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
+// What the screen cost once it was up: CPU and frames presented from the
+// first second of the run to the end (read as the scene leaves, before the
+// run's end resets the director), leaving out opening the window.
+struct ScreenCost {
+    double cpu = 0, seconds = 0;
+    std::uint64_t presented = 0;
+};
+
+class CostMeter : public Node {
+public:
+    static CostMeter* create(ScreenCost* into) {
+        auto* m = new CostMeter();
+        m->into_ = into;
+        m->scheduleUpdate();
+        m->autorelease();
+        return m;
+    }
+    void update(float) override {
+        Director* d = Director::getInstance();
+        if (started_ || d->getTotalTime() < 1.0) return;
+        started_ = true;
+        cpu0_ = processCpuSeconds();
+        time0_ = d->getTotalTime();
+        presented0_ = d->getPresentedFrames();
+    }
+    void onExit() override {
+        Director* d = Director::getInstance();
+        if (started_) {
+            into_->cpu = processCpuSeconds() - cpu0_;
+            into_->seconds = d->getTotalTime() - time0_;
+            into_->presented = d->getPresentedFrames() - presented0_;
+        }
+        Node::onExit();
+    }
+
+private:
+    ScreenCost* into_ = nullptr;
+    bool started_ = false;
+    double cpu0_ = 0, time0_ = 0;
+    std::uint64_t presented0_ = 0;
+};
+
+class OneScreenApp : public Application {
+public:
+    explicit OneScreenApp(bool animating) : animating_(animating) {}
+    ScreenCost cost;
+    bool applicationDidFinishLaunching() override {
+        Director* d = Director::getInstance();
+        d->setDesignResolutionSize(800, 480);
+        Scene* scene = Scene::create();
+        scene->addChild(CostMeter::create(&cost));
+        scene->addChild(LayerColor::create(Color4B(30, 40, 60, 255)));
+        Texture2D* sheet = TextureCache::getInstance().addImage(makeSheet(), "bench/sheet");
+        for (const Layout& l : layoutFor(300)) {
+            Rect rect(static_cast<float>(l.frame % 4 * kFrame), static_cast<float>(l.frame / 4 * kFrame), kFrame, kFrame);
+            Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(sheet, rect));
+            s->setPosition(l.position);
+            s->setRotation(l.rotation);
+            scene->addChild(s);
+        }
+        if (animating_) {
+            Sprite* spinner = Sprite::createWithTexture(sheet);
+            spinner->setPosition(Vec2(400, 240));
+            spinner->runAction(RepeatForever::create(RotateBy::create(4, 360)));
+            scene->addChild(spinner);
+        }
+        d->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+private:
+    bool animating_;
+};
+
+// CPU per second of run time of the still screen and of the animating one,
+// one after the other in the same process. Needs a display (run it under
+// Xvfb); skipped without one.
+void BM_WindowStillVersusAnimating(benchmark::State& state) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "sharpeyes-bench-window";
+    std::filesystem::create_directories(dir);
+    const double seconds = static_cast<double>(state.range(0));
+    std::ofstream(dir / "quit.txt") << "at " << seconds << " quit\n";
+    RunOptions options;
+    options.scriptPath = (dir / "quit.txt").string();
+    options.dataDir = dir.string() + "/";
+    ScreenCost still, animating;
+    for (auto _ : state) {
+        for (bool moving : {false, true}) {
+            OneScreenApp app(moving);
+            if (runApplication(app, options) != 0 || app.cost.seconds <= 0) {
+                state.SkipWithError("no window (run under Xvfb with a DISPLAY)");
+                return;
+            }
+            ScreenCost& sum = moving ? animating : still;
+            sum.cpu += app.cost.cpu;
+            sum.seconds += app.cost.seconds;
+            sum.presented += app.cost.presented;
+        }
+    }
+    double stillCpu = still.cpu / still.seconds, animatingCpu = animating.cpu / animating.seconds;
+    state.counters["still_cpu_per_s"] = stillCpu;
+    state.counters["animating_cpu_per_s"] = animatingCpu;
+    state.counters["ratio"] = stillCpu > 0 ? animatingCpu / stillCpu : 0;
+    state.counters["still_presented_per_s"] = static_cast<double>(still.presented) / still.seconds;
+    state.counters["animating_presented_per_s"] = static_cast<double>(animating.presented) / animating.seconds;
+}
+BENCHMARK(BM_WindowStillVersusAnimating)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "data/GuanKa.h"
 #include "data/Item.h"
 #include "engine/backend/Headless.h"
+#include "engine/backend/SdlRenderer.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -30,7 +32,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
 #include "player/UserData.h"
 #include "round/NormalFind.h"
 
@@ -77,10 +81,13 @@ int countSprites(eng::Node* node) {
 }
 
 struct BusyRound {
-    BusyRound() {
+    // `packing` off: every picture in a texture of its own, as before the
+    // texture cache packed them.
+    explicit BusyRound(bool packing = true) {
         setUpOnce();
         eng::Director::getInstance()->reset();
         backend = std::make_unique<eng::HeadlessBackend>(800, 480);
+        backend->renderer()->setPacking(packing);
         srand48(20261223);
         levelId = widestLevel();
         scene = FindScene::sceneForLevel(levelId);
@@ -186,6 +193,77 @@ void BM_PlainSpritesFrame(benchmark::State& state) {
 }
 // 0: as many as the busy round draws.
 BENCHMARK(BM_PlainSpritesFrame)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Draw calls of a frame of the busy round mid-round, with the pictures
+// packed (argument 1, as the game runs) and each in a texture of its own
+// (argument 0); the frame times of the two side by side.
+void BM_BusyRoundDrawCalls(benchmark::State& state) {
+    BusyRound round(state.range(0) != 0);
+    eng::Renderer* renderer = round.backend->renderer();
+    int frame = 0;
+    double drawCalls = 0, texturesDrawn = 0;
+    for (auto _ : state) {
+        if (++frame % 60 == 0) round.popIn();
+        round.backend->step(1);
+        drawCalls += renderer->lastFrameStats().drawCalls;
+        texturesDrawn += renderer->lastFrameStats().texturesDrawn;
+    }
+    auto n = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = drawCalls / n;
+    state.counters["textures_drawn"] = texturesDrawn / n;
+    state.counters["sprites"] = renderer->lastFrameStats().sprites;
+    state.counters["texture_MiB"] = static_cast<double>(renderer->textureMemory().bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_BusyRoundDrawCalls)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A whole frame of the busy round (update, drawing, sending) against the
+// same triangles drawn raw in one SDL_RenderGeometry call from one texture
+// (the pictures' page; triangles of other textures sample as large an area
+// of it as their own texture), frame by frame in the same run.
+void BM_BusyRoundVersusRaw(benchmark::State& state) {
+    BusyRound round;
+    auto* sdl = static_cast<eng::SdlRenderer*>(round.backend->renderer());
+    eng::Texture2D* picture = nullptr;
+    for (eng::Ref* r : *round.layer->getWorld()->getThingsArr()) {
+        for (eng::Node* child : static_cast<eng::Node*>(r)->getChildren()) {
+            if (auto* s = dynamic_cast<eng::Sprite*>(child); s && s->getTexture()) picture = s->getTexture();
+        }
+        if (picture) break;
+    }
+    SDL_Texture* sheet = picture ? sdl->sdlTexture(picture->gpu()) : nullptr;
+    if (!sheet) {
+        state.SkipWithError("no picture page to draw from");
+        return;
+    }
+    std::vector<eng::DeviceVertex> vertices;
+    std::vector<int> indices;
+    double roundTime = 0, rawTime = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 60 == 0) round.popIn();
+        sdl->invalidate();  // the raw drawing below went past the renderer
+        auto a = std::chrono::steady_clock::now();
+        round.backend->step(1);
+        auto b = std::chrono::steady_clock::now();
+        sdl->copyLastFrame(*picture->gpu()->device(), vertices, indices);
+        auto c = std::chrono::steady_clock::now();
+        SDL_SetRenderDrawColor(sdl->sdl(), 0, 0, 0, 255);
+        SDL_RenderClear(sdl->sdl());
+        // Plain alpha blending, as the pictures draw (the page keeps the
+        // blend mode of its last batch, which may be another one).
+        SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
+        eng::SdlRenderer::drawBatch(sdl->sdl(), sheet, vertices, indices);
+        auto d = std::chrono::steady_clock::now();
+        roundTime += std::chrono::duration<double>(b - a).count();
+        rawTime += std::chrono::duration<double>(d - c).count();
+    }
+    auto n = static_cast<double>(state.iterations());
+    state.counters["round_ms"] = roundTime / n * 1000;
+    state.counters["raw_ms"] = rawTime / n * 1000;
+    state.counters["ratio"] = rawTime > 0 ? roundTime / rawTime : 0;
+    state.counters["triangles"] = static_cast<double>(indices.size() / 3);
+}
+BENCHMARK(BM_BusyRoundVersusRaw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

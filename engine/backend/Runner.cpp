@@ -43,6 +43,7 @@ const OptionInfo kEngineOptions[] = {
     {"--content", "DIR", "read the game's content from DIR"},
     {"--window", "WxH", "window (or headless frame) size in pixels, e.g. 1280x768"},
     {"--fullscreen", "", "start in full screen (F11 toggles)"},
+    {"--stats", "", "log frame statistics once a second (frames drawn, draw calls, sprites, textures)"},
     {"--help", "", "show this help"},
 };
 
@@ -115,6 +116,9 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions& o, std::stri
         } else if (arg == "--fullscreen") {
             if (!noValue()) return false;
             o.fullscreen = true;
+        } else if (arg == "--stats") {
+            if (!noValue()) return false;
+            o.stats = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
             return true;
@@ -253,6 +257,7 @@ int runHeadless(Application& app, const RunOptions& o, std::vector<ScriptCommand
         return 1;
     }
     Director* d = Director::getInstance();
+    if (o.stats) d->setDisplayStats(true);
     while (!d->isEnding()) {
         backend.step(1);
         double now = backend.runTime();
@@ -344,7 +349,10 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
         window.syncSize();
 
         bool scripted = !o.scriptPath.empty();
-        ScriptPlayer player(std::move(commands), [&window](const std::string& file, std::string& err) {
+        ScriptPlayer player(std::move(commands), [&window, d](const std::string& file, std::string& err) {
+            // The screen's buffer may not keep its picture after presenting
+            // (or over frames that were not drawn): draw it again to read it.
+            d->redrawScene();
             const PixelRect& area = window.renderer_->designViewport();
             std::vector<std::uint8_t> pixels;
             Image image;
@@ -364,6 +372,7 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
             log("run: the game did not start");
             status = 1;
         } else {
+            if (o.stats) d->setDisplayStats(true);
             bool inBackground = false;
             auto goBackground = [&] {
                 if (inBackground) return;
@@ -392,6 +401,9 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
             double runTime = 0;
             Uint64 last = SDL_GetPerformanceCounter();
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            // When the next frame is due, on the run's own clock: sleeping to a
+            // deadline keeps 60 frames a second where rounded sleeps drift.
+            double nextDue = static_cast<double>(last) / freq;
             bool quit = false;
             while (!quit && !d->isEnding()) {
                 SDL_Event e;
@@ -404,6 +416,7 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                         case SDL_WINDOWEVENT:
                             switch (e.window.event) {
                                 case SDL_WINDOWEVENT_SIZE_CHANGED: window.syncSize(); break;
+                                case SDL_WINDOWEVENT_EXPOSED: window.renderer_->invalidate(); break;
                                 case SDL_WINDOWEVENT_MINIMIZED:
                                 case SDL_WINDOWEVENT_FOCUS_LOST: goBackground(); break;
                                 case SDL_WINDOWEVENT_RESTORED:
@@ -513,10 +526,19 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                 }
                 if (scripted && (!player.advance(runTime) || player.finished())) break;
                 // Vsync normally paces us; where it does not block (some drivers,
-                // software rendering) sleep out the rest of the frame instead of spinning.
-                double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-                double wait = d->getAnimationInterval() - spent;
-                if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000));
+                // software rendering), or when the frame was the same picture and
+                // not presented, sleep out the rest of the frame instead of
+                // spinning. Input ends the wait at once, so a tap draws at once.
+                double after = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+                // A frame run early for input leaves the next one where it was.
+                if (after >= nextDue - 0.0015) nextDue += d->getAnimationInterval();
+                if (nextDue < after) nextDue = after;  // behind: go on at once, no burst to catch up
+                double wait = nextDue - after;
+                if (!d->lastFramePresented() && d->isAnimating()) {
+                    if (wait > 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
+                } else if (wait > 0.001) {
+                    SDL_Delay(static_cast<Uint32>(wait * 1000));
+                }
             }
             if (!player.problems().empty()) status = 1;
         }

@@ -26,6 +26,7 @@ struct RunOptions {
     int windowHeight = 480;
     bool fullscreen = false;
     bool help = false;
+    bool stats = false;  // log the frame statistics once a second
     // Headless without a script: stop after this many seconds of run time
     // (0 = run until the game ends).
     double maxSeconds = 0;

@@ -1,5 +1,6 @@
 #include "engine/backend/SdlRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -73,7 +74,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
     return std::make_unique<SdlRenderer>(r, surface, false);
 }
 
-std::unique_ptr<GpuTexture> SdlRenderer::createTexture(int w, int h, const std::uint8_t* rgba) {
+std::unique_ptr<GpuTexture> SdlRenderer::deviceCreateTexture(int w, int h, const std::uint8_t* rgba) {
     if (w <= 0 || h <= 0) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
@@ -91,7 +92,7 @@ std::unique_ptr<GpuTexture> SdlRenderer::createTexture(int w, int h, const std::
     return std::make_unique<SdlGpuTexture>(t, w, h, false, alive_);
 }
 
-std::unique_ptr<GpuTexture> SdlRenderer::createTargetTexture(int w, int h) {
+std::unique_ptr<GpuTexture> SdlRenderer::deviceCreateTargetTexture(int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) {
@@ -109,26 +110,37 @@ std::unique_ptr<GpuTexture> SdlRenderer::createTargetTexture(int w, int h) {
     return std::make_unique<SdlGpuTexture>(t, w, h, true, alive_);
 }
 
-bool SdlRenderer::updateTexture(GpuTexture& texture, const std::uint8_t* rgba) {
-    if (!rgba || texture.isTarget() || !static_cast<SdlGpuTexture&>(texture).belongsTo(alive_)) return false;
-    return SDL_UpdateTexture(sdlOf(&texture), nullptr, rgba, texture.width() * 4) == 0;
+bool SdlRenderer::deviceUpdateTexture(GpuTexture& texture, const PixelRect& area, const std::uint8_t* rgba, int pitch) {
+    if (!rgba || !static_cast<SdlGpuTexture&>(texture).belongsTo(alive_)) return false;
+    SDL_Rect r{area.x, area.y, area.w, area.h};
+    return SDL_UpdateTexture(sdlOf(&texture), &r, rgba, pitch) == 0;
 }
 
-void SdlRenderer::setTextureSmooth(GpuTexture& texture, bool smooth) {
+SDL_Texture* SdlRenderer::sdlTexture(GpuTexture* texture) const {
+    if (!texture) return nullptr;
+    GpuTexture* device = texture->device();
+    return static_cast<SdlGpuTexture*>(device)->belongsTo(alive_) ? sdlOf(device) : nullptr;
+}
+
+int SdlRenderer::deviceMaxTextureSize() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return 0;
+    return std::min(info.max_texture_width, info.max_texture_height);
+}
+
+void SdlRenderer::deviceSetTextureSmooth(GpuTexture& texture, bool smooth) {
     if (!static_cast<SdlGpuTexture&>(texture).belongsTo(alive_)) return;
     SDL_SetTextureScaleMode(sdlOf(&texture), smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
-bool SdlRenderer::readPixels(const PixelRect& area, std::vector<std::uint8_t>& rgba) {
-    flush();
+bool SdlRenderer::deviceReadPixels(const PixelRect& area, std::vector<std::uint8_t>& rgba) {
     if (area.w <= 0 || area.h <= 0) return false;
     rgba.assign(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 4, 0);
     SDL_Rect r{area.x, area.y, area.w, area.h};
     return SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, rgba.data(), area.w * 4) == 0;
 }
 
-void SdlRenderer::present() {
-    flush();
+void SdlRenderer::devicePresent() {
     if (presents_) SDL_RenderPresent(renderer_);
 }
 
@@ -166,15 +178,14 @@ SDL_BlendMode SdlRenderer::blendMode(BlendFunc blend) {
     return mode;
 }
 
-bool SdlRenderer::drawBatch(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<DeviceVertex>& vertices,
-                            const std::vector<int>& indices) {
-    return SDL_RenderGeometry(renderer, texture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
-                              static_cast<int>(vertices.size()), indices.data(),
-                              static_cast<int>(indices.size())) == 0;
+bool SdlRenderer::drawBatch(SDL_Renderer* renderer, SDL_Texture* texture, const DeviceVertex* vertices, int vertexCount,
+                            const int* indices, int indexCount) {
+    return SDL_RenderGeometry(renderer, texture, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices,
+                              indexCount) == 0;
 }
 
-void SdlRenderer::submit(GpuTexture* texture, BlendFunc blend, const std::vector<DeviceVertex>& vertices,
-                         const std::vector<int>& indices) {
+void SdlRenderer::submit(GpuTexture* texture, BlendFunc blend, const DeviceVertex* vertices, int vertexCount,
+                         const int* indices, int indexCount) {
     if (texture && !static_cast<SdlGpuTexture*>(texture)->belongsTo(alive_)) {
         // Made by a renderer that is gone (a texture kept across runs): its
         // pixels are lost, so draw nothing rather than touch freed memory.
@@ -189,7 +200,7 @@ void SdlRenderer::submit(GpuTexture* texture, BlendFunc blend, const std::vector
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
-    if (!drawBatch(renderer_, t, vertices, indices)) log("renderer: draw failed: %s", SDL_GetError());
+    if (!drawBatch(renderer_, t, vertices, vertexCount, indices, indexCount)) log("renderer: draw failed: %s", SDL_GetError());
 }
 
 void SdlRenderer::deviceSetTarget(GpuTexture* target) {

@@ -23,21 +23,28 @@ public:
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, std::string& error);
 
     SDL_Renderer* sdl() const { return renderer_; }
-
-    std::unique_ptr<GpuTexture> createTexture(int w, int h, const std::uint8_t* rgba) override;
-    std::unique_ptr<GpuTexture> createTargetTexture(int w, int h) override;
-    bool updateTexture(GpuTexture& texture, const std::uint8_t* rgba) override;
-    void setTextureSmooth(GpuTexture& texture, bool smooth) override;
-    bool readPixels(const PixelRect& area, std::vector<std::uint8_t>& rgba) override;
-    void present() override;
+    // The SDL texture behind a device texture of this renderer (null if none).
+    SDL_Texture* sdlTexture(GpuTexture* texture) const;
 
     // SDL's draw call for a batch, shared with the benchmark's baseline.
+    static bool drawBatch(SDL_Renderer* renderer, SDL_Texture* texture, const DeviceVertex* vertices, int vertexCount,
+                          const int* indices, int indexCount);
     static bool drawBatch(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<DeviceVertex>& vertices,
-                          const std::vector<int>& indices);
+                          const std::vector<int>& indices) {
+        return drawBatch(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                         static_cast<int>(indices.size()));
+    }
 
 protected:
-    void submit(GpuTexture* texture, BlendFunc blend, const std::vector<DeviceVertex>& vertices,
-                const std::vector<int>& indices) override;
+    std::unique_ptr<GpuTexture> deviceCreateTexture(int w, int h, const std::uint8_t* rgba) override;
+    std::unique_ptr<GpuTexture> deviceCreateTargetTexture(int w, int h) override;
+    bool deviceUpdateTexture(GpuTexture& texture, const PixelRect& area, const std::uint8_t* rgba, int pitch) override;
+    void deviceSetTextureSmooth(GpuTexture& texture, bool smooth) override;
+    int deviceMaxTextureSize() const override;
+    bool deviceReadPixels(const PixelRect& area, std::vector<std::uint8_t>& rgba) override;
+    void devicePresent() override;
+    void submit(GpuTexture* texture, BlendFunc blend, const DeviceVertex* vertices, int vertexCount, const int* indices,
+                int indexCount) override;
     void deviceSetTarget(GpuTexture* target) override;
     void deviceSetClip(const PixelRect* clip) override;
     void deviceClear(Color4B color, const PixelRect* area) override;

@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -159,6 +160,7 @@ void Director::mainLoop(double dt) {
         dt = 0;
         nextDeltaZero_ = false;
     }
+    auto started = std::chrono::steady_clock::now();
     lastDelta_ = dt;
     totalTime_ += dt;
     if (!paused_) scheduler_->update(dt);
@@ -166,14 +168,51 @@ void Director::mainLoop(double dt) {
     drawScene();
     AutoreleasePool::current().drain();
     ++frames_;
+    if (displayStats_) {
+        statsWindow_.busySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        reportStats(dt);
+    }
 }
 
 void Director::drawScene() {
+    lastPresented_ = false;
     if (!renderer_) return;
+    renderer_->beginFrame();
     renderer_->clear(clearColor_);
     if (running_) running_->visit(*renderer_, AffineTransform::identity());
-    renderer_->flush();
-    renderer_->present();
+    if (renderer_->endFrame()) {
+        renderer_->present();
+        lastPresented_ = true;
+        ++presented_;
+    }
+}
+
+void Director::redrawScene() {
+    if (!renderer_) return;
+    renderer_->invalidate();
+    renderer_->beginFrame();
+    renderer_->clear(clearColor_);
+    if (running_) running_->visit(*renderer_, AffineTransform::identity());
+    renderer_->endFrame();
+}
+
+void Director::reportStats(double dt) {
+    StatsWindow& w = statsWindow_;
+    w.seconds += dt;
+    ++w.frames;
+    if (lastPresented_) ++w.presented;
+    if (renderer_) w.uploads += renderer_->lastFrameStats().uploads;
+    if (w.seconds < 1.0) return;
+    if (renderer_) {
+        const FrameStats& f = renderer_->lastFrameStats();
+        const TextureMemory& m = renderer_->textureMemory();
+        log("frame stats: %d frames, %d drawn, %.2f ms a frame; %d draw calls, %d sprites, %d triangles, "
+            "%d textures drawn, %d textures in use (%d packing pages), %.1f MiB texture memory, %d uploads this second",
+            w.frames, w.presented, w.busySeconds * 1000 / w.frames, f.drawCalls, f.sprites, f.triangles,
+            f.texturesDrawn, m.textures, renderer_->atlasPages(), static_cast<double>(m.bytes) / (1024.0 * 1024.0),
+            w.uploads);
+    }
+    w = StatsWindow{};
 }
 
 // ---- input ------------------------------------------------------------------
@@ -259,6 +298,9 @@ void Director::reset() {
     lastDelta_ = 0;
     totalTime_ = 0;
     frames_ = 0;
+    presented_ = 0;
+    lastPresented_ = false;
+    statsWindow_ = StatsWindow{};
 }
 
 }  // namespace eng

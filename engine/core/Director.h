@@ -47,6 +47,8 @@ public:
 
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
+    // Frame statistics: once a second a log line with the frames drawn and
+    // skipped, draw calls, sprites, textures in use and texture memory.
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
 
@@ -74,6 +76,14 @@ public:
     void mainLoop(double dt);
     double getDeltaTime() const { return lastDelta_; }
     std::uint64_t getTotalFrames() const { return frames_; }
+    // Frames whose picture was sent to the screen. A frame that would draw
+    // exactly what the screen already shows is not sent: idle screens cost
+    // almost nothing.
+    std::uint64_t getPresentedFrames() const { return presented_; }
+    bool lastFramePresented() const { return lastPresented_; }
+    // Draws the running scene again now, without presenting it (for
+    // reading the screen where presenting may have lost the picture).
+    void redrawScene();
     // Sum of all frame deltas: the engine's own monotonic time.
     double getTotalTime() const { return totalTime_; }
 
@@ -111,6 +121,7 @@ private:
     Director();
     void setNextScene();
     void drawScene();
+    void reportStats(double dt);
     void finishTouch(int id, Vec2 viewPoint, bool cancelled);
     void updateViewport();
 
@@ -130,6 +141,13 @@ private:
     double lastDelta_ = 0;
     double totalTime_ = 0;
     std::uint64_t frames_ = 0;
+    std::uint64_t presented_ = 0;
+    bool lastPresented_ = false;
+    struct StatsWindow {
+        double seconds = 0;
+        int frames = 0, presented = 0, uploads = 0;
+        double busySeconds = 0;
+    } statsWindow_;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;

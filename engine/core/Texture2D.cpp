@@ -25,12 +25,13 @@ Texture2D* Texture2D::createWithImage(const Image& image) {
     return t;
 }
 
-bool Texture2D::initWithImage(const Image& image) {
+bool Texture2D::initWithImage(const Image& image, bool packed) {
     if (image.empty()) return false;
     width_ = image.width();
     height_ = image.height();
     if (Renderer* r = Director::getInstance()->getRenderer()) {
-        gpu_ = r->createTexture(width_, height_, image.data());
+        gpu_ = packed ? r->createPackedTexture(width_, height_, image.data())
+                      : r->createTexture(width_, height_, image.data());
         if (!gpu_) {
             log("texture: the device refused a %dx%d picture", width_, height_);
             return false;

@@ -21,7 +21,9 @@ public:
 
     static Texture2D* createWithImage(const Image& image);  // autoreleased; null on failure
 
-    bool initWithImage(const Image& image);
+    // `packed`: a small picture may share a device texture with others so
+    // pictures drawn together batch (the texture cache's pictures do).
+    bool initWithImage(const Image& image, bool packed = false);
     // A texture that can be drawn into (render targets).
     bool initAsTarget(int pixelWidth, int pixelHeight);
     // Replaces the pixels (same size as the texture).

@@ -29,7 +29,8 @@ Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
     auto* t = new Texture2D();
-    if (!t->initWithImage(image)) {
+    // Cached pictures are the ones screens draw side by side: pack them.
+    if (!t->initWithImage(image, true)) {
         delete t;
         log("texture cache: cannot make a texture for %s", key.c_str());
         return nullptr;

@@ -7,7 +7,10 @@
 #include "View/Dialog/IntroduceBoxDialog.h"
 #include "View/Dialog/TaskMissionDialog.h"
 #include "View/FindCore/FindScene.h"
+#include "View/Map/MapBackGuankaMissions.h"
 #include "View/Scene/LoadingScene.h"
+#include "data/MapPoint.h"
+#include "data/Theme.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 
@@ -50,11 +53,19 @@ TEST_F(EntryDialogTest, InfoButtonOpensTheRulesOfTheLevelsKind) {
 }
 
 TEST_F(EntryDialogTest, ShowsTitleAndOneRowPerConditionLine) {
-    GuanKa* level = GuanKa::getone("246");  // number mode with two extra conditions
+    // A level with both extra conditions: three lines, the most there are.
+    GuanKa* level = nullptr;
+    GuanKa::init_from_db();
+    for (const auto& [id, record] : GuanKa::dicGuanKa) {
+        if (record->conditions.size() == 2) {
+            level = record.get();
+            break;
+        }
+    }
     ASSERT_NE(level, nullptr);
     const std::vector<std::string> lines = level->getContionDesc();
     ASSERT_EQ(lines.size(), 3u);
-    TaskMissionDialog* dialog = open("246");
+    TaskMissionDialog* dialog = open(level->id);
     TaskMissionComponent* panel = dialog->getComponent();
     EXPECT_TRUE(maptest::showsText(panel, level->get_Ret_Title()));
     const auto& rows = panel->getConditionRows();
@@ -284,6 +295,32 @@ TEST_F(UnlockTest, StationStillLockingClosesWithoutPaying) {
     EXPECT_EQ(user->getAttrValue(UserData::GOLD), 5000);
     EXPECT_TRUE(level->islocked());
     EXPECT_EQ(find<AwardLevelUnlock>(), nullptr);
+}
+
+TEST_F(UnlockTest, AWorldMapStationIsPointedAtAndOpened) {
+    standAt("115");
+    GuanKa* level = GuanKa::getone("115");
+    level->lock();
+    user->setAttrValue(UserData::GOLD, level->needGold);
+    auto point = eng::RefPtr<MapPoint>(new MapPoint(MapPoint::CATY_GIFT, "115", PointF{620, 120}));
+    point->release();
+    MapBackGuankaMissions* station = MapBackGuankaMissions::create(point.get(), Theme::getone(level->theme));
+    ASSERT_NE(station, nullptr);
+    station->setPosition(620, 120);
+    under->addChild(station);
+    seconds(1);
+    ASSERT_TRUE(station->getIsRewardMisstion());
+    AwardLevelUnlock* dialog = AwardLevelUnlock::create();
+    dialog->initialize("115", station, nullptr);
+    scene->addChild(dialog, 100);
+    seconds(0.6);
+    EXPECT_EQ(dialog->getSubDialog()->getQuadrant(), 2);
+    tapOn(dialog->getSubDialog()->getUnlockButton());
+    EXPECT_EQ(user->getAttrValue(UserData::GOLD), 0);
+    EXPECT_FALSE(level->islocked());
+    EXPECT_EQ(notices->count("SHOW_AWARD_LEVEL", "115"), 1);
+    EXPECT_EQ(find<AwardLevelUnlock>(), nullptr);
+    seconds(2);  // the station's opening effect plays out
 }
 
 TEST_F(UnlockTest, OrdinaryLevelHasNoBubbleAndClosesOnTheFirstTap) {

@@ -62,6 +62,14 @@ TEST_F(HintTest, OnlyTheLongHintCountsThreeTwoOne) {
     EXPECT_EQ(hint->getCountdownValue(), 0);
 }
 
+TEST_F(HintTest, TheTextsPopInWithThePanel) {
+    ConditionHintDialog* hint = showHint({"a", "b"}, ConditionHintDialog::ONE_SECOND);
+    seconds(0.2);  // halfway through the grow-in
+    int labels = 0;
+    for (eng::Node* child : hint->getHintNode()->getChildren()) labels += dynamic_cast<eng::LabelTTF*>(child) != nullptr;
+    EXPECT_EQ(labels, 2) << "the panel grows in blank";
+}
+
 TEST_F(HintTest, TextsStandAtTheirHeights) {
     struct Case {
         std::vector<std::string> texts;

@@ -13,6 +13,9 @@
 #include "View/Dialog/ShopDialog.h"
 #include "View/Dialog/TaskMissionDialog.h"
 #include "View/Dialog/TrafficDialogs.h"
+#include "View/FindCore/FindLayer.h"
+#include "View/FindCore/FindScene.h"
+#include "app/events/ComEventDispacher.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Theme.h"
@@ -68,12 +71,21 @@ protected:
 };
 
 TEST_F(MapDialogShotsTest, EntryDialogs) {
-    for (const char* level : {"101", "122", "137", "150", "240"}) {
+    // Ordinary, number, line and security levels, and one with three condition lines.
+    std::vector<std::string> levels = {"101", "122", "137", "150"};
+    GuanKa::init_from_db();
+    for (const auto& [id, record] : GuanKa::dicGuanKa) {
+        if (record->conditions.size() == 2) {
+            levels.push_back(id);
+            break;
+        }
+    }
+    for (const std::string& level : levels) {
         TaskMissionDialog* dialog = TaskMissionDialog::create();
         dialog->initialize(GuanKa::getone(level));
         under->addChild(dialog, 200);
         seconds(1.5);
-        shot(std::string("entry_") + level);
+        shot("entry_" + level);
         clear();
     }
 }
@@ -209,6 +221,27 @@ TEST_F(MapDialogShotsTest, Shop) {
     shop->buyOnClick(nullptr, 2700);
     seconds(1);
     shot("shop_over_cap_warning");
+}
+
+TEST_F(MapDialogShotsTest, ShopOverARound) {
+    eng::Director::getInstance()->replaceScene(FindScene::sceneForLevel("101"));
+    seconds(5);
+    ASSERT_NE(find<FindLayer>(), nullptr);
+    dialogtest::EventCounter paused(EVENT_ROUND_PAUSE);
+    dialogtest::EventCounter resumed(EVENT_ROUND_RESUME);
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_SHOP_GOLD_SHORT);
+    seconds(1);
+    EXPECT_EQ(paused.count, 1);
+    ShopDialog* shop = find<ShopDialog>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_NE(shop->getTitleBar(), nullptr) << "short of gold: the title says so";
+    shot("round_shop_gold_short");
+    eng::Node* back = shop->getComponent()->getCloseMenu()->getChildren().front();
+    tapOn(back);
+    seconds(0.5);
+    EXPECT_EQ(find<ShopDialog>(), nullptr);
+    EXPECT_EQ(resumed.count, 1) << "the round goes on when the shop closes";
+    shot("round_after_shop");
 }
 
 }  // namespace

@@ -228,6 +228,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& sheetFrames
                                         "jindanguangxian_1.png", "jindanguangxian_2.png"},
                                        numbered("kick_light_", 1, 32, ".png")})},
         {"sbResources/DDT_lihua/lihuaziyuan.plist", {}},
+        // Dropped by the lives dialog, the shop and the traffic path when they close.
+        {"sbResources/diaoping/tilitaoxin.plist", {}},
+        {"sbResources/jinbi/jinbi.plist", {}},
+        {"sbResources/TrafficUnlock/trafficUnlock.plist", {}},
     };
     return sheets;
 }

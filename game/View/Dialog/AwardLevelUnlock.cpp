@@ -9,6 +9,7 @@
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/FullScreenShadeComponent.h"
 #include "View/Dialog/Tips.h"
+#include "View/Map/MapBackGuankaMissions.h"
 #include "app/events/NotificationNames.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
@@ -32,6 +33,20 @@ eng::LabelTTF* addText(eng::Node* on, const std::string& text, float size, float
     on->addChild(label);
     return label;
 }
+
+// A world-map station as the unlock dialog sees it.
+class MapStationView : public AwardStation {
+public:
+    explicit MapStationView(MapBackGuankaMissions* station) : station_(station) {}
+    eng::Node* getStationNode() override { return station_; }
+    eng::Node* getImageSprite() override { return station_->getImageSprite(); }
+    bool getIsPlayOverEffect() override { return station_->getIsPlayOverEffect(); }
+    bool getIsRewardMisstion() override { return station_->getIsRewardMisstion(); }
+    void specialMissionOpen() override { station_->specialMissionOpen(); }
+
+private:
+    MapBackGuankaMissions* station_;  // not owned
+};
 
 // The player can pay what opening the level costs.
 bool canPayFor(const GuanKa& level) {
@@ -290,6 +305,11 @@ void AwardLevelUnlock::initialize(const std::string& levelId, AwardStation* at, 
                           callfunc_selector(AwardLevelUnlock::comeInBtnOnClick), listCell);
     touchContainer->addChild(subDialog);
     addChild(touchContainer.get(), 1);
+}
+
+void AwardLevelUnlock::initialize(const std::string& levelId, MapBackGuankaMissions* at, eng::Node* cell) {
+    if (at) mapStation = std::make_unique<MapStationView>(at);
+    initialize(levelId, mapStation.get(), cell);
 }
 
 void AwardLevelUnlock::close() {

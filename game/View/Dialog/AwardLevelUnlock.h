@@ -3,6 +3,7 @@
 // level list): keys open a hidden level, gold a gift level, and an open level
 // is entered from it. A tap outside the bubble closes it.
 
+#include <memory>
 #include <string>
 
 #include "View/Dialog/BaseComponent.h"
@@ -16,6 +17,7 @@ class AwardLevelUnlock;
 class AwardStation;
 class ExtMenuItemImage;
 class GuanKa;
+class MapBackGuankaMissions;
 
 // Quadrant of a window point: 0 lower left, 1 upper left, 2 lower right,
 // 3 upper right (a point on the middle line counts as left or lower).
@@ -79,6 +81,8 @@ public:
     // `station` and `listCell` may be null (opened from the list while the
     // station's theme is not on screen).
     void initialize(const std::string& levelId, AwardStation* station, eng::Node* listCell);
+    // The same for a station of the world map.
+    void initialize(const std::string& levelId, MapBackGuankaMissions* station, eng::Node* listCell);
     void unclockBtnOnClick();
     void comeInBtnOnClick();
     void bigTouchBGOnClick();
@@ -95,4 +99,6 @@ private:
     eng::Node* listCell = nullptr;         // not owned; may be null
     AwardLevelUnlockSubDialog* subDialog = nullptr;
     bool closed = false;
+    // What a map station offers, seen through the station interface.
+    std::unique_ptr<AwardStation> mapStation;
 };

@@ -59,6 +59,9 @@ void ConditionHintDialog::init_() {
     hintNode->addChild(picture, 10);
     panel = picture;
     picture->runAction(eng::FadeTo::create(0.35f, 255));
+    // The texts pop in with the panel: a blank panel for most of a second
+    // would only hide the board.
+    addTexts();
 
     hintNode->setScale(0);
     hintNode->runAction(eng::Sequence::create(
@@ -76,8 +79,7 @@ eng::Vec2 ConditionHintDialog::textPosition(std::size_t i, std::size_t n) {
     return eng::Vec2(0, heights[std::min<std::size_t>(n, 3) - 1][i]);
 }
 
-void ConditionHintDialog::addWenZi() {
-    AudioHelper::playEffect(SoundEffects::HINT_TEXTS, false);
+void ConditionHintDialog::addTexts() {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         eng::LabelTTF* label = eng::LabelTTF::create(texts[i], "fonts/cartoon.ttf", 30, eng::Size(475, 40),
                                                      eng::TextAlignment::Center);
@@ -87,6 +89,10 @@ void ConditionHintDialog::addWenZi() {
         label->setPosition(textPosition(i, texts.size()));
         hintNode->addChild(label, 50);
     }
+}
+
+void ConditionHintDialog::addWenZi() {
+    AudioHelper::playEffect(SoundEffects::HINT_TEXTS, false);
 
     if (duration >= THREE_SECOND) {
         countdownValue = 3;

@@ -24,6 +24,7 @@ public:
     void initialize(const std::vector<std::string>& texts, float duration, bool flagA = false, bool flagB = false,
                     bool flagC = false);
 
+    // After the pop-in: the texts' sound and, for the long hint, the countdown.
     void addWenZi();
     void updateLeftTime();
     void updateLeftTimeOnComplete(eng::Node* node);
@@ -39,6 +40,7 @@ public:
     static eng::Vec2 textPosition(std::size_t i, std::size_t n);
 
 private:
+    void addTexts();
     void init_();
 
     eng::Size winSize;

@@ -1,5 +1,7 @@
 #include "View/FindCore/FindThingSecurityMissPanel.h"
 
+#include <cstdint>
+
 #include "app/events/ComEventDispacher.h"
 #include "data/Item.h"
 #include "data/T_Ini_Reader.h"
@@ -9,10 +11,14 @@
 #include "engine/widgets/LabelTTF.h"
 
 namespace {
-eng::ActionInterval* fadeInOut() {
-    return eng::Sequence::create(eng::FadeIn::create(FindThingSecurityMissPanel::FADE_TIME),
-                                 eng::FadeOut::create(FindThingSecurityMissPanel::FADE_TIME), nullptr);
+eng::ActionInterval* fadeInOut(std::uint8_t peak = 255) {
+    return eng::Sequence::create(eng::FadeTo::create(FindThingSecurityMissPanel::FADE_TIME, peak),
+                                 eng::FadeTo::create(FindThingSecurityMissPanel::FADE_TIME, 0), nullptr);
 }
+// The warning tints the screen rather than painting it over: the missed
+// picture and the words must stand out, and the board may show through.
+constexpr std::uint8_t WARNING_PEAK = 150;
+const eng::Color4B WARNING_RED(200, 24, 24, 255);
 }  // namespace
 
 FindThingSecurityMissPanel* FindThingSecurityMissPanel::create(Item* missed) {
@@ -29,10 +35,10 @@ bool FindThingSecurityMissPanel::initWithItem(Item* missed) {
     if (!eng::Layer::init()) return false;
     eng::Size win = eng::Director::getInstance()->getWinSize();
 
-    eng::LayerColor* red = eng::LayerColor::create(eng::Color4B(255, 0, 0, 255), win.width, win.height);
+    eng::LayerColor* red = eng::LayerColor::create(WARNING_RED, win.width, win.height);
     red->setOpacity(0);
     addChild(red);
-    red->runAction(fadeInOut());
+    red->runAction(fadeInOut(WARNING_PEAK));
 
     T_Ini_Reader lang("lang.zh");
     if (eng::LabelTTF* text = eng::LabelTTF::create(lang.getoptions()["misssecurity"], "fonts/cartoon.ttf", 40)) {

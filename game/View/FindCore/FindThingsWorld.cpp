@@ -21,6 +21,9 @@ namespace {
 constexpr float POP_IN_DELAY = 5.2f;
 constexpr float GUIDE_POP_IN_DELAY = 0.5f;
 constexpr float BELT_START_DELAY = 4.5f;
+// The two belt pictures overlap by two points: butted edge to edge at fractional
+// positions their soft edges would leave a bright seam where they meet.
+constexpr float BELT_OVERLAP = 2.0f;
 constexpr float BAG_Y = 55;
 constexpr float BOARD_Y_OFFSET = 85;
 }  // namespace
@@ -110,7 +113,7 @@ void FindThingsWorld::initSecurityFind() {
         if (!belt) break;
         belt->setAnchorPoint(eng::Vec2(0, 0));
         beltWidth = belt->getContentSize().width;
-        belt->setPosition(i == 0 ? 0 : -beltWidth, 0);
+        belt->setPosition(i == 0 ? 0 : -(beltWidth - BELT_OVERLAP), 0);
         addChild(belt, -1);
         belts.push_back(belt);
     }
@@ -152,7 +155,7 @@ void FindThingsWorld::securityMove(float) {
         belt->setPositionX(belt->getPositionX() + step);
         if (belt->getPositionX() >= beltWidth) {
             eng::Sprite* other = belts[1 - i];
-            belt->setPositionX(other->getPositionX() - beltWidth);
+            belt->setPositionX(other->getPositionX() - (beltWidth - BELT_OVERLAP));
         }
     }
     checkMisses();
