@@ -265,6 +265,41 @@ void BM_BusyRoundVersusRaw(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyRoundVersusRaw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// A finger dragging the busy board to and fro (the touch road moves board
+// and effects, every picture jiggles) against frames of the same board left
+// alone, alternately in the same run: `ratio` is the dragged frame's time
+// over the still one's.
+void BM_BusyRoundDragVersusStill(benchmark::State& state) {
+    BusyRound round;
+    const eng::Vec2 start(400, 250);
+    double dragTime = 0, stillTime = 0;
+    int frame = 0;
+    bool down = false;
+    for (auto _ : state) {
+        ++frame;
+        bool dragging = (frame / 30) % 2 == 0;  // half a second each way
+        auto a = std::chrono::steady_clock::now();
+        if (dragging) {
+            if (!down) round.backend->touchDown(7, start);
+            down = true;
+            float dx = static_cast<float>((frame % 30) * 4 - 60);
+            round.backend->touchMove(7, eng::Vec2(start.x + dx, start.y));
+        } else if (down) {
+            round.backend->touchUp(7, start);
+            down = false;
+        }
+        round.backend->step(1);
+        auto b = std::chrono::steady_clock::now();
+        (dragging ? dragTime : stillTime) += std::chrono::duration<double>(b - a).count();
+    }
+    if (down) round.backend->touchUp(7, start);
+    double half = static_cast<double>(state.iterations()) / 2;
+    state.counters["drag_ms"] = dragTime * 1000 / half;
+    state.counters["still_ms"] = stillTime * 1000 / half;
+    state.counters["ratio"] = stillTime > 0 ? dragTime / stillTime : 0;
+}
+BENCHMARK(BM_BusyRoundDragVersusStill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "RoundScreenSupport.h"
 
 #include "View/Dialog/ConditionHintDialog.h"
+#include "View/FindCore/Effect/FindCoreEffect.h"
 #include "View/FindCore/Effect/YinDaoLayer.h"
 #include "app/events/ComEventDispacher.h"
 #include "engine/core/Scene.h"
@@ -325,6 +326,35 @@ TEST_F(BoardTouchTest, OnTheSecurityBeltTheFingerMayWanderAndStillTap) {
         << "found " << round->foundCount << " (was " << found << "), clock " << layer->getTopView()->getLeftTime()
         << " (was " << left << ")";
     EXPECT_TRUE(picture->found || round->foundCount == found);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardTouchTest, TheEffectsLayerSlowsTheDragAndSeesTheCrackThroughItsScreen) {
+    NormalFind* round = makeRound("102");
+    round->finding[0] = {FRUIT, 3};
+    FindNode& glue = put(*round, "8", 250, 150);
+    FindNode& crack = put(*round, "12", 550, 150);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    FindCoreEffect* effects = layer->getEffects();
+    EXPECT_FALSE(effects->isHaveBadEffect());
+    tap(onScreen(layer, crack));
+    EXPECT_TRUE(layer->hasScreenCrack());
+    EXPECT_TRUE(effects->isHaveBadEffect()) << "a cracked screen lets the besom sweep";
+
+    tap(onScreen(layer, glue));
+    EXPECT_FLOAT_EQ(layer->getTouchRoad().getDragFactor(), 0.2f);
+    backend->touchDown(1, eng::Vec2(400, 300));
+    backend->step();
+    backend->touchMove(1, eng::Vec2(350, 300));
+    backend->step();
+    EXPECT_FLOAT_EQ(layer->getWorld()->getPositionX(), -10);  // a fifth of the finger's way
+    EXPECT_FLOAT_EQ(effects->getPositionX(), -10);
+    backend->touchUp(1, eng::Vec2(350, 300));
+    backend->step();
 }
 
 }  // namespace
