@@ -7,6 +7,7 @@
 #include "View/FindCore/Effect/YinDaoLayer.h"
 #include "app/events/ComEventDispacher.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"
 
@@ -268,6 +269,62 @@ TEST_F(BoardTouchTest, ATapUnderTheNewTargetHintReachesNoPicture) {
     left = top->getLeftTime();
     tap(onScreen(layer, underHint));
     EXPECT_NEAR(top->getLeftTime(), left - 8, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardTouchTest, OnTheSecurityBeltTheFingerMayWanderAndStillTap) {
+    srand48(3);
+    FindScene* scene = FindScene::sceneForLevel("150");
+    ASSERT_NE(scene, nullptr);
+    eng::Director::getInstance()->runWithScene(scene);
+    backend->runFor(9.5);  // the belt is moving
+    FindLayer* layer = nullptr;
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* found = dynamic_cast<FindLayer*>(child)) layer = found;
+    }
+    ASSERT_NE(layer, nullptr);
+    // A picture well inside the screen, and the first under its centre.
+    eng::Vec2 at;
+    FindThingsNode* picture = nullptr;
+    for (eng::Ref* r : *layer->getWorld()->getThingsArr()) {
+        auto* view = static_cast<FindThingsNode*>(r);
+        if (!view->isVisible() || !view->getSprite()) continue;
+        const eng::Size& size = view->getSprite()->getContentSize();
+        eng::Vec2 p = view->getSprite()->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+        if (p.x < 150 || p.x > 650 || !view->hitTestPoint(p)) continue;
+        FindThingsNode* first = nullptr;
+        for (eng::Ref* o : *layer->getWorld()->getThingsArr()) {
+            auto* other = static_cast<FindThingsNode*>(o);
+            if (other->isVisible() && other->hitTestPoint(p)) {
+                first = other;
+                break;
+            }
+        }
+        if (first != view) continue;
+        picture = view;
+        at = p;
+        break;
+    }
+    ASSERT_NE(picture, nullptr);
+    NormalFind* round = layer->getRound();
+    int found = round->foundCount;
+    int left = layer->getTopView()->getLeftTime();
+    float boardX = layer->getWorld()->getPositionX();
+    backend->touchDown(1, at);
+    backend->step();
+    backend->touchMove(1, at + eng::Vec2(40, 0));
+    backend->step();
+    backend->touchUp(1, at + eng::Vec2(40, 0));
+    backend->step();
+    EXPECT_FLOAT_EQ(layer->getWorld()->getPositionX(), boardX);  // the finger moves no belt
+    // The tap was answered: a find, or the penalty of a wrong tap.
+    EXPECT_TRUE(round->foundCount == found + 1 || layer->getTopView()->getLeftTime() <= left - 7)
+        << "found " << round->foundCount << " (was " << found << "), clock " << layer->getTopView()->getLeftTime()
+        << " (was " << left << ")";
+    EXPECT_TRUE(picture->found || round->foundCount == found);
 }
 
 }  // namespace

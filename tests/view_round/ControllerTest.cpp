@@ -6,6 +6,7 @@
 #include "View/Dialog/FaultEvaluationDialog.h"
 #include "View/Dialog/PassEvaluationDialog.h"
 #include "View/Dialog/ReceiveRewards/ReceiveRewardsSceneDialog.h"
+#include "View/Dialog/ResultDialogParts.h"
 #include "View/FindCore/Effect/FindCoreEffect.h"
 #include "View/FindCore/Effect/MMGrayScaleSprite.h"
 #include "View/FindCore/Effect/YinDaoLayer.h"
@@ -122,7 +123,10 @@ TEST_F(ControllerTest, OfOverlappingPicturesTheFirstPlacedIsTapped) {
     eng::Vec2 between = (onScreen(layer, first) + onScreen(layer, second)) * 0.5f;
     tap(between);
     EXPECT_EQ(round->foundCount, 1);
-    EXPECT_FALSE(round->findNode(0, first.id)->alive && round->findNode(0, first.id)->item->getid() == "100");
+    // The found mark tells which picture the tap went to (the model may deal
+    // the same item again in the found one's place).
+    EXPECT_TRUE(layer->getWorld()->viewForId(first.id)->found);
+    EXPECT_FALSE(layer->getWorld()->viewForId(second.id)->found);
     EXPECT_TRUE(round->findNode(0, second.id)->alive);
     EXPECT_EQ(round->findNode(0, second.id)->item->getid(), "101");
 }
@@ -210,7 +214,7 @@ TEST_F(ControllerTest, TheLevelGiftComesBeforeThePassDialog) {
     tap(onScreen(layer, apple));
     backend->runFor(2.5);
     ASSERT_NE(indexOfLine("level gift: key 1"), std::string::npos);
-    EXPECT_EQ(layer->getBiData()[7], 1);  // keys won
+    EXPECT_EQ(layer->getAnalytics().get_key, 1);  // keys won
     // The pass dialog waits for the reward dialog to be closed.
     EXPECT_EQ(childOf<PassEvaluationDialog>(layer), nullptr);
     ReceiveRewardsSceneDialog* reward = childOf<ReceiveRewardsSceneDialog>(layer);
@@ -219,6 +223,10 @@ TEST_F(ControllerTest, TheLevelGiftComesBeforeThePassDialog) {
     backend->runFor(2);
     EXPECT_NE(childOf<PassEvaluationDialog>(layer), nullptr);
     EXPECT_EQ(linesStartingWith("round won: level 110"), 1);
+    // The round's counters reach the analytics text under their own names.
+    std::string text = ResultDialogParts::missionResultText(*round->guanka, layer->getBiData(), 0, 0);
+    EXPECT_NE(text.find(",get_key:1,"), std::string::npos) << text;
+    EXPECT_NE(text.find(",use_lei:0,"), std::string::npos) << text;
 }
 
 TEST_F(ControllerTest, WithoutAGiftThePassDialogFollowsAfterAPause) {
@@ -259,7 +267,7 @@ TEST_F(ControllerTest, TheLeiFengItemCompletesATargetOrWins) {
         int coins = UserData::sharedUserData()->getAttrValue(UserData::GOLD);
         ComEventDispacher::getInstance()->dispachEvent(EVENT_LEIFENG_CHOSEN);
         EXPECT_EQ(round->foundCount, c.foundBefore + 3);
-        EXPECT_EQ(layer->getBiData()[4], 1);
+        EXPECT_EQ(layer->getAnalytics().use_lei, 1);
         if (c.wins) {
             EXPECT_EQ(layer->getTopView()->getLeftTime(), left);
             backend->runFor(2.5);
@@ -346,7 +354,7 @@ TEST_F(ControllerTest, TheAtomItemClearsTheScreenButTheTargets) {
     EXPECT_NE(dynamic_cast<MMGrayScaleSprite*>(cleared->getSprite()), nullptr);
     EXPECT_EQ(dynamic_cast<MMGrayScaleSprite*>(layer->getWorld()->viewForId(apple.id)->getSprite()), nullptr);
     EXPECT_FALSE(UserData::is_atom);
-    EXPECT_EQ(layer->getBiData()[5], 1);
+    EXPECT_EQ(layer->getAnalytics().use_bomb, 1);
 }
 
 TEST_F(ControllerTest, AFirstSpecialPictureOnScreenIsShownOnce) {

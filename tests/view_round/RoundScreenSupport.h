@@ -79,11 +79,20 @@ private:
     std::string dir_;
 };
 
+// The random generator's seed at the start of every round-screen test.
+constexpr long ROUND_TEST_SEED = 20261224;
+
 // A round of a shipped level with a board the test lays out.
 class RoundScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Director::getInstance()->reset();
+        // Every test starts from the same dealer and the same pools, whatever
+        // ran before it in this process: the item pools keep the themes a
+        // round has merged into them.
+        srand48(ROUND_TEST_SEED);
+        Item::purge();
+        Item::init_items__();
         backend = std::make_unique<eng::HeadlessBackend>(800, 480);
         UserData* user = UserData::sharedUserData();
         // No first-use guides and no item hints unless a test asks for them.

@@ -47,13 +47,13 @@ TEST_F(ToolBarTest, ItemsThatFindNothingToDoCostNothing) {
     use(layer, EYE);     // no target on the board
     use(layer, BESOM);   // no bad effect on the board
     EXPECT_EQ(gold(), 1000);
-    EXPECT_EQ(layer->getBiData()[1], 0);
-    EXPECT_EQ(layer->getBiData()[3], 0);
+    EXPECT_EQ(layer->getAnalytics().use_eye, 0);
+    EXPECT_EQ(layer->getAnalytics().use_broom, 0);
 
     layer->getEffects()->addGlue(eng::Vec2(300, 200));
     use(layer, BESOM);
     EXPECT_EQ(gold(), 1000 - 180);
-    EXPECT_EQ(layer->getBiData()[3], 1);
+    EXPECT_EQ(layer->getAnalytics().use_broom, 1);
 }
 
 TEST_F(ToolBarTest, TheEyeAndTheTimeItemArePaidForAndDoTheirWork) {
@@ -67,7 +67,7 @@ TEST_F(ToolBarTest, TheEyeAndTheTimeItemArePaidForAndDoTheirWork) {
     EXPECT_EQ(gold(), 500);
     FindThingsNode* target = static_cast<FindThingsNode*>(layer->getWorld()->getThingsArr()->firstObject());
     EXPECT_NE(target->getChildByTag(FindThingsNode::EYE_TAG), nullptr);
-    EXPECT_EQ(layer->getBiData()[0], 500);  // gold value of the items used
+    EXPECT_EQ(layer->getAnalytics().use_money, 500);  // gold value of the items used
     // Both uses count for the item condition.
     EXPECT_TRUE(layer->getTopView()->check_Have_Use_Daoju());
 }

@@ -1,17 +1,19 @@
 #pragma once
 // The controller of a round on screen: owns the round model, builds the
-// board view, the top bar, the tool bar and the effects layer, turns touches
-// into taps on the model and the answers into time, gold, sounds and
-// effects, and ends the round with the pass or fault dialog.
+// board view, the top bar, the tool bar and the effects layer, turns taps on
+// the board into finds on the model and their answers into time and gold,
+// uses the items, and ends the round with the pass or fault dialog. The
+// board's touches, the feedback of a find, the decorations and the guides
+// are parts of their own that it owns.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "View/FindCore/BoardTouchRoad.h"
 #include "View/FindCore/Effect/EffectsHost.h"
-#include "engine/base/Array.h"
+#include "app/host/BiTexts.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Layer.h"
 
 class FindCoreEffect;
@@ -21,7 +23,11 @@ class FindThingsNode;
 class FindThingsWorld;
 class FindToolBarView;
 class GuanKa;
+class Item;
 class NormalFind;
+class RoundDecorations;
+class RoundFeedback;
+class RoundGuides;
 class SpecitalItemComponent;
 
 class FindLayer : public eng::Layer, public BoardTouchListener, public EffectsHost {
@@ -44,13 +50,13 @@ public:
     void setTouchEnabled(bool enabled) override;
     void onExit() override;
 
-    // --- the board's touches and the effects layer -------------------------------
+    // --- the board's touches and the effects layer ----------------------------------
     bool boardPointHidden(const eng::Vec2& worldPoint) const override;
     void boardTouchLifted() override;
     void boardTapped(FindThingsNode* picture) override;
     void boardTouchEnded() override;
     void setBoardDragFactor(float factor) override { touchRoad.setDragFactor(factor); }
-    bool hasScreenCrack() const override { return !crackEffects.empty(); }
+    bool hasScreenCrack() const override;
 
     // --- used by the screen's parts -----------------------------------------
     void only_add_time(int const& seconds);
@@ -58,7 +64,6 @@ public:
     void onlyPauseTime();
     void omlyResumeTime();
     void onlySetTouchEnabled();
-    void onlyResumeTouch();
     void pause();
     void resume();
     void stop();
@@ -68,7 +73,6 @@ public:
 
     // --- event handlers --------------------------------------------------------
     void playerTimerFlyEffect();
-    void backFromFront();
     void showPause();
     void showShop();
     void showShopOnClick();
@@ -84,25 +88,15 @@ public:
     void initliaze();
     void resumeFirst();
     void setDragRect(float width);
-    void click_right_effect(int gold, int time);
-    void checkSpecialThing(const std::string& thing);
-    void updateScreen(int id, const std::string& item);
     void checkFirstDaoju();
-    void daojuYinDaoTips();
-    void rightEffectOnComplete();
-    void goldEffectOver();
-    void playerTimerStarEffect(eng::Node* clock);
     void showPassDialog();
     void afterRewardDialog();
-    void windLeafOver();
-    void sandOver();
-    void crackOver(eng::Node* crack);
     void showItemIntroduce(eng::Node* item, bool* isLeiFeng);
     void pickerSlidIn();
     void showLosePanelLater();
 
     // --- read by the tests and the screen's parts --------------------------------
-    NormalFind* getRound() const { return round; }
+    NormalFind* getRound() const { return round.get(); }
     FindThingsWorld* getWorld() const { return world; }
     FindSceneTopView* getTopView() const { return topView; }
     FindToolBarView* getToolBar() const { return toolBar; }
@@ -111,64 +105,42 @@ public:
     bool isMoved() const { return touchRoad.isMoved(); }
     const eng::Rect& getDragRect() const { return touchRoad.getTouchArea(); }
     const BoardTouchRoad& getTouchRoad() const { return touchRoad; }
+    // What the round counted for the analytics (the key use is the pass
+    // dialog's to fill in).
+    const MissionResultCounters& getAnalytics() const { return analytics; }
     // The eleven analytics counters in their reporting order.
     std::vector<int> getBiData() const;
 
-    // Open screen cracks, until each reports its end.
-    std::vector<eng::Node*> crackEffects;
-
 private:
-    void addBackground();
-    void addDecoration();
-    void startWindLeaf();
-    void startSand();
-    void handleTap();
-    void handleRight(int result);
-    void handleWrong();
-    void showSuccessEffect();
-    void flyClock(const eng::Vec2& from, float duration, bool bezierThirds);
-    void flyGold();
-    float boardOffset() const { return touchRoad.offset(); }
-    void popInPictures();
+    void handleTap(FindThingsNode* picture);
+    void handleRight(FindThingsNode* picture, Item* item, int result);
+    void handleWrong(FindThingsNode* picture);
+    void applySpecialThing(const std::string& thing, FindThingsNode* picture);
+    void updateScreen(int id, const std::string& item);
     void showNewTargets();
     void pointAtTarget();
-    eng::Vec2 pictureInBoard(FindThingsNode* view) const;
-    eng::Vec2 pictureInLayer(FindThingsNode* view) const;
+    void winAfter(float seconds);
+    void clearEffectsAtTheEnd();
+    float boardOffset() const { return touchRoad.offset(); }
 
     eng::Size screenSize;
-    bool guideMode = false;
+    std::unique_ptr<NormalFind> round;
     GuanKa* guanka = nullptr;
-    SpecitalItemComponent* specialPicker = nullptr;
-    FindThingsWorld* world = nullptr;
+    std::string levelId;
     BoardTouchRoad touchRoad{TAP_SLOP, *this};
-    FindThingsNode* picked = nullptr;  // the picture being tapped, during the tap only
+    eng::RefPtr<RoundDecorations> decorations;
+    eng::RefPtr<RoundFeedback> feedback;
+    eng::RefPtr<RoundGuides> guides;
+    FindThingsWorld* world = nullptr;
     FindToolBarView* toolBar = nullptr;
     FindSceneTopView* topView = nullptr;
-    std::unique_ptr<NormalFind> roundOwner;
-    NormalFind* round = nullptr;
     FindCoreEffect* effects = nullptr;
     FindLeftTimeEffect* timeEffect = nullptr;
-    eng::Array* rightEffects = nullptr;
-    eng::Node* windLeafEffect = nullptr;
-    eng::Node* sandEffect = nullptr;
-    std::string levelId;
-    std::vector<eng::Node*> flyingGold;
+    SpecitalItemComponent* specialPicker = nullptr;
+    MissionResultCounters analytics;
+    // The round was started from the first-level tutorial.
+    bool guideMode = false;
     bool lastTapFoundAll = false;
     bool won = false;
-
-    // Analytics counters.
-    std::int32_t biItemGold = 0;
-    std::int32_t biEyeUses = 0;
-    std::int32_t biTimeUses = 0;
-    std::int32_t biBesomUses = 0;
-    std::int32_t biLeiFengUses = 0;
-    std::int32_t biAtomUses = 0;
-    std::int32_t biGiftGold = 0;
-    std::int32_t biGiftKeys = 0;
-    std::int32_t biGiftLives = 0;
-    std::int32_t biGiftAtoms = 0;
-    std::int32_t biGiftLeiFeng = 0;
-
-    bool guideShown = false;
     bool loseShown = false;
 };
