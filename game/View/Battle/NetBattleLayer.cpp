@@ -230,8 +230,11 @@ void NetBattleLayer::checkLianJiNET(FindThingsNode* picture) {
     feedback->click_right_effect(picture, 0, 0);  // no seconds and no gold: only the picture's size comes back
     feedback->showSuccessEffect(picture, user->comboCount, user->speedGrade);
 
-    std::vector<FindNode*> changed = round->get_Affect_FindNodes();
-    if (!changed.empty()) picture->setData(changed.front(), changed.front()->alive, 1.0f, "");
+    // Each changed picture is redrawn in its own view (the found one shows
+    // its replacement).
+    for (FindNode* changed : round->get_Affect_FindNodes()) {
+        if (FindThingsNode* view = world->viewForId(changed->id)) view->setData(changed, changed->alive, 1.0f, "");
+    }
     picture->found = true;
     topView->updateFindingThings();
 
@@ -380,7 +383,9 @@ void NetBattleLayer::endBattle(End how) {
 }
 
 void NetBattleLayer::takeDown() {
+    if (effects) effects->setHost(nullptr);
     removeAllChildren();
+    effects = nullptr;
     world = nullptr;
     toolBar = nullptr;
     topView = nullptr;
