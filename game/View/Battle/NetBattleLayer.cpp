@@ -190,6 +190,16 @@ void NetBattleLayer::touchMoved(eng::Touch* touch) { touchRoad.touchMoved(touch)
 void NetBattleLayer::touchEnded(eng::Touch* touch) { touchRoad.touchEnded(touch); }
 void NetBattleLayer::touchCancelled(eng::Touch* touch) { touchRoad.touchCancelled(touch); }
 
+// A picture under a target hint cannot be seen: a tap there finds nothing
+// and costs nothing while the hint is on screen.
+bool NetBattleLayer::boardPointHidden(const eng::Vec2& worldPoint) const {
+    for (eng::Node* child : getChildren()) {
+        auto* hint = dynamic_cast<ConditionHintDialog*>(child);
+        if (hint && hint->coversPoint(worldPoint)) return true;
+    }
+    return false;
+}
+
 void NetBattleLayer::boardTapped(FindThingsNode* picture) {
     if (end == End::None) handleTap(picture);
 }

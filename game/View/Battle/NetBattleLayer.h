@@ -52,6 +52,7 @@ public:
     void onExit() override;
 
     // --- the board's touches and the effects layer ----------------------------
+    bool boardPointHidden(const eng::Vec2& worldPoint) const override;
     void boardTapped(FindThingsNode* picture) override;
     void setBoardDragFactor(float factor) override { touchRoad.setDragFactor(factor); }
     bool hasScreenCrack() const override { return false; }
