@@ -285,6 +285,17 @@ TEST_F(BattleScreenTest, TheOpponentsCountFollowsItsMessages) {
 
 // ---- the ends ----------------------------------------------------------------------------------
 
+TEST_F(BattleScreenTest, FindsTheOpponentMadeWhileTheScreenLoadedAreShown) {
+    Java_com_tavor_org_KIVU_onNetBattleMessageReceived("11");
+    NormalFind* round = battleRound(3, 1);
+    NetBattleLayer* layer = startBattle(round);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getTopView()->getEnemyLabel()->getString(), "1/9");
+    Java_com_tavor_org_KIVU_onNetBattleMessageReceived("11");
+    backend->runFor(0.3);
+    EXPECT_EQ(layer->getTopView()->getEnemyLabel()->getString(), "2/9");
+}
+
 TEST_F(BattleScreenTest, NineFindsEndTheBattleWithTheTimeLeft) {
     NormalFind* round = battleRound(9, 9);
     NetBattleLayer* layer = startBattle(round);

@@ -72,6 +72,10 @@ bool NetBattleTopView::init() {
     float labelFrameWidth = picture("FindCore/Battle/battleLabelBorder.png")->getContentSize().width;
     float enemyLabelX = enemyX - 1.1f * labelFrameWidth;
     enemyLabel = addCountLabel(enemyLabelX);
+    // The opponent's first finds may arrive while this screen is still
+    // loading; the battle data has counted them.
+    enemyCount = NetBattleData::sharedNetBattleData()->enemy()->getScore();
+    enemyLabel->setString(countText(enemyCount));
     eng::Sprite* vs = picture("FindCore/Battle/VS.png");
     float vsX = enemyLabelX - 1.1f * vs->getContentSize().width;
     vs->setAnchorPoint(eng::Vec2(0, 0.5f));
