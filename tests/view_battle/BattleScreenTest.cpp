@@ -216,6 +216,7 @@ TEST_F(BattleScreenTest, QuickFindsAndTheGlueSendStools) {
     FindNode* eggplant = &put(*round, "117", 600, 300);  // no fruit
     NetBattleLayer* layer = startBattle(round);
     ASSERT_NE(layer, nullptr);
+    int gold = UserData::sharedUserData()->getAttrValue(UserData::GOLD);
     const int gaps[] = {0, 2, 2};  // finds at t, t+2 and t+4
     for (int i = 0; i < 3; ++i) {
         wallClock += gaps[i];
@@ -223,6 +224,9 @@ TEST_F(BattleScreenTest, QuickFindsAndTheGlueSendStools) {
     }
     EXPECT_EQ(countOf(FOUND), 3);
     EXPECT_EQ(countOf(STOOL), 1);
+    // Quick finds are graded as a combo, which in a battle gives no gold.
+    EXPECT_EQ(UserData::sharedUserData()->comboCount, 2);
+    EXPECT_EQ(UserData::sharedUserData()->getAttrValue(UserData::GOLD), gold);
     EXPECT_EQ(sent.back(), STOOL);
     EXPECT_NE(layer->getTopView()->getBar()->getChildByTag(NetBattleTopView::SENT_STOOL_TAG), nullptr);
 
@@ -236,6 +240,17 @@ TEST_F(BattleScreenTest, QuickFindsAndTheGlueSendStools) {
     EXPECT_TRUE(layer->getQuickFinds().getFinds().empty());
     ComEventDispacher::getInstance()->dispachEvent(EVENT_SEND_ENEMY_GLUE);
     EXPECT_EQ(sent, (std::vector<std::string>{FOUND, FOUND, WRONG, STOOL}));
+}
+
+TEST_F(BattleScreenTest, TheEyeScrollsATargetToTheMiddle) {
+    NormalFind* round = battleRound(3, 0);
+    FindNode& farApple = put(*round, "100", static_cast<int>(round->width) - 600, 150);
+    NetBattleLayer* layer = startBattle(round);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_GT(onScreen(layer, farApple).x, 800);
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_EYE_USED);
+    EXPECT_FLOAT_EQ(onScreen(layer, farApple).x, 400);
+    EXPECT_NE(layer->getWorld()->viewForId(farApple.id)->getChildByTag(FindThingsNode::EYE_TAG), nullptr);
 }
 
 TEST_F(BattleScreenTest, AWrongTapTakesAFindBackAndTellsTheOpponent) {
