@@ -23,6 +23,9 @@ constexpr MethodName OFFERED[] = {
     {"pay", HOST_SIG_THREE_STRINGS},
     {"setSomeSceneStartTimeAndSceneName", HOST_SIG_STRING},
     {"sendBiData", HOST_SIG_STRING},
+    {"battleClientStartGameCenterActivity", HOST_SIG_VOID},
+    {"battleClientSendMessage", HOST_SIG_STRING},
+    {"battleCenterSubmitBattleScore", HOST_SIG_STRING},
     {"playGuideVideo", HOST_SIG_STRING},
 };
 
@@ -36,7 +39,7 @@ const std::string& arg(const std::vector<std::string>& args, std::size_t index) 
 
 }  // namespace
 
-DesktopHost::DesktopHost(HostUi& ui, const DesktopHostOptions& options)
+DesktopHost::DesktopHost(HostUi& ui, const DesktopHostOptions& options, BattleUi* battleUi)
     : ui_(ui),
       analytics_(options.analyticsPath),
       payments_(
@@ -50,7 +53,9 @@ DesktopHost::DesktopHost(HostUi& ui, const DesktopHostOptions& options)
               } else {
                   Java_com_tavor_org_KIVU_payFailed();
               }
-          }) {}
+          }) {
+    if (battleUi) battle_ = std::make_unique<BattleDesk>(ui, *battleUi, options.battle);
+}
 
 DesktopHost::~DesktopHost() { uninstall(); }
 
@@ -70,6 +75,14 @@ void DesktopHost::install() {
                          [this](const Args& a) { analytics_.sceneStarted(arg(a, 0)); });
     table.registerMethod(HOST_CLASS_PATH, "sendBiData", HOST_SIG_STRING,
                          [this](const Args& a) { analytics_.event(arg(a, 0)); });
+    if (battle_) {
+        table.registerMethod(HOST_CLASS_PATH, "battleClientStartGameCenterActivity", HOST_SIG_VOID,
+                             [this](const Args&) { battle_->startGameCenterActivity(); });
+        table.registerMethod(HOST_CLASS_PATH, "battleClientSendMessage", HOST_SIG_STRING,
+                             [this](const Args& a) { battle_->sendMessage(arg(a, 0)); });
+        table.registerMethod(HOST_CLASS_PATH, "battleCenterSubmitBattleScore", HOST_SIG_STRING,
+                             [this](const Args& a) { battle_->submitBattleScore(arg(a, 0)); });
+    }
     table.registerMethod(HOST_CLASS_PATH, "playGuideVideo", HOST_SIG_STRING,
                          [this](const Args& a) { playGuideVideo(arg(a, 0)); });
     installed_ = true;
@@ -84,7 +97,10 @@ void DesktopHost::uninstall() {
     installed_ = false;
 }
 
-void DesktopHost::update() { payments_.update(); }
+void DesktopHost::update(double frameSeconds) {
+    payments_.update();
+    if (battle_) battle_->update(frameSeconds);
+}
 
 void DesktopHost::showExitDialog() {
     // The back key may be pressed again while the question is up.

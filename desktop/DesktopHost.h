@@ -4,13 +4,15 @@
 // video) through the host method table and answers payments from the frame
 // loop.
 //
-// Voice recording and the online battle methods are not offered yet; the
-// game logs them as not found.
+// The online battle's methods are offered when the host is given a box to
+// show while it looks for an opponent (see BattleDesk). Voice recording is
+// not offered yet; the game logs it as not found.
 
 #include <memory>
 #include <string>
 
 #include "desktop/AnalyticsLog.h"
+#include "desktop/BattleDesk.h"
 #include "desktop/PaymentDesk.h"
 
 // What the host needs from the screen: drawn with engine nodes by the
@@ -33,11 +35,13 @@ public:
 struct DesktopHostOptions {
     PayPolicy payPolicy = PayPolicy::Ask;
     std::string analyticsPath;  // usually <data folder>/analytics.jsonl
+    BattleDeskOptions battle;
 };
 
 class DesktopHost {
 public:
-    DesktopHost(HostUi& ui, const DesktopHostOptions& options);
+    // Without a `battleUi` the online battle's methods are not offered.
+    DesktopHost(HostUi& ui, const DesktopHostOptions& options, BattleUi* battleUi = nullptr);
     ~DesktopHost();  // takes its methods out of the table
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -45,11 +49,12 @@ public:
     // Puts the host methods into the host method table.
     void install();
     void uninstall();
-    // Once per frame.
-    void update();
+    // Once per frame, with the frame's game time.
+    void update(double frameSeconds = 1.0 / 60);
 
     AnalyticsLog& analytics() { return analytics_; }
     PaymentDesk& payments() { return payments_; }
+    BattleDesk* battle() { return battle_.get(); }
 
     // The host methods, also called directly by tests.
     void showExitDialog();
@@ -62,6 +67,7 @@ private:
     HostUi& ui_;
     AnalyticsLog analytics_;
     PaymentDesk payments_;
+    std::unique_ptr<BattleDesk> battle_;
     bool exitAsked_ = false;
     bool installed_ = false;
 };

@@ -60,6 +60,41 @@ void EngineHostUi::quit() {
     eng::Director::getInstance()->end();
 }
 
+EngineHostUi::~EngineHostUi() {
+    if (searching_) searching_->release();
+}
+
+void EngineHostUi::showSearching(const std::string& text, const std::string& cancelText,
+                                 std::function<void()> cancelled) {
+    closeSearching();
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        eng::log("host dialog: nothing on screen to show \"%s\" on", text.c_str());
+        return;
+    }
+    // Any way the box goes without the host closing it (the button, the back
+    // key, the scene replaced under it) gives the search up.
+    HostDialog* box = HostDialog::create(text, cancelText, "", [this, cancelled](bool) {
+        if (searching_) {
+            searching_->release();
+            searching_ = nullptr;
+        }
+        if (cancelled) cancelled();
+    });
+    if (!box) return;
+    box->retain();
+    searching_ = box;
+    scene->addChild(box, HostDialog::Z_ORDER);
+}
+
+void EngineHostUi::closeSearching() {
+    if (!searching_) return;
+    HostDialog* box = searching_;
+    searching_ = nullptr;
+    box->dismiss();
+    box->release();
+}
+
 void EngineHostUi::playVideo(const std::string& file, std::function<void()> finished) {
     eng::FileUtils& files = eng::FileUtils::getInstance();
     std::string path = files.fullPathForFilename(file);

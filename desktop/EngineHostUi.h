@@ -4,11 +4,14 @@
 
 #include "desktop/DesktopHost.h"
 
-class EngineHostUi : public HostUi {
+class HostDialog;
+
+class EngineHostUi : public HostUi, public BattleUi {
 public:
     // `rumble`: also rumble game controllers; `sound`: videos play their
     // sound (neither in headless runs).
     explicit EngineHostUi(bool rumble = false, bool sound = false) : rumble_(rumble), sound_(sound) {}
+    ~EngineHostUi() override;
 
     static constexpr int SHAKE_ACTION_TAG = 0x5AFE;
 
@@ -18,7 +21,13 @@ public:
     void quit() override;
     void playVideo(const std::string& file, std::function<void()> finished) override;
 
+    // The box shown while the host looks for an opponent: one cancel button.
+    void showSearching(const std::string& text, const std::string& cancelText,
+                       std::function<void()> cancelled) override;
+    void closeSearching() override;
+
 private:
+    HostDialog* searching_ = nullptr;  // retained while up
     bool rumble_;
     bool sound_;
 };

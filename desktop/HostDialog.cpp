@@ -43,6 +43,7 @@ bool HostDialog::initWithQuestion(const std::string& question, const std::string
     if (!eng::Layer::init()) return false;
     question_ = question;
     answer_ = std::move(answer);
+    oneButton_ = noText.empty();
     const eng::Size win = getContentSize();
 
     addChild(eng::LayerColor::create(DIM, win.width, win.height));
@@ -50,6 +51,7 @@ bool HostDialog::initWithQuestion(const std::string& question, const std::string
     panel->setPosition((win.width - PANEL_W) / 2, (win.height - PANEL_H) / 2);
     addChild(panel);
     for (auto [rect, colour] : {std::pair(yesRect(), YES_BUTTON), std::pair(noRect(), NO_BUTTON)}) {
+        if (rect.size.width <= 0) continue;
         auto* button = eng::LayerColor::create(colour, rect.size.width, rect.size.height);
         button->setPosition(rect.origin);
         addChild(button);
@@ -58,7 +60,9 @@ bool HostDialog::initWithQuestion(const std::string& question, const std::string
             eng::Vec2(win.width / 2, (win.height - PANEL_H) / 2 + PANEL_H * 0.64f),
             eng::Size(PANEL_W - 40, 0));
     addText(this, yesText, BUTTON_TEXT_SIZE, BUTTON_TEXT, eng::Vec2(yesRect().getMidX(), yesRect().getMidY()));
-    addText(this, noText, BUTTON_TEXT_SIZE, BUTTON_TEXT, eng::Vec2(noRect().getMidX(), noRect().getMidY()));
+    if (!noText.empty()) {
+        addText(this, noText, BUTTON_TEXT_SIZE, BUTTON_TEXT, eng::Vec2(noRect().getMidX(), noRect().getMidY()));
+    }
     eng::log("host dialog: \"%s\" [%s | %s]", question.c_str(), yesText.c_str(), noText.c_str());
 
     setTouchEnabled(true);
@@ -68,11 +72,13 @@ bool HostDialog::initWithQuestion(const std::string& question, const std::string
 
 eng::Rect HostDialog::yesRect() const {
     const eng::Size win = getContentSize();
+    if (oneButton_) return eng::Rect(win.width / 2 - BUTTON_W / 2, (win.height - PANEL_H) / 2 + 24, BUTTON_W, BUTTON_H);
     return eng::Rect(win.width / 2 - 20 - BUTTON_W, (win.height - PANEL_H) / 2 + 24, BUTTON_W, BUTTON_H);
 }
 
 eng::Rect HostDialog::noRect() const {
     const eng::Size win = getContentSize();
+    if (oneButton_) return eng::Rect();
     return eng::Rect(win.width / 2 + 20, (win.height - PANEL_H) / 2 + 24, BUTTON_W, BUTTON_H);
 }
 
@@ -115,4 +121,11 @@ void HostDialog::answer(bool yes) {
     if (answer_) answer_(yes);
     removeFromParentAndCleanup(true);
     release();
+}
+
+void HostDialog::dismiss() {
+    if (answered_) return;
+    answered_ = true;
+    eng::log("host dialog: closed by the host");
+    removeFromParentAndCleanup(true);
 }

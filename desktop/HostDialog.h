@@ -1,6 +1,6 @@
 #pragma once
 // The desktop host's own question box: a dimmed screen, a panel and two
-// buttons, above everything the game shows and taking every touch while it
+// buttons (one, centred, when there is no text for "no"), above everything the game shows and taking every touch while it
 // is up. The back key answers no. If the box leaves the stage unanswered (the
 // scene was replaced under it) the answer is no.
 
@@ -34,9 +34,12 @@ public:
 
     // Answers once and closes the box.
     void answer(bool yes);
+    // Closes the box without an answer (the host no longer needs one).
+    void dismiss();
 
 private:
     std::string question_;
     std::function<void(bool)> answer_;
     bool answered_ = false;
+    bool oneButton_ = false;
 };

@@ -10,11 +10,14 @@
 #include <string>
 
 #include "View/FindCore/FindScene.h"
+#include "View/Scene/StartMenuScene/StartMenuScene.h"
+#include "app/host/HostBridge.h"
 #include "View/Map/MapBackGroundScene.h"
 #include "View/MiniGame/RewardGameTrialScene.h"
 #include "desktop/DesktopApp.h"
 #include "engine/backend/Runner.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 
 namespace {
 // --level ID: straight into the round of that level, for trying levels.
@@ -38,6 +41,46 @@ private:
     std::string levelId_;
 };
 
+// --versus: asks for an opponent once the game is up, as the start menu's
+// versus button does.
+class VersusApp : public DesktopApp {
+public:
+    VersusApp(PayPolicy payPolicy, bool headless, bool versus) : DesktopApp(payPolicy, headless), versus_(versus) {}
+
+    bool applicationDidFinishLaunching() override {
+        if (!DesktopApp::applicationDidFinishLaunching()) return false;
+        if (versus_) {
+            // Once the start menu is up, as if its versus button were pressed
+            // (the host's box closes with the scene it stands on).
+            auto* scheduler = eng::Director::getInstance()->getScheduler();
+            starter_ = new VersusStarter();
+            scheduler->schedule(schedule_selector(VersusStarter::start), starter_, 0.2f, false);
+        }
+        return true;
+    }
+    ~VersusApp() override {
+        if (starter_) {
+            eng::Director::getInstance()->getScheduler()->unscheduleAllForTarget(starter_);
+            starter_->release();
+        }
+    }
+
+private:
+    class VersusStarter : public eng::Ref {
+    public:
+        void start(float) {
+            if (started_) return;
+            if (!dynamic_cast<StartMenuScene*>(eng::Director::getInstance()->getRunningScene())) return;
+            started_ = true;
+            battleClientStartGameCenterActivity();
+        }
+
+    private:
+        bool started_ = false;
+    };
+    bool versus_;
+    VersusStarter* starter_ = nullptr;
+};
 // --minigame NAME [--level ID]: one reward game for a gift level, for trying them.
 class MiniGameApp : public DesktopApp {
 public:
@@ -100,6 +143,12 @@ int main(int argc, char** argv) {
         {"--pay", "approve|decline|never|ask",
          "answer payments without asking (headless default: decline; window default: ask)"});
     options.extraOptions.push_back({"--level", "ID", "start straight into the round of level ID"});
+    options.extraOptions.push_back({"--relay", "URL[,URL...]",
+                                    "the battle relay's nodes (default: the relay settings file, else nats://127.0.0.1:4222)"});
+    options.extraOptions.push_back({"--relay-settings", "FILE",
+                                    "this player's relay settings (default: relay.conf in the data folder)"});
+    options.extraOptions.push_back({"--practice", "easy|normal|hard", "how good the practice opponent is (default normal)"});
+    options.extraOptions.push_back({"--versus", "", "look for an opponent once the start menu is up, as its versus button does"});
     options.extraOptions.push_back(
         {"--minigame", "egg|shake|scratch|ball", "open that reward game (for the gift level --level ID)"});
     options.extraOptions.push_back({"--seed", "N", "deal every board from seed N (the same N deals the same boards)"});
@@ -126,6 +175,28 @@ int main(int argc, char** argv) {
         }
         payPolicy = *parsed;
     }
+
+    BattleDeskOptions battle;
+    if (auto relay = options.extras.find("--relay"); relay != options.extras.end()) {
+        battle.relayServers = battle::splitServerList(relay->second);
+        if (battle.relayServers.empty()) {
+            std::fprintf(stderr, "%s: --relay takes one or more URLs, comma separated\n", options.programName.c_str());
+            return 2;
+        }
+    }
+    if (auto settings = options.extras.find("--relay-settings"); settings != options.extras.end()) {
+        battle.settingsPath = settings->second;
+    }
+    if (auto practice = options.extras.find("--practice"); practice != options.extras.end()) {
+        std::optional<battle::Difficulty> parsed = battle::parseDifficulty(practice->second);
+        if (!parsed) {
+            std::fprintf(stderr, "%s: --practice takes easy, normal or hard, not \"%s\"\n", options.programName.c_str(),
+                         practice->second.c_str());
+            return 2;
+        }
+        battle.practice = *parsed;
+    }
+    const bool versus = options.extras.count("--versus") > 0;
 
     std::optional<long> seed;
     if (auto given = options.extras.find("--seed"); given != options.extras.end()) {
@@ -159,8 +230,9 @@ int main(int argc, char** argv) {
     } else if (auto level = options.extras.find("--level"); level != options.extras.end()) {
         app = std::make_unique<LevelApp>(payPolicy, options.headless, level->second);
     } else {
-        app = std::make_unique<DesktopApp>(payPolicy, options.headless);
+        app = std::make_unique<VersusApp>(payPolicy, options.headless, versus);
     }
+    app->setBattleOptions(battle);
     if (seed) app->pinLaunchSeed(*seed);
     return eng::runApplication(*app, options);
 }

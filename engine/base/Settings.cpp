@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/JournalSync.h"
 #include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +104,7 @@ void Settings::close() {
         sqlite3_close(db_);
         db_ = nullptr;
     }
+    journalSync_.reset();  // waits for the sync in flight
     transactionDepth_ = 0;
 }
 
@@ -114,7 +116,10 @@ bool Settings::openFile(const std::string& path) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    bool ok = exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=FULL") &&
+    // NORMAL: a commit does not wait for the disk; the journal is synced
+    // right after each commit off the main thread (committed()), and SQLite
+    // syncs before and after each checkpoint of its own.
+    bool ok = exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=NORMAL") &&
               exec(db_, "CREATE TABLE IF NOT EXISTS settings (key BLOB PRIMARY KEY, value BLOB NOT NULL)");
     lastError_ = ok ? SQLITE_OK : sqlite3_extended_errcode(db_);
     if (!ok) close();
@@ -306,6 +311,12 @@ void Settings::begin() {
     if (transactionDepth_++ == 0 && db_) exec(db_, "BEGIN IMMEDIATE");
 }
 
+void Settings::committed() {
+    if (transactionDepth_ > 0 || !db_ || path_.empty() || path_ == ":memory:" || !keepsProgress_) return;
+    if (!journalSync_) journalSync_ = std::make_unique<JournalSync>(path_ + "-wal");
+    journalSync_->request();
+}
+
 void Settings::commit() {
     if (transactionDepth_ == 0) return;
     if (--transactionDepth_ > 0 || !db_) return;
@@ -313,6 +324,8 @@ void Settings::commit() {
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         writeFailed("the commit", "a step");
         exec(db_, "ROLLBACK");
+    } else {
+        committed();
     }
     if (backupPending_) {
         backupPending_ = false;
@@ -360,6 +373,7 @@ void Settings::setStringForKey(const std::string& key, const std::string& value)
     write.bind(1, key);
     write.bind(2, value);
     if (sqlite3_step(write.get()) != SQLITE_DONE) writeFailed("the write", key);
+    else committed();
 }
 
 int Settings::getIntegerForKey(const std::string& key, int fallback) const {
@@ -382,17 +396,20 @@ void Settings::removeKey(const std::string& key) {
     if (!erase) return;
     erase.bind(1, key);
     if (sqlite3_step(erase.get()) != SQLITE_DONE) writeFailed("the removal", key);
+    else committed();
 }
 
 void Settings::flush() {
-    // Nothing to wait for: each commit has synced its journal, and SQLite
-    // checkpoints on its own (a checkpoint per write cost a disk sync each).
-    ensureOpen();
+    // Nothing to wait for: each commit's journal sync is already under way
+    // (waiting here put a disk sync back into every write), and SQLite
+    // checkpoints on its own. close() waits for the sync in flight. A closed
+    // store has nothing to flush and is not reopened for it.
 }
 
 void Settings::clear() {
     ensureOpen();
     if (db_ && !exec(db_, "DELETE FROM settings")) writeFailed("clearing", path_);
+    else committed();
     // The backup holds the record just cleared; restoring it after a crash
     // would undo the start-over.
     if (!path_.empty() && keepsProgress_) removeWithCompanions(path_ + ".bak");

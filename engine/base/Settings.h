@@ -1,15 +1,22 @@
 #pragma once
 // Persistent key-value settings on SQLite: the one place the player's record
-// lives. Every write is its own transaction (WAL journal, synchronous FULL),
-// so a crash or a power cut leaves each key with either its old or its new
-// value; a Transaction groups the writes of one step into one commit. SQLite
-// moves the journal into the file on its own schedule.
+// lives. Every write is its own transaction (WAL journal), so a crash or a
+// power cut leaves each key with either its old or its new value; a
+// Transaction groups the writes of one step into one commit. A commit does
+// not wait for the disk: the journal is synced right after it off the main
+// thread (JournalSync), so a power cut loses at most the write in flight and
+// a kill loses nothing that was committed. SQLite moves the journal into the
+// file on its own schedule.
 // Values are byte strings: embedded NUL bytes survive.
 
 #include <memory>
 #include <string>
 
 struct sqlite3;
+
+namespace eng {
+class JournalSync;
+}
 
 namespace eng {
 
@@ -36,8 +43,8 @@ public:
     void setBoolForKey(const std::string& key, bool value);
     void removeKey(const std::string& key);
 
-    // Everything written outside a transaction is already on disk when the
-    // write returns; kept for callers that say where a step ends.
+    // Says where a step ends; every commit is already on its way to the disk
+    // (close() waits until it is there).
     void flush();
     // Removes every key (and the backup, which holds the same record).
     void clear();
@@ -83,12 +90,14 @@ private:
     void writeFailed(const char* what, const std::string& key);
     void begin();
     void commit();
+    void committed();
 
     mutable sqlite3* db_ = nullptr;
     std::string path_;
     int lastError_ = 0;
     int transactionDepth_ = 0;
     bool backupPending_ = false;
+    std::unique_ptr<JournalSync> journalSync_;
     bool keepsProgress_ = true;
     std::string notKeptReason_;
 };

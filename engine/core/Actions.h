@@ -272,7 +272,6 @@ private:
     FiniteTimeAction* inner_ = nullptr;
     unsigned times_ = 1;
     unsigned total_ = 0;
-    float nextDt_ = 0;
 };
 
 class RepeatForever : public ActionInterval {

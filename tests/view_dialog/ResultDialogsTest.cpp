@@ -12,6 +12,7 @@
 #include "app/host/HostMethodTable.h"
 #include "app/texts/LangFactory.h"
 #include "View/FindCore/FindScene.h"
+#include "View/Map/MapBackGroundScene.h"
 #include "View/Scene/LoadingScene.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
@@ -172,7 +173,8 @@ TEST_F(ResultDialogsTest, AgainDuringTheEntranceStopsItSoNoGirlComes) {
     seconds(1);
     lives->close_OnClick(lives->getCloseButton());
     seconds(0.5);
-    EXPECT_TRUE(eng::Director::getInstance()->isEnding()) << "closing the lives dialog leads on to the map";
+    EXPECT_NE(dynamic_cast<MapBackGroundScene*>(eng::Director::getInstance()->getRunningScene()), nullptr)
+        << "closing the lives dialog leads on to the map";
     dialog->release();
 }
 

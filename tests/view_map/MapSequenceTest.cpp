@@ -50,7 +50,7 @@ TEST_F(MapSequenceTest, AWinShowsTheStarsAndWalksOnToTheNextLevelsDialog) {
     EXPECT_EQ(controller(map)->getPlayerReference()->getPosition(), eng::Vec2(at.x, at.y));
     EXPECT_TRUE(station(map, "104")->isRingShown());
     EXPECT_FALSE(station(map, "103")->isRingShown());
-    EXPECT_EQ(logCount("TaskMissionDialog (level 104) is not there yet"), 1);
+    EXPECT_EQ(entryDialogs(map), (std::vector<std::string>{"104"}));
     EXPECT_EQ(blockers(layer(map)), 0);
 }
 
@@ -62,13 +62,16 @@ TEST_F(MapSequenceTest, TheLastLevelOfAThemeLiftsTheFogBeforeTheWalk) {
     map->bigMapShowStar();
     runWatchingBlocker(map, 2.1);
     EXPECT_FLOAT_EQ(fog->getPositionX(), fogX + 800);  // by theme 1's width
-    // The new-theme box is not built yet: the walk follows at once.
-    EXPECT_EQ(logCount("NewThemeOpenBox is not there yet"), 1);
+    // The new-theme box is up; the walk waits for it to close.
+    std::vector<NewThemeOpenBox*> boxes = found<NewThemeOpenBox>(map);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(UserData::sharedUserData()->getAtId(), "107");
+    boxes.front()->removeFromParentT(nullptr);
     EXPECT_EQ(UserData::sharedUserData()->getAtId(), "108");
-    // 108 opens a theme: its story comes first, then the entry dialog.
+    // 108 opens a theme: its story comes first (not built yet), then the entry dialog.
     runWatchingBlocker(map, 6);
     EXPECT_EQ(logCount("StoryLayer (theme 2) is not there yet"), 1);
-    EXPECT_EQ(logCount("TaskMissionDialog (level 108) is not there yet"), 1);
+    EXPECT_EQ(entryDialogs(map), (std::vector<std::string>{"108"}));
     EXPECT_EQ(blockers(layer(map)), 0);
 }
 
@@ -78,12 +81,14 @@ TEST_F(MapSequenceTest, AReplayOfAPassedLevelOpensTheLevelAfterItSkippingAGiftLe
     MapBackGroundScene* map = openMap(0);
     map->bigMapShowStar();
     EXPECT_EQ(Config::selectedGuankaId, "116");
-    EXPECT_EQ(logCount("TaskMissionDialog (level 116) is not there yet"), 1);
+    EXPECT_EQ(entryDialogs(map), (std::vector<std::string>{"116"}));
     EXPECT_EQ(blockers(layer(map)), 0);
     runWatchingBlocker(map, 2);
     EXPECT_EQ(UserData::sharedUserData()->getAtId(), "117");
-    // With no dialog in front the stations still grow back.
-    EXPECT_TRUE(station(map, "116")->isVisible());
+    // The stations wait hidden behind the dialog; closing it brings them back.
+    EXPECT_FLOAT_EQ(station(map, "116")->getScaleX(), 0);
+    found<TaskMissionDialog>(map).front()->closeBtnOnClick();
+    backend->runFor(1.5);
     EXPECT_FLOAT_EQ(station(map, "116")->getScaleX(), 1.0f);
 }
 
@@ -94,7 +99,7 @@ TEST_F(MapSequenceTest, AReplayWithoutTheNextPanelStaysOnTheMap) {
     map->bigMapShowStarAndNotShowNextPanel();
     runWatchingBlocker(map, 2);
     EXPECT_EQ(Config::selectedGuankaId, "104");
-    EXPECT_EQ(logCount("TaskMissionDialog"), 0);
+    EXPECT_TRUE(entryDialogs(map).empty());
     EXPECT_EQ(UserData::sharedUserData()->getAtId(), "110");
 }
 
@@ -118,6 +123,7 @@ TEST_F(MapSequenceTest, AMapAfterALostRoundStaysIdle) {
     EXPECT_EQ(UserData::sharedUserData()->getAtId(), "103");
     EXPECT_EQ(station(map, "103")->getStarEffect(), nullptr);
     EXPECT_EQ(logCount("is not there yet"), 0);
+    EXPECT_TRUE(entryDialogs(map).empty());
 }
 
 TEST_F(MapSequenceTest, LeavingTheTrafficStopDrivesTheThemesVehicle) {
@@ -142,10 +148,8 @@ TEST_F(MapSequenceTest, AWonTrafficLevelOpensTheTrafficDialogAgain) {
     map->showTraffic("150");
     EXPECT_TRUE(UserData::sharedUserData()->isPassed("150"));
     EXPECT_EQ(UserData::sharedUserData()->getAtId(), "151");
-    EXPECT_EQ(logCount("TrafficGoDialog (theme 4) is not there yet"), 1);
+    EXPECT_EQ(found<TrafficGoDialog>(map).size(), 1u);
     EXPECT_EQ(blockers(layer(map)), 0);
-    backend->runFor(1);
-    EXPECT_TRUE(station(map, "150")->isVisible());  // stations grow back without the dialog
 }
 
 TEST_F(MapSequenceTest, ReplacingTheSceneMidSequenceLeavesNoBlockerAndNoWalk) {

@@ -7,6 +7,7 @@
 #include "View/Dialog/IntroduceBoxDialog.h"
 #include "View/Map/MapBackGroundTitleNode.h"
 #include "View/Map/MapScenery.h"
+#include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "app/texts/LangFactory.h"
 #include "app/texts/TimeUtil.h"
 #include "engine/widgets/LabelTTF.h"
@@ -153,7 +154,7 @@ TEST_F(MapStationTest, OnlyATapWithinTenPointsOpensTheLevel) {
         MapBackGroundScene* map = openMap();
         logLines.clear();
         press(station(map, "104")->getImageSprite(), c.dx);
-        EXPECT_EQ(logCount("TaskMissionDialog (level 104)"), c.tap ? 1 : 0) << c.dx;
+        EXPECT_EQ(entryDialogs(map).size(), c.tap ? 1u : 0u) << c.dx;
         EXPECT_EQ(Config::selectedGuankaId, c.tap ? "104" : "101") << c.dx;
         Config::selectedGuankaId = "101";
     }
@@ -164,13 +165,15 @@ TEST_F(MapStationTest, WithoutLivesAStationOpensTheLivesDialogButAGiftStillPlays
     UserData::sharedUserData()->setAttrValue(UserData::LIFE, 0);
     MapBackGroundScene* map = openMap();
     press(station(map, "114")->getImageSprite());
-    EXPECT_EQ(logCount("LifeUpingDialog is not there yet"), 1);
-    EXPECT_EQ(logCount("TaskMissionDialog"), 0);
+    EXPECT_EQ(found<LifeUpingDialog>(map).size(), 1u);
+    EXPECT_TRUE(entryDialogs(map).empty());
+    closeAll<LifeUpingDialog>(map);
+    backend->runFor(0.5);
     press(station(map, "115")->getImageSprite());
     const int games = logCount("ShakeLayer (level 115)") + logCount("CrystalBallLayer (level 115)") +
                       logCount("KickEggLayer (level 115)") + logCount("TakeoffLayer (level 115)");
     EXPECT_EQ(games, 1);
-    EXPECT_EQ(logCount("LifeUpingDialog is not there yet"), 1);
+    EXPECT_TRUE(found<LifeUpingDialog>(map).empty());
 }
 
 TEST_F(MapStationTest, TheFirstTapAfterAHiddenLevelIntroducesItsItemOnce) {
@@ -182,10 +185,11 @@ TEST_F(MapStationTest, TheFirstTapAfterAHiddenLevelIntroducesItsItemOnce) {
     for (eng::Node* child : layer(map)->getChildren())
         if (auto* b = dynamic_cast<IntroduceBoxDialog*>(child)) box = b;
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(logCount("TaskMissionDialog"), 0);
+    EXPECT_TRUE(entryDialogs(map).empty());
     box->removeFromParent();
+    backend->step(1);
     press(station(map, "103")->getImageSprite());
-    EXPECT_EQ(logCount("TaskMissionDialog (level 103)"), 1);
+    EXPECT_EQ(entryDialogs(map), (std::vector<std::string>{"103"}));
     int boxes = 0;
     for (eng::Node* child : layer(map)->getChildren()) boxes += dynamic_cast<IntroduceBoxDialog*>(child) ? 1 : 0;
     EXPECT_EQ(boxes, 0);
@@ -197,11 +201,13 @@ TEST_F(MapStationTest, ThemeHeadsOpenTheirStoryExceptTheVeryFirstLevel) {
     layer(map)->getScrollView()->setContentOffset(eng::Vec2(0, 0));
     press(station(map, "101")->getImageSprite());
     EXPECT_EQ(logCount("StoryLayer"), 0);
-    EXPECT_EQ(logCount("TaskMissionDialog (level 101)"), 1);
+    EXPECT_EQ(entryDialogs(map), (std::vector<std::string>{"101"}));
+    closeAll<TaskMissionDialog>(map);
+    backend->runFor(0.5);
     layer(map)->getScrollView()->setContentOffset(eng::Vec2(-700, 0));
     press(station(map, "108")->getImageSprite());
     EXPECT_EQ(logCount("StoryLayer (theme 2)"), 1);
-    EXPECT_EQ(logCount("TaskMissionDialog (level 108)"), 1);  // the story leads on to the dialog
+    EXPECT_EQ(entryDialogs(map), (std::vector<std::string>{"108"}));  // the story leads on to the dialog
 }
 
 TEST_F(MapStationTest, AShutDoorBeyondThePlayersThemeIgnoresTaps) {
@@ -212,7 +218,11 @@ TEST_F(MapStationTest, AShutDoorBeyondThePlayersThemeIgnoresTaps) {
         ASSERT_NE(station(map, "126"), nullptr);
         logLines.clear();
         press(station(map, "126")->getImageSprite());
-        EXPECT_EQ(logCount("AwardLevelUnlock (level 126)"), std::string(at) == "127" ? 1 : 0) << at;
+        const std::vector<AwardLevelUnlock*> unlocks = found<AwardLevelUnlock>(map);
+        EXPECT_EQ(unlocks.size(), std::string(at) == "127" ? 1u : 0u) << at;
+        if (!unlocks.empty()) {
+            EXPECT_EQ(unlocks.front()->getLevel()->id, "126");
+        }
     }
 }
 
@@ -283,10 +293,11 @@ TEST_F(MapStationTest, TheTopBarCountsGoldKeysAndLives) {
 TEST_F(MapStationTest, TheReturnButtonHidesTheMapAndLeavesForTheStartMenu) {
     MapBackGroundScene* map = openMap();
     press(layer(map)->getTitleNode()->getReturnButton());
-    EXPECT_EQ(logCount("StartMenuScene"), 0);
-    backend->runFor(0.3);
-    EXPECT_EQ(logCount("StartMenuScene"), 1);
-    EXPECT_FLOAT_EQ(station(map, "101")->getScaleX(), 0);
+    backend->runFor(0.18);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), map);
+    EXPECT_LT(station(map, "101")->getScaleX(), 0.5f);  // the stations shrink away first
+    backend->runFor(0.2);
+    EXPECT_NE(dynamic_cast<StartMenuScene*>(eng::Director::getInstance()->getRunningScene()), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "View/Dialog/AnnouncementBoxes.h"
+#include "View/Dialog/AwardLevelUnlock.h"
+#include "View/Dialog/LifeUpingDialog.h"
+#include "View/Dialog/TaskMissionDialog.h"
+#include "View/Dialog/TrafficDialogs.h"
 #include "View/Map/MapBackGroundController.h"
 #include "app/events/ComEventDispacher.h"
 #include "View/Map/MapBackGroundLayer.h"
@@ -118,6 +123,30 @@ protected:
         int n = 0;
         for (const auto& line : logLines) n += line.find(text) != std::string::npos ? 1 : 0;
         return n;
+    }
+
+    // Every node of type T under `root`, depth first.
+    template <typename T>
+    static std::vector<T*> found(eng::Node* root) {
+        std::vector<T*> out;
+        if (auto* t = dynamic_cast<T*>(root)) out.push_back(t);
+        for (eng::Node* child : root->getChildren()) {
+            std::vector<T*> more = found<T>(child);
+            out.insert(out.end(), more.begin(), more.end());
+        }
+        return out;
+    }
+    // The levels whose entry dialogs are open on the map, in tree order.
+    static std::vector<std::string> entryDialogs(eng::Node* map) {
+        std::vector<std::string> ids;
+        for (TaskMissionDialog* d : found<TaskMissionDialog>(map)) ids.push_back(d->getLevel() ? d->getLevel()->id : "");
+        return ids;
+    }
+    // Closes every dialog of type T open on the map.
+    template <typename T>
+    void closeAll(eng::Node* map) {
+        for (T* d : found<T>(map)) d->removeFromParent();
+        backend->step(1);
     }
 
     static int blockers(const eng::Node* layer) {

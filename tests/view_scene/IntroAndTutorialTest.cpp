@@ -5,6 +5,7 @@
 
 #include "View/FindCore/FindLayer.h"
 #include "View/FindCore/FindScene.h"
+#include "View/Map/MapBackGroundScene.h"
 #include "View/Scene/LoadingLayer.h"
 #include "View/Scene/OldGuideLayer.h"
 #include "View/Scene/VideoScene.h"
@@ -30,8 +31,11 @@ protected:
     }
     // Until the loading layer is gone (both passes done).
     void loadBothPasses(VideoScene* intro) {
+        // Held here: once loaded it may hand over to the map at once.
+        intro->retain();
         for (int frame = 0; frame < 300 && intro->getLoadingLayer(); ++frame) backend->step(1);
-        ASSERT_EQ(intro->getLoadingLayer(), nullptr);
+        EXPECT_EQ(intro->getLoadingLayer(), nullptr);
+        intro->release();
     }
 };
 
@@ -40,25 +44,27 @@ TEST_F(IntroTest, ANewPlayerSeesTheVideoOnceAndGoesToTheMapWhenItEnds) {
     loadBothPasses(intro);
     ASSERT_EQ(videos, std::vector<std::string>{"guidevideo.mp4"});
     EXPECT_EQ(sent("juqing,"), 0) << "waiting for the video";
-    EXPECT_EQ(logged("the world map is not part of this build"), 0);
+    seconds(1);
+    EXPECT_EQ(running(), intro);
     Java_com_tavor_org_KIVU_videoPlayerOver();
     EXPECT_EQ(sent("juqing,"), 1);
     seconds(0.2);
-    EXPECT_EQ(logged("the world map is not part of this build"), 1);
+    EXPECT_NE(dynamic_cast<MapBackGroundScene*>(running()), nullptr);
 
     // Later starts, however the first video ended, go straight to the map.
     eng::Director::getInstance()->reset();
     backend = std::make_unique<eng::HeadlessBackend>();
-    logLines.clear();
     loadBothPasses(startIntro());
+    backend->step(1);
     EXPECT_EQ(videos.size(), 1u);
-    EXPECT_EQ(logged("the world map is not part of this build"), 1);
+    EXPECT_NE(dynamic_cast<MapBackGroundScene*>(running()), nullptr);
 }
 
 TEST_F(IntroTest, AHostWithoutAVideoPlayerDoesNotStrandANewPlayer) {
     HostMethodTable::getInstance().unregisterMethod("com/tavor/org/KIVU", "playGuideVideo", "(Ljava/lang/String;)V");
     loadBothPasses(startIntro());
-    EXPECT_EQ(logged("the world map is not part of this build"), 1);
+    backend->step(1);
+    EXPECT_NE(dynamic_cast<MapBackGroundScene*>(running()), nullptr);
 }
 
 TEST_F(IntroTest, ThePageTurnPicturesLoadOnlyBeforeTheMapGuideWasSeen) {

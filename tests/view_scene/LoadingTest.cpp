@@ -175,6 +175,21 @@ TEST_F(LoadingTest, ARoundLoadsInTwoPassesAndBecomesTheRoundScreen) {
     EXPECT_EQ(sent("findScene"), 1);
 }
 
+TEST_F(LoadingTest, ABattleRoundLoadsItsPicturesAndBecomesTheRoundScreenInBattleMode) {
+    GuanKa* pk = GuanKa::getpk();
+    ASSERT_NE(pk, nullptr);
+    auto* round = new NormalFind(pk, 800);
+    LoadingScene* loading = LoadingScene::create();
+    loading->initNetBattleScene(pk->id, round);
+    eng::Director::getInstance()->replaceScene(loading);
+    int frames = 0;
+    for (; frames < 600 && !dynamic_cast<FindScene*>(running()); ++frames) backend->step(1);
+    ASSERT_NE(dynamic_cast<FindScene*>(running()), nullptr);
+    // One picture a frame after the 0.1 s start: the board's pictures (dozens) came first.
+    EXPECT_GT(frames, 30);
+    EXPECT_EQ(logged("find scene: no battle layer for level " + pk->id), 1) << "handed on in battle mode";
+}
+
 TEST_F(LoadingTest, TheRoundsEffectPicturesFollowTheFirstLevelAndTheGirls) {
     for (int i = 0; i < 20; ++i) {
         std::vector<std::string> first = LoadingScene::roundEffectPictures("101");

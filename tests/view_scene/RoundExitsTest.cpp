@@ -9,6 +9,7 @@
 #include "View/Dialog/FaultEvaluationDialog.h"
 #include "View/Dialog/PassEvaluationDialog.h"
 #include "View/FindCore/FindScene.h"
+#include "View/Map/MapBackGroundScene.h"
 #include "View/Scene/LoadingScene.h"
 #include "View/Scene/MapAfterRound.h"
 
@@ -29,7 +30,7 @@ protected:
         for (int frame = 0; frame < 900; ++frame) {
             backend->step(1);
             sawLoading = sawLoading || dynamic_cast<LoadingScene*>(running()) != nullptr;
-            if (eng::Director::getInstance()->isEnding() || dynamic_cast<FindScene*>(running())) break;
+            if (dynamic_cast<FindScene*>(running()) || dynamic_cast<MapBackGroundScene*>(running())) break;
         }
         return sawLoading;
     }
@@ -71,6 +72,7 @@ TEST_F(RoundExitsTest, AWonHiddenLevelIsLockedAgainOnTheWayBack) {
     Config::selectedGuankaId = "126";
     DialogExits::toMap(false, true);
     EXPECT_TRUE(throughLoading());
+    EXPECT_NE(dynamic_cast<MapBackGroundScene*>(running()), nullptr);
     EXPECT_TRUE(hidden->islocked());
     EXPECT_EQ(logged("then showCloseHideMission for level 126"), 1);
 }
@@ -126,6 +128,7 @@ TEST_F(RoundExitsTest, EachResultDialogExitReachesItsScreen) {
         c.press();
         EXPECT_TRUE(throughLoading()) << c.name;
         if (c.mapLine) {
+            EXPECT_NE(dynamic_cast<MapBackGroundScene*>(running()), nullptr) << c.name;
             EXPECT_EQ(logged(c.mapLine), 1) << c.name;
         } else {
             EXPECT_NE(dynamic_cast<FindScene*>(running()), nullptr) << c.name;

@@ -2,22 +2,13 @@
 
 #include "View/Dialog/LifeUpingDialog.h"
 #include "View/Dialog/ShopDialog.h"
+#include "View/Map/MapBackGroundScene.h"
 #include "View/Scene/LoadingScene.h"
-#include "View/Scene/MapAfterRound.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "round/NormalFind.h"
-
-namespace {
-
-void endRun(const char* where) {
-    eng::log("dialog exit: %s is not part of this build; the run ends here", where);
-    eng::Director::getInstance()->end();
-}
-
-}  // namespace
 
 namespace DialogExits {
 
@@ -35,10 +26,7 @@ void playAgain(const std::string& levelId) {
         return;
     }
     Item::merge_Item(level->theme);
-    auto* round = new NormalFind(level, eng::Director::getInstance()->getWinSize().width);
-    LoadingScene* loading = LoadingScene::create();
-    loading->initFindScene(levelId, false, round);
-    eng::Director::getInstance()->replaceScene(loading);
+    startRound(levelId, new NormalFind(level, eng::Director::getInstance()->getWinSize().width));
 }
 
 void startRound(const std::string& levelId, NormalFind* round) {
@@ -61,14 +49,6 @@ void openShop(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback, b
     parent->addChild(shop, 100);
 }
 
-void toMapDirectly() { endRun("the world map"); }
-
-void toMapAfterRound(const MapAfterRound& after) {
-    eng::log("dialog exit: to the map, then %s for level %s", after.operationName(), after.levelId.c_str());
-    endRun("the world map");
-}
-
-// No map, no remembered zoom to forget.
-void resetMapScale() { eng::log("dialog exit: the world map's zoom is not part of this build"); }
+void toMapDirectly() { eng::Director::getInstance()->replaceScene(MapBackGroundScene::scene()); }
 
 }  // namespace DialogExits

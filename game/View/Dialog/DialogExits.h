@@ -1,8 +1,6 @@
 #pragma once
 // Where the dialogs lead: the round and the map through the loading screen,
-// the lives dialog and the shop over the screen that asks. Until a screen
-// exists its exit ends the run cleanly with a log line saying so, so a round
-// started straight from the command line finishes instead of hanging.
+// the lives dialog and the shop over their parent, the map straight away.
 
 #include <string>
 
@@ -13,8 +11,6 @@ class Node;
 }
 class NormalFind;
 
-struct MapAfterRound;
-
 namespace DialogExits {
 
 // Back to the world map through the loading screen.
@@ -22,7 +18,7 @@ void toMap(bool showNextLevel, bool afterWin);
 // A fresh round of the same level, through the loading screen.
 void playAgain(const std::string& levelId);
 // Into the round of `levelId` with the round model already built (the entry
-// dialogs' OK), through the loading screen; the round screen takes the model over.
+// dialogs' OK), through the loading screen, which takes the model over.
 void startRound(const std::string& levelId, NormalFind* round);
 // The lives dialog over `parent` (z-order 100), calling back when it closes.
 void openLivesDialog(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback);
@@ -31,10 +27,5 @@ void openLivesDialog(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc call
 void openShop(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback, bool hideTitle);
 // Straight to the world map (after the lives dialog).
 void toMapDirectly();
-// The rebuilt world map at the end of the loading screen, with what it is to
-// show after the round.
-void toMapAfterRound(const MapAfterRound& after);
-// The world map's remembered zoom back to 1.0 (after a data reset).
-void resetMapScale();
 
 }  // namespace DialogExits

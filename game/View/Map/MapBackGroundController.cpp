@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "View/Map/MapBackGuankaMissions.h"
+#include "View/Map/MapPictureLoader.h"
 #include "View/Map/MapScenery.h"
 #include "View/Map/PlayerView.h"
 #include "View/Map/ThemeMapView.h"
@@ -11,6 +12,8 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
+#include "engine/widgets/LabelTTF.h"
 #include "player/UserData.h"
 
 Theme* g_pThemeArr[20] = {};
@@ -36,7 +39,7 @@ MapBackGroundController* MapBackGroundController::create() {
     return controller;
 }
 
-MapBackGroundController::MapBackGroundController() {
+MapBackGroundController::MapBackGroundController() : pictures(std::make_unique<MapPictureLoader>()) {
     for (int i = 0; i < THEME_COUNT; ++i) g_pThemeArr[i] = Theme::getone(std::to_string(i + 1));
     Theme::getlist();  // makes sure allwidth is known
     const float h = eng::Director::getInstance()->getWinSize().height;
@@ -86,6 +89,36 @@ void MapBackGroundController::initlize() {
     endSign->setPosition(static_cast<float>(Theme::allwidth) - 80, win.height * 295 / 480);
     endSign->setOpacity(153);
     addChild(endSign, END_SIGN_Z);
+    prefetchNeighbours();
+}
+
+void MapBackGroundController::prefetchNeighbours() {
+    if (themeViews.empty()) return;
+    for (int index : {themeViews.front()->getId() - 1, themeViews.back()->getId() + 1}) {
+        if (index < 0 || index >= THEME_COUNT || prefetched[index] || !g_pThemeArr[index]) continue;
+        prefetched[index] = true;
+        for (const std::string& file : ThemeMapView::pictureFiles(g_pThemeArr[index])) pictures->request(file);
+        // Station numbers are rendered text: drawing them all in the frame a
+        // panel comes in would stop that frame.
+        if (const GuanKa::MapPointArray* points = GuanKa::get_mapCCPoints(g_pThemeArr[index]->id)) {
+            for (const auto& point : *points) {
+                GuanKa* level = GuanKa::getone(point->getid());
+                if (level && !level->indexNumber.empty())
+                    labelsToWarm.emplace_back(level->indexNumber, MapBackGuankaMissions::numberFontSize(level->id));
+            }
+        }
+    }
+    if (!labelsToWarm.empty() || !pictures->idle()) schedule(schedule_selector(MapBackGroundController::streamAhead));
+}
+
+void MapBackGroundController::streamAhead(float) {
+    pictures->deliverReady();
+    if (!labelsToWarm.empty()) {
+        const auto [text, size] = labelsToWarm.back();
+        labelsToWarm.pop_back();
+        eng::LabelTTF::create(text, MapBackGuankaMissions::NUMBER_FONT, size);  // kept by the text cache
+    }
+    if (labelsToWarm.empty() && pictures->idle()) unschedule(schedule_selector(MapBackGroundController::streamAhead));
 }
 
 ThemeMapView* MapBackGroundController::addTheme(Theme* theme, bool atFront) {
@@ -165,6 +198,7 @@ void MapBackGroundController::scrollViewDidScroll() {
         }
     }
 
+    prefetchNeighbours();
     if (s != 0) {
         if (grass) grass->setPositionX(-scrollOffset / s * 1.5f);
         if (mountain) mountain->setPositionX(scrollOffset / s * 1.32f);

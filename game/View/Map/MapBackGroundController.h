@@ -4,6 +4,7 @@
 // that are on screen, slides the grass, mountains and clouds at their own
 // speeds and carries the player's figure.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class MapMountain;
 class MapCloud;
 class PlayerView;
 class MapBackGuankaMissions;
+class MapPictureLoader;
 namespace eng {
 class Sprite;
 }
@@ -71,6 +73,12 @@ private:
     ThemeMapView* addTheme(Theme* theme, bool atFront);
     void dropFirst();
     void dropLast();
+    // Starts decoding the pictures of the panels next to those on screen, so
+    // a panel scrolling in finds them ready instead of stopping a frame.
+    void prefetchNeighbours();
+    // Once a frame while anything is on its way: hands decoded pictures to
+    // the cache and renders one waiting station number.
+    void streamAhead(float dt);
 
     std::vector<ThemeMapView*> themeViews;  // children, left to right
     std::vector<ThemeMapBg*> themeBgs;      // children, same order
@@ -83,4 +91,7 @@ private:
     MapCloud* cloud = nullptr;
     eng::Sprite* endSign = nullptr;
     PlayerView* player = nullptr;
+    bool prefetched[THEME_COUNT] = {};
+    std::vector<std::pair<std::string, float>> labelsToWarm;  // number text, font size
+    std::unique_ptr<MapPictureLoader> pictures;
 };

@@ -47,6 +47,12 @@ eng::SpriteFrame* wholeFrame(const std::string& file) {
 
 }  // namespace
 
+const char* const MapBackGuankaMissions::NUMBER_FONT = "fonts/banana.ttf";
+
+float MapBackGuankaMissions::numberFontSize(const std::string& levelId) {
+    return GuanKa::isHead(levelId) || GuanKa::isTail(levelId) ? 34.0f : 28.0f;
+}
+
 MapBackGuankaMissions* MapBackGuankaMissions::create(MapPoint* point, Theme* theme) {
     auto* station = new MapBackGuankaMissions(point, theme);
     if (!station->init()) {
@@ -187,7 +193,7 @@ void MapBackGuankaMissions::initIcons(bool open) {
 
     if (!numberText.empty()) {
         const eng::Size size = icon->getContentSize();
-        eng::LabelTTF* number = eng::LabelTTF::create(numberText, "fonts/banana.ttf", isHeadOrTail() ? 34.0f : 28.0f);
+        eng::LabelTTF* number = eng::LabelTTF::create(numberText, NUMBER_FONT, numberFontSize(getId()));
         if (number) {
             number->setColor(eng::Color3B(255, 255, 255));
             number->setPosition(size.width * 0.5f - 5, size.height * 0.5f + 6);

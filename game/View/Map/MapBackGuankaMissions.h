@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "View/Dialog/AwardStation.h"
 #include "engine/core/Node.h"
 
 class MapPoint;
@@ -15,7 +16,7 @@ namespace eng {
 class Sprite;
 }
 
-class MapBackGuankaMissions : public eng::Node {
+class MapBackGuankaMissions : public eng::Node, public AwardStation {
 public:
     static constexpr float ICON_SCALE = 2.0f / 3.0f;
     static constexpr float PRESSED_SCALE = 0.8f * 2.0f / 3.0f;
@@ -31,13 +32,16 @@ public:
     const std::string& getId() const;
     bool getIsHideMisstion() const;
     bool getIsRewardMisstion() const;
+    bool getIsRewardMisstion() override { return static_cast<const MapBackGuankaMissions*>(this)->getIsRewardMisstion(); }
     bool getIsTrafficMisstion() const;
     bool getIsThemeMission() const;
-    bool getIsPlayOverEffect() const { return playOverEffect; }
+    bool getIsPlayOverEffect() override { return playOverEffect; }
     bool isActive() const { return active; }
     // The node a touch is tested against: the shut door of a locked hidden
     // station, otherwise the icon (null when the station shows nothing).
     eng::Node* getImageSprite() const;
+    eng::Node* getImageSprite() override { return static_cast<const MapBackGuankaMissions*>(this)->getImageSprite(); }
+    eng::Node* getStationNode() override { return this; }
     eng::Sprite* getIcon() const { return icon; }
     eng::Sprite* getConstruction() const { return construction; }
     eng::Sprite* getClosedDoor() const { return closedDoor; }
@@ -62,13 +66,17 @@ public:
     void showRewardMissionLock();
     void addLockIcon();
     void showRewardMissionOpen();
-    void specialMissionOpen();
+    void specialMissionOpen() override;
     // "HIDE_MAP_BIG_MISSION": "true" shrinks the station away, "false" grows it back.
     void hideMapBigMission(eng::Ref* flag);
     // Hides the station and scales it to n at once.
     void setMissionSize(int n);
     // Press feedback: scales the icon (not the station).
     void setScale(float scale) override;
+
+    // The font and size of the number on a level's station.
+    static const char* const NUMBER_FONT;
+    static float numberFontSize(const std::string& levelId);
 
     // Every traffic level of the station's theme is passed.
     bool allTrafficPassed() const;

@@ -1,10 +1,11 @@
 #pragma once
 // Where the world map hands over to screens and dialogs that are built
 // elsewhere. Each function stands for one class and takes what the real
-// call needs; it returns whether the screen was opened. Until that class is
-// part of the build the function logs that it is not there yet and returns
-// false, and the map carries on as the screen would have let it when it
-// closed (so nothing is left holding the map's touches).
+// call needs; it returns whether the screen was opened. A class that is not
+// part of the build yet (the mini-games, stories, guide, little map, hidden-
+// level list) is logged as not there yet and the function
+// returns false; the map then carries on as the screen would have let it
+// when it closed (so nothing is left holding the map's touches).
 
 #include <string>
 
@@ -48,7 +49,7 @@ bool MapGuideTalkView(eng::Node* parent, const std::string& levelId);
 bool LittleMapLayer(eng::Node* parent);
 // The hidden-level list under `holder`; null while it is not there.
 eng::Node* SpecialMissionScrollView(eng::Node* holder);
-// Back to the start menu; without one the run ends.
+// Back to the start menu.
 bool StartMenuScene();
 
 }  // namespace MapExits

@@ -195,6 +195,23 @@ int ThemeMapView::getHeight() const { return theme->height; }
 
 // ---- pictures ----------------------------------------------------------------
 
+std::vector<std::string> ThemeMapView::pictureFiles(const Theme* theme) {
+    std::vector<std::string> files;
+    const int n = theme ? std::atoi(theme->id.c_str()) : 0;
+    if (n < 1 || n > 20) return files;
+    const PanelPictures& pictures = PICTURES[n - 1];
+    files.push_back(picturePath(pictures.base));
+    if (pictures.extra.file) files.push_back(picturePath(pictures.extra.file));
+    if (pictures.overlay.file) files.push_back(picturePath(pictures.overlay.file));
+    if (n == 1) files.push_back("blocks/guideBoard.png");
+    if (n == 20) {
+        for (int d = 2; d <= 10; ++d) files.push_back("blocks/Bgs/theme20/" + std::to_string(d) + ".png");
+        files.push_back("blocks/Bgs/theme20/sun.png");
+    }
+    files.push_back("blocks/bg" + theme->id + ".png");
+    return files;
+}
+
 void ThemeMapView::initBg() {
     const int n = std::atoi(theme->id.c_str());
     if (n < 1 || n > 20) return;

@@ -27,6 +27,9 @@ public:
     bool init() override;
 
     void initBg();
+    // The picture files a theme's panel and background strip are made of
+    // (not the decorations), for loading them before the panel is built.
+    static std::vector<std::string> pictureFiles(const Theme* theme);
     void initDianZhui();
     void addLiHuaNode();
     void showQiqiuBomb();

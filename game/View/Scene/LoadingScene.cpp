@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "View/Dialog/DialogExits.h"
 #include "View/Dialog/FaultEvaluationDialog.h"
 #include "View/Dialog/PassEvaluationDialog.h"
 #include "View/FindCore/FindScene.h"
+#include "View/Map/MapBackGroundScene.h"
 #include "View/Scene/LoadingLayer.h"
 #include "app/AudioHelper.h"
 #include "data/Config.h"
@@ -123,11 +123,26 @@ void LoadingScene::startLoad() {
 
 void LoadingScene::preLoadOver() {
     removeLoadingLayer();
-    MapAfterRound after = MapAfterRound::choose(showNext, returning);
-    if (after.operation == MapAfterRound::SHOW_CLOSE_HIDE_MISSION) {
-        if (GuanKa* hidden = GuanKa::getone(after.judgedLevelId)) hidden->lock();
+    const MapAfterRound after = MapAfterRound::choose(showNext, returning);
+    eng::log("loading: to the map, then %s for level %s", after.operationName(), after.levelId.c_str());
+    MapBackGroundScene* map = MapBackGroundScene::scene();
+    eng::Director::getInstance()->replaceScene(map);
+    switch (after.operation) {
+        case MapAfterRound::PLAIN:
+            if (after.littleMap) map->addLittleMap();
+            break;
+        case MapAfterRound::LITTLE_MAP_SHOW_STAR:
+            map->addLittleMap();
+            map->littleMapShowStar();
+            break;
+        case MapAfterRound::SHOW_TRAFFIC: map->showTraffic(after.levelId); break;
+        case MapAfterRound::BIG_MAP_SHOW_STAR: map->bigMapShowStar(); break;
+        case MapAfterRound::SHOW_CLOSE_HIDE_MISSION:
+            if (GuanKa* hidden = GuanKa::getone(after.judgedLevelId)) hidden->lock();
+            map->showCloseHideMission(after.levelId);
+            break;
+        case MapAfterRound::BIG_MAP_SHOW_STAR_NO_NEXT_PANEL: map->bigMapShowStarAndNotShowNextPanel(); break;
     }
-    DialogExits::toMapAfterRound(after);
 }
 
 // ---- into a round ----------------------------------------------------------

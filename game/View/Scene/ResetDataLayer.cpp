@@ -1,7 +1,7 @@
 #include "View/Scene/ResetDataLayer.h"
 
-#include "View/Dialog/DialogExits.h"
 #include "View/Dialog/ExtMenuItemImage.h"
+#include "View/Map/MapBackGroundLayer.h"
 #include "View/Scene/StartMenuScene/StartNewMenuLayer.h"
 #include "app/host/BiTexts.h"
 #include "app/host/HostBridge.h"
@@ -67,5 +67,5 @@ void ResetDataLayer::ok(eng::Ref* sender) {
     sendBiData(BiTexts::doDelete());
     UserData::sharedUserData()->resetdata();
     cancel(sender);
-    DialogExits::resetMapScale();
+    MapBackGroundLayer::resetMapScale();
 }

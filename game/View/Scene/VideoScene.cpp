@@ -1,6 +1,6 @@
 #include "View/Scene/VideoScene.h"
 
-#include "View/Dialog/DialogExits.h"
+#include "View/Map/MapBackGroundScene.h"
 #include "View/Scene/LoadingLayer.h"
 #include "View/Scene/LoadingScene.h"
 #include "app/AudioHelper.h"
@@ -9,6 +9,7 @@
 #include "app/host/HostBridge.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Director.h"
 #include "player/UserData.h"
 
 namespace {
@@ -88,7 +89,7 @@ void VideoScene::preLoadOver() {
         // A host without a video player would leave a new player here for good.
         waitingForVideo = false;
     }
-    DialogExits::toMapDirectly();
+    gotoNextScene();
 }
 
 void VideoScene::playerOver(eng::Ref*) {
@@ -101,4 +102,4 @@ void VideoScene::playerOver(eng::Ref*) {
                                     nullptr));
 }
 
-void VideoScene::gotoNextScene() { DialogExits::toMapDirectly(); }
+void VideoScene::gotoNextScene() { eng::Director::getInstance()->replaceScene(MapBackGroundScene::scene()); }

@@ -42,7 +42,7 @@ protected:
     std::string dir;
 };
 
-TEST_F(MapRunTest, TheMapOptionStartsOnTheMapAndTheBackKeyEndsTheRun) {
+TEST_F(MapRunTest, TheMapOptionStartsOnTheMapAndTheBackKeyLeadsToTheStartMenu) {
     std::string script = dir + "/map.txt";
     std::ofstream(script) << "at 1 wheel 400 240 3\n"
                           << "at 1.5 key right\n"
@@ -53,9 +53,9 @@ TEST_F(MapRunTest, TheMapOptionStartsOnTheMapAndTheBackKeyEndsTheRun) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("bigmap"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dir + "/map.png"));
-    // Without a start menu the back key ends the run before the last shot.
-    EXPECT_NE(run.output.find("StartMenuScene"), std::string::npos) << run.output;
-    EXPECT_FALSE(std::filesystem::exists(dir + "/after.png"));
+    // The back key leads to the start menu.
+    EXPECT_NE(run.output.find("startScene"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/after.png"));
 }
 
 TEST_F(MapRunTest, TheMapAndALevelTogetherAreRefused) {

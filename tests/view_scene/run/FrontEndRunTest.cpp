@@ -61,7 +61,7 @@ TEST(FrontEndRunTest, FromLaunchThroughTheMenuAndTheIntroVideo) {
                                     output);
     ASSERT_EQ(status, 0) << output;
 
-    const std::vector<std::string> expected = {"startScene", "do_register,", "kaishi,", "do_play,", "juqing,"};
+    const std::vector<std::string> expected = {"startScene", "do_register,", "kaishi,", "do_play,", "juqing,", "bigmap"};
     EXPECT_EQ(analyticsTexts(dir + "/analytics.jsonl"), expected) << output;
     EXPECT_NE(output.find("host video: skipped"), std::string::npos) << output;
 

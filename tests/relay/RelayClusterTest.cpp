@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LocalRelay.h"
+#include "Players.h"
+
+using Kind = battle::BattleEvent::Kind;
+
+namespace {
+constexpr const char* FIND = "11,0,1,0,0,0,0";
+}
+
+TEST(RelayClusterTest, ManyPlayersAskingAtOnceOnDifferentNodesArePairedExactlyOnce) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 24; ++i) names.push_back("p" + std::to_string(100 + i));
+    LocalRelay relay(true, names);
+    ASSERT_TRUE(relay.started()) << relay.startLog();
+    ASSERT_EQ(relay.urls().size(), 3u);
+
+    std::vector<std::unique_ptr<TestPlayer>> players;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        // Each player on a node of its own choosing, a third on each.
+        std::vector<std::string> servers = relay.urls();
+        std::rotate(servers.begin(), servers.begin() + static_cast<long>(i % 3), servers.end());
+        players.push_back(std::make_unique<TestPlayer>(relay, names[i], servers, false));
+    }
+    for (auto& p : players) p->connectAndFind();
+    ASSERT_TRUE(waitFor([&] {
+        for (auto& p : players) {
+            if (p->count(Kind::Matched) == 0) return false;
+        }
+        return true;
+    }, 30000)) << "somebody was left waiting";
+    // Time for a second, wrong match to show up if there were one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    std::map<std::string, std::string> opponentOf, battleOf;
+    std::map<std::string, int> playersInBattle;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        EXPECT_EQ(players[i]->count(Kind::Matched), 1) << names[i];
+        const auto* m = players[i]->first(Kind::Matched);
+        opponentOf[names[i]] = m->match.opponent;
+        battleOf[names[i]] = m->match.battleId;
+        ++playersInBattle[m->match.battleId];
+    }
+    for (const std::string& name : names) {
+        const std::string& other = opponentOf[name];
+        EXPECT_NE(other, name);
+        EXPECT_EQ(opponentOf[other], name) << name << " and " << other << " disagree";
+        EXPECT_EQ(battleOf[other], battleOf[name]);
+    }
+    EXPECT_EQ(playersInBattle.size(), names.size() / 2);
+    for (const auto& [id, count] : playersInBattle) EXPECT_EQ(count, 2) << id;
+}
+
+TEST(RelayClusterTest, ANodeKilledMidBattleLosesAndDoublesNoFind) {
+    LocalRelay relay(true, {"ann", "bob"});
+    ASSERT_TRUE(relay.started()) << relay.startLog();
+    const auto& urls = relay.urls();
+    // Ann is on the first node, bob on the second.
+    TestPlayer ann(relay, "ann", {urls[0], urls[1], urls[2]}, false);
+    TestPlayer bob(relay, "bob", {urls[1], urls[2], urls[0]}, false);
+    ann.connectAndFind();
+    bob.connectAndFind();
+    ASSERT_TRUE(ann.waitFor(Kind::Matched, 15000));
+    ASSERT_TRUE(bob.waitFor(Kind::Matched, 15000));
+
+    // At a person's pace: no more than four finds in any second.
+    for (int i = 0; i < 3; ++i) {
+        ann.client->send(FIND);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    ASSERT_TRUE(bob.waitFor(Kind::Received, 5000, 3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    // Finds made while ann's node goes down and she moves to another one.
+    relay.killNode(0);
+    for (int i = 0; i < 6; ++i) {
+        ann.client->send(FIND);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_TRUE(ann.waitFor(Kind::Reconnected, 10000));
+    ASSERT_TRUE(bob.waitFor(Kind::Received, 15000, 9)) << "got " << bob.count(Kind::Received);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(bob.count(Kind::Received), 9);
+
+    // And the reports still reach the results stream on the two nodes left.
+    ann.client->submitReport("{'data':[]}");
+    bob.client->submitReport("{'data':[]}");
+    EXPECT_TRUE(ann.waitFor(Kind::ReportStored, 20000));
+    EXPECT_TRUE(bob.waitFor(Kind::ReportStored, 20000));
+    EXPECT_EQ(ann.count(Kind::OpponentLeft) + bob.count(Kind::OpponentLeft), 0);
+}
