@@ -71,8 +71,11 @@ void BattleDesk::startGameCenterActivity() {
     }
     battleUi_.showSearching(SEARCHING_TEXT, CANCEL_TEXT, [this] { cancelSearch("the player cancelled"); });
     if (!settingsProblem_.empty()) {
+        // Answered on the next frame like every match, never inside the
+        // game's own call.
         eng::log("host battle: relay settings not usable (%s)", settingsProblem_.c_str());
-        startPractice("the relay settings are not usable");
+        stage_ = Stage::Connecting;
+        practiceOnNextFrame_ = true;
         return;
     }
     connectAndSearch();
@@ -199,7 +202,11 @@ void BattleDesk::update(double frameSeconds) {
     }
     for (const std::string& line : lines) eng::log("host %s", line.c_str());
     const std::int64_t now = steadyMs();
-    if (stage_ == Stage::Connecting && now - stageSinceMs_ > options_.relayAnswerMs) {
+    if (practiceOnNextFrame_) {
+        practiceOnNextFrame_ = false;
+        if (stage_ == Stage::Connecting) startPractice("the relay settings are not usable");
+    }
+    if (stage_ == Stage::Connecting && client_ && now - stageSinceMs_ > options_.relayAnswerMs) {
         client_->cancelSearch();
         retireClient();
         startPractice("no relay answered in time");

@@ -99,6 +99,7 @@ private:
     Stage stage_ = Stage::Idle;
     std::int64_t stageSinceMs_ = 0;
     bool offerOpen_ = false;
+    bool practiceOnNextFrame_ = false;
     std::int64_t nextOfferMs_ = 0;
     std::string battleId_;
     std::string opponent_;

@@ -27,6 +27,8 @@ constexpr MethodName OFFERED[] = {
     {"battleClientSendMessage", HOST_SIG_STRING},
     {"battleCenterSubmitBattleScore", HOST_SIG_STRING},
     {"playGuideVideo", HOST_SIG_STRING},
+    {"beginRecord", HOST_SIG_VOID},
+    {"stopRecord", HOST_SIG_VOID},
 };
 
 // The longest shake the host makes, whatever it is asked.
@@ -85,6 +87,8 @@ void DesktopHost::install() {
     }
     table.registerMethod(HOST_CLASS_PATH, "playGuideVideo", HOST_SIG_STRING,
                          [this](const Args& a) { playGuideVideo(arg(a, 0)); });
+    table.registerMethod(HOST_CLASS_PATH, "beginRecord", HOST_SIG_VOID, [this](const Args&) { beginRecord(); });
+    table.registerMethod(HOST_CLASS_PATH, "stopRecord", HOST_SIG_VOID, [this](const Args&) { stopRecord(); });
     installed_ = true;
 }
 
@@ -119,6 +123,13 @@ void DesktopHost::cleanApplicationData() {
     analytics_.clear();
     eng::log("host: application data cleared");
 }
+
+// The crystal-ball game asks for the microphone, but nothing in the game
+// uses a recording and nothing would ever stop one: the host only notes the
+// request and records nothing.
+void DesktopHost::beginRecord() { eng::log("host: beginRecord asked; the desktop records nothing"); }
+
+void DesktopHost::stopRecord() { eng::log("host: stopRecord asked; nothing was recording"); }
 
 void DesktopHost::vibratorStart(const std::string& milliseconds) {
     int ms = std::atoi(milliseconds.c_str());

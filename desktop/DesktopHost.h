@@ -6,7 +6,7 @@
 //
 // The online battle's methods are offered when the host is given a box to
 // show while it looks for an opponent (see BattleDesk). Voice recording is
-// not offered yet; the game logs it as not found.
+// answered with a log line only: nothing in the game uses a recording.
 
 #include <memory>
 #include <string>
@@ -60,6 +60,9 @@ public:
     void showExitDialog();
     void cleanApplicationData();
     void vibratorStart(const std::string& milliseconds);
+    // Log lines only: nothing is recorded.
+    void beginRecord();
+    void stopRecord();
     // Plays the video; its end reaches the game as videoPlayerOver.
     void playGuideVideo(const std::string& file);
 

@@ -1,5 +1,7 @@
 #include "desktop/EngineHostUi.h"
 
+#include <cstdio>
+
 #include "app/AudioHelper.h"
 #include "desktop/GuideVideoLayer.h"
 #include "desktop/HostDialog.h"
@@ -114,7 +116,8 @@ void EngineHostUi::playVideo(const std::string& file, std::function<void()> fini
     }
     GuideVideoLayer* player = nullptr;
     if (decoder && scene) {
-        player = GuideVideoLayer::create(std::move(decoder), [soundFile, finished = std::move(finished)] {
+        // A copy: if the player cannot be made, `finished` is still called below.
+        player = GuideVideoLayer::create(std::move(decoder), [soundFile, finished] {
             if (!soundFile.empty()) {
                 eng::AudioEngine::getInstance().stopBackgroundMusic(true);
                 std::remove(soundFile.c_str());

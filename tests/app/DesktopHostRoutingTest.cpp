@@ -172,6 +172,21 @@ TEST_F(DesktopHostTest, VibrationTakesTheDurationText) {
     EXPECT_EQ(ui.vibrations, (std::vector<int>{100, 500, 5000}));
 }
 
+TEST_F(DesktopHostTest, RecordingIsAnsweredWithALogLineAndNothingElse) {
+    DesktopHost host(ui, options(PayPolicy::Never));
+    host.install();
+    LogCapture log;
+    beginRecord();
+    stopRecord();
+    EXPECT_TRUE(log.contains("beginRecord::Call ok"));
+    EXPECT_TRUE(log.contains("stopRecord::Call ok"));
+    EXPECT_TRUE(log.contains("host: beginRecord asked; the desktop records nothing"));
+    // Nothing reaches the screen, the analytics or the player.
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(ui.videos.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("analytics.jsonl")));
+}
+
 TEST_F(DesktopHostTest, MethodsLeaveTheTableWithTheHost) {
     {
         DesktopHost host(ui, options(PayPolicy::Never));
@@ -181,6 +196,8 @@ TEST_F(DesktopHostTest, MethodsLeaveTheTableWithTheHost) {
     sendBiData("fanye,");
     pay("1", "0", "6");
     showExitDialog();
+    beginRecord();
+    EXPECT_TRUE(log.contains("beginRecord::not found error"));
     EXPECT_TRUE(log.contains("sendBiData::not found error"));
     EXPECT_TRUE(log.contains("pay::not found error"));
     EXPECT_TRUE(log.contains("showExitDialog::not found error"));

@@ -176,6 +176,23 @@ TEST_F(BattleDeskTest, WithNoRelayTheVersusButtonLeadsToAPracticeRace) {
     EXPECT_NE(kept[0]["report"].get<std::string>().find("'rk_uid':'player'"), std::string::npos);
 }
 
+TEST_F(BattleDeskTest, UnusableRelaySettingsLeadToPracticeOnTheNextFrameNeverInsideTheCall) {
+    std::ofstream(dir.file("broken.conf")) << "colour = red\n";
+    DesktopHost host(ui, options(dir.file("broken.conf")), &ui);
+    host.install();
+    BattleListener listener;
+    LogCapture log;
+    battleClientStartGameCenterActivity();
+    EXPECT_EQ(listener.counts[41], 0);
+    EXPECT_TRUE(ui.boxUp);
+    host.update(1.0 / 60);
+    EXPECT_EQ(listener.counts[41], 1);
+    EXPECT_EQ(host.battle()->stage(), BattleDesk::Stage::RacingPractice);
+    bool named = false;
+    for (const std::string& line : log.lines()) named = named || line.find("broken.conf:1: unknown setting") != std::string::npos;
+    EXPECT_TRUE(named) << "the log names the file and line";
+}
+
 TEST_F(BattleDeskTest, NobodyToRaceThePracticeOpponentIsOfferedAndTheBoxCancels) {
     LocalRelay relay(false, {"ann", "bob"});
     ASSERT_TRUE(relay.started()) << relay.startLog();

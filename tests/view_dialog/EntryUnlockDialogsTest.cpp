@@ -199,6 +199,13 @@ TEST_F(UnlockTest, HiddenLevelWithTooFewKeysCannotBeOpened) {
     AwardLevelUnlockSubDialog* sub = dialog->getSubDialog();
     EXPECT_FALSE(sub->getUnlockButton()->isEnabled());
     ASSERT_NE(sub->getShade(), nullptr);
+    // The grey picture lies over the whole key button, so it reads as shut.
+    const eng::Rect shade = sub->getShade()->boundingBox();
+    const eng::Rect button = sub->getUnlockButton()->boundingBox();
+    EXPECT_TRUE(shade.containsPoint({button.getMinX(), button.getMidY()}) &&
+                shade.containsPoint({button.getMaxX(), button.getMidY()}))
+        << "shade x " << shade.getMinX() << ".." << shade.getMaxX() << ", button x " << button.getMinX() << ".."
+        << button.getMaxX();
     EXPECT_FALSE(sub->getComeInButton()->isVisible());
     tapOn(sub->getUnlockButton());
     EXPECT_EQ(user->getAttrValue(UserData::KEY), level->needKey - 1);

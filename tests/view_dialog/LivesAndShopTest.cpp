@@ -109,6 +109,8 @@ TEST_F(LivesDialogTest, RefillFillsTheLivesAndReopensTheDialog) {
     tapOn(dialog->getAddLifeButton());
     EXPECT_EQ(pays, std::vector<std::string>{"1,5,6"});
     EXPECT_EQ(sent("buy_LN_Click,"), 1);
+    EXPECT_EQ(hostCalls, (std::vector<std::string>{"pay 1,5,6", "sendBiData buy_LN_Click,"}))
+        << "the payment is asked for first, then the click is reported";
     paySucceeds();
     seconds(0.1);
     EXPECT_EQ(user->getAttrValue(UserData::LIFE), 0) << "granted 0.2 s after the answer";
@@ -127,6 +129,27 @@ TEST_F(LivesDialogTest, RefillFillsTheLivesAndReopensTheDialog) {
     seconds(0.5);
     EXPECT_EQ(find<LifeUpingDialog>(), nullptr);
     EXPECT_EQ(closed.count, 1);
+}
+
+TEST_F(LivesDialogTest, TheReopenedDialogKeepsTheMapsMarkersHidden) {
+    open(0, 600);
+    tapOn(find<LifeUpingDialog>()->getAddLifeButton());
+    paySucceeds();
+    seconds(0.5);
+    LifeUpingDialog* fresh = find<LifeUpingDialog>();
+    ASSERT_NE(fresh, nullptr);
+    auto lastMarkerNotice = [&] {
+        std::string last;
+        for (const auto& [name, value] : notices->posts) {
+            if (name == "HIDE_MAP_BIG_MISSION") last = value;
+        }
+        return last;
+    };
+    EXPECT_EQ(lastMarkerNotice(), "true") << "the markers stay hidden under the fresh dialog";
+    tapOn(fresh->getOkButton());
+    seconds(0.5);
+    ASSERT_EQ(find<LifeUpingDialog>(), nullptr);
+    EXPECT_EQ(lastMarkerNotice(), "false");
 }
 
 TEST_F(LivesDialogTest, FailedOrMissingAnswersGrantNothing) {
@@ -148,6 +171,18 @@ TEST_F(LivesDialogTest, FailedOrMissingAnswersGrantNothing) {
     seconds(0.5);
     EXPECT_EQ(user->getAttrValue(UserData::LIFE), 0);
     EXPECT_EQ(sent("buy_LN,do_pay,money:6"), 0);
+}
+
+TEST_F(LivesDialogTest, ASecondTapWhileTheRefillIsUnansweredAsksForNoSecondPayment) {
+    LifeUpingDialog* dialog = open(0, 600);
+    tapOn(dialog->getAddLifeButton());
+    seconds(0.2);
+    tapOn(dialog->getAddLifeButton());
+    EXPECT_EQ(pays, std::vector<std::string>{"1,5,6"}) << "one refill, one charge";
+    EXPECT_EQ(sent("buy_LN_Click,"), 1);
+    paySucceeds();
+    seconds(0.5);
+    EXPECT_EQ(user->getAttrValue(UserData::LIFE), 8);
 }
 
 TEST_F(LivesDialogTest, AnAnswerArrivingTwiceRefillsOnce) {
@@ -198,6 +233,7 @@ TEST_F(ShopTest, BuyingAPackAddsItsGoldAndCountsThePurchases) {
     tapOn(shop->getComponent()->buyButtonFor(2700));
     EXPECT_EQ(pays, std::vector<std::string>{"1,0,6"});
     EXPECT_EQ(sent("1D_PN_Click,"), 1);
+    EXPECT_EQ(hostCalls, (std::vector<std::string>{"pay 1,0,6", "sendBiData 1D_PN_Click,"}));
     paySucceeds();
     seconds(0.25);
     EXPECT_EQ(user->getAttrValue(UserData::GOLD), 3700);
@@ -345,6 +381,22 @@ TEST_F(ShopTest, LateDoubledOrForeignAnswersGrantOnce) {
     seconds(0.5);
     EXPECT_EQ(user->getAttrValue(UserData::GOLD), 3700);
     EXPECT_EQ(user->getAttrValue("pay_times"), 1);
+}
+
+
+// The host said the payment went through; the back button comes before the
+// gold is counted in. The player has paid, so the gold is theirs all the same.
+TEST_F(ShopTest, APaymentThatSucceededIsGrantedEvenWhenTheShopClosesAtOnce) {
+    ShopDialog* shop = open(1000);
+    tapOn(shop->getComponent()->buyButtonFor(2700));
+    paySucceeds();
+    eng::Node* back = shop->getComponent()->getCloseMenu()->getChildren().front();
+    tapOn(back);
+    ASSERT_EQ(find<ShopDialog>(), nullptr);
+    seconds(0.5);
+    EXPECT_EQ(user->getAttrValue(UserData::GOLD), 3700);
+    EXPECT_EQ(user->getAttrValue("pay_times"), 1);
+    EXPECT_EQ(sent("1D_PN,do_pay,money:6,times:1"), 1);
 }
 
 }  // namespace

@@ -113,9 +113,13 @@ protected:
         DialogTest::SetUp();
         auto& table = HostMethodTable::getInstance();
         table.registerMethod(HOST_CLASS_PATH, "sendBiData", HOST_SIG_STRING,
-                             [this](const std::vector<std::string>& a) { bi.push_back(a.empty() ? "" : a[0]); });
+                             [this](const std::vector<std::string>& a) {
+                                 bi.push_back(a.empty() ? "" : a[0]);
+                                 hostCalls.push_back("sendBiData " + bi.back());
+                             });
         table.registerMethod(HOST_CLASS_PATH, "pay", HOST_SIG_THREE_STRINGS, [this](const std::vector<std::string>& a) {
             pays.push_back(a.size() == 3 ? a[0] + "," + a[1] + "," + a[2] : std::string("?"));
+            hostCalls.push_back("pay " + pays.back());
         });
         notices = std::make_unique<Notices>();
         under = dialogtest::Underneath::create();
@@ -166,6 +170,7 @@ protected:
 
     std::vector<std::string> bi;
     std::vector<std::string> pays;
+    std::vector<std::string> hostCalls;  // both of the above, in the order they came
     std::unique_ptr<Notices> notices;
     dialogtest::Underneath* under = nullptr;
 };

@@ -89,6 +89,21 @@ TEST_F(TrafficTest, FailedOrDoubledAnswersPassNothingMore) {
     EXPECT_EQ(sent("buy_Bus_ticket,"), 0);
 }
 
+TEST_F(TrafficTest, APlayTapRightAfterAPaidTicketDoesNotLoseTheTicket) {
+    standAtStop(0);
+    dialogtest::EventCounter bought(EVENT_TRAFFIC_BOUGHT);
+    TrafficIndexDialog* dialog = open<TrafficIndexDialog>("10");
+    tapOn(dialog->getBuyButton());
+    paySucceeds();
+    tapOn(dialog->getPlayButton());
+    seconds(1);
+    EXPECT_TRUE(user->isPassed("332"));
+    EXPECT_TRUE(user->isPassed("333"));
+    EXPECT_EQ(user->getAtId(), "334");
+    EXPECT_EQ(bought.count, 1);
+    EXPECT_EQ(find<TrafficGoDialog>(), nullptr) << "the paid ticket closes the overview instead";
+}
+
 TEST_F(TrafficTest, AllStopsDoneRidesOn) {
     user->atId = "150";
     user->onPass("150");

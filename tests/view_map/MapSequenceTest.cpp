@@ -68,9 +68,11 @@ TEST_F(MapSequenceTest, TheLastLevelOfAThemeLiftsTheFogBeforeTheWalk) {
     EXPECT_EQ(UserData::sharedUserData()->getAtId(), "107");
     boxes.front()->removeFromParentT(nullptr);
     EXPECT_EQ(UserData::sharedUserData()->getAtId(), "108");
-    // 108 opens a theme: its story comes first (not built yet), then the entry dialog.
+    // 108 opens a theme: its story comes first, then the entry dialog.
     runWatchingBlocker(map, 6);
-    EXPECT_EQ(logCount("StoryLayer (theme 2) is not there yet"), 1);
+    EXPECT_EQ(logCount("StoryLayer (theme 2) opened"), 1);
+    EXPECT_TRUE(entryDialogs(map).empty()) << "the entry dialog waits until the story is closed";
+    closeStory(map);
     EXPECT_EQ(entryDialogs(map), (std::vector<std::string>{"108"}));
     EXPECT_EQ(blockers(layer(map)), 0);
 }

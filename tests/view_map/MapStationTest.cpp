@@ -7,6 +7,10 @@
 #include "View/Dialog/IntroduceBoxDialog.h"
 #include "View/Map/MapBackGroundTitleNode.h"
 #include "View/Map/MapScenery.h"
+#include "View/MiniGame/CrystalBallLayer.h"
+#include "View/MiniGame/KickEggLayer.h"
+#include "View/MiniGame/ShakeLayer.h"
+#include "View/MiniGame/TakeoffLayer.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "app/texts/LangFactory.h"
 #include "app/texts/TimeUtil.h"
@@ -170,9 +174,9 @@ TEST_F(MapStationTest, WithoutLivesAStationOpensTheLivesDialogButAGiftStillPlays
     closeAll<LifeUpingDialog>(map);
     backend->runFor(0.5);
     press(station(map, "115")->getImageSprite());
-    const int games = logCount("ShakeLayer (level 115)") + logCount("CrystalBallLayer (level 115)") +
-                      logCount("KickEggLayer (level 115)") + logCount("TakeoffLayer (level 115)");
-    EXPECT_EQ(games, 1);
+    const std::size_t games = found<::ShakeLayer>(map).size() + found<::CrystalBallLayer>(map).size() +
+                              found<::KickEggLayer>(map).size() + found<::TakeoffLayer>(map).size();
+    EXPECT_EQ(games, 1u) << "the gift station starts its reward game";
     EXPECT_TRUE(found<LifeUpingDialog>(map).empty());
 }
 
@@ -207,6 +211,7 @@ TEST_F(MapStationTest, ThemeHeadsOpenTheirStoryExceptTheVeryFirstLevel) {
     layer(map)->getScrollView()->setContentOffset(eng::Vec2(-700, 0));
     press(station(map, "108")->getImageSprite());
     EXPECT_EQ(logCount("StoryLayer (theme 2)"), 1);
+    closeStory(map);
     EXPECT_EQ(entryDialogs(map), (std::vector<std::string>{"108"}));  // the story leads on to the dialog
 }
 
@@ -233,6 +238,7 @@ TEST_F(MapStationTest, TheSignBoardReplaysTheStoryOfAReachedTheme) {
     press(map, 149 + 100, 117 + 100);  // theme 1's board
     EXPECT_EQ(logCount("StoryLayer (theme 1)"), 1);
     EXPECT_EQ(Config::selectedThemeId, "1");
+    closeStory(map);
     layer(map)->getScrollView()->setContentOffset(eng::Vec2(-1633, 0));
     press(map, 704 + 50, 189 + 50);  // theme 3's board: not reached yet
     EXPECT_EQ(logCount("StoryLayer (theme 3)"), 0);

@@ -26,6 +26,7 @@
 #include "View/Map/MapBackGuankaMissions.h"
 #include "View/Map/MapScenery.h"
 #include "View/Map/PlayerView.h"
+#include "View/Map/StoryLayer.h"
 #include "View/Map/MapTouchBlocker.h"
 #include "View/Map/ThemeMapView.h"
 #include "data/Config.h"
@@ -117,6 +118,21 @@ protected:
     static eng::Vec2 onScreen(const eng::Node* node) {
         const eng::Size s = node->getContentSize();
         return node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
+    }
+
+    // Waits out the story page's hourglass, taps the page and lets it fade away.
+    void closeStory(MapBackGroundScene* map) {
+        for (int frame = 0; frame < 600 && !openStory(map); ++frame) backend->step(1);
+        for (int frame = 0; frame < 600 && openStory(map) && !openStory(map)->isClosable(); ++frame) backend->step(1);
+        ASSERT_NE(openStory(map), nullptr);
+        backend->tap(eng::Vec2(400, 240));
+        backend->runFor(1.3);
+        EXPECT_EQ(openStory(map), nullptr);
+    }
+    static StoryLayer* openStory(MapBackGroundScene* map) {
+        for (eng::Node* child : map->getChildren())
+            if (auto* story = dynamic_cast<StoryLayer*>(child)) return story;
+        return nullptr;
     }
 
     int logCount(const std::string& text) const {

@@ -15,6 +15,8 @@
 #include "View/FindCore/FindThingsWorld.h"
 #include "View/Map/MapBackGroundLayer.h"
 #include "View/Map/MapBackGroundScene.h"
+#include "View/Map/MapGuideScene.h"
+#include "View/Map/MapGuideTalkView.h"
 #include "View/Map/MapBackGuankaMissions.h"
 #include "View/Scene/LoadingScene.h"
 #include "View/Scene/OldGuideLayer.h"
@@ -140,6 +142,20 @@ TEST_F(EndToEndTest, ANewPlayerGoesFromLaunchThroughTheFirstLevelAndBackToTheMap
     auto* map = static_cast<MapBackGroundScene*>(running());
     seconds(1.5);
     shot("e2e-02-map");
+    // A new player's first visit opens on the book page: a tap on its left
+    // half turns it, then the map zooms on the first level.
+    MapGuideScene* guide = nullptr;
+    for (eng::Node* child : map->getChildren())
+        if (auto* g = dynamic_cast<MapGuideScene*>(child)) guide = g;
+    ASSERT_NE(guide, nullptr) << "the first visit shows the book page";
+    backend->tap(eng::Vec2(200, 240));
+    ASSERT_TRUE(waitFor([map] {
+        for (eng::Node* child : map->getChildren())
+            if (dynamic_cast<MapGuideScene*>(child)) return false;
+        return true;
+    }, 12)) << "the page turns and the guide leaves";
+    seconds(2);
+    shot("e2e-02b-map-after-guide");
     MapBackGuankaMissions* first = map->getLayer()->getMissionById("101");
     ASSERT_NE(first, nullptr);
     backend->tap(centreOf(first));
@@ -182,7 +198,23 @@ TEST_F(EndToEndTest, ANewPlayerGoesFromLaunchThroughTheFirstLevelAndBackToTheMap
     shot("e2e-09-walked");
     EXPECT_TRUE(UserData::sharedUserData()->isPassed("101"));
     EXPECT_GE(UserData::sharedUserData()->getGuankaStar("101"), 1);
+    // On arrival the guide talks, a line a tap; the last tap opens the next entry dialog.
+    auto talk = [this] {
+        auto* backOnMap = dynamic_cast<MapBackGroundScene*>(running());
+        if (backOnMap)
+            for (eng::Node* child : backOnMap->getLayer()->getChildren())
+                if (auto* t = dynamic_cast<MapGuideTalkView*>(child)) return t;
+        return static_cast<MapGuideTalkView*>(nullptr);
+    };
+    ASSERT_TRUE(waitFor([&] { return talk() != nullptr; }, 8)) << "the guide talks on arrival at 102";
+    shot("e2e-10-talk");
+    for (int taps = 0; taps < 6 && talk(); ++taps) {
+        backend->tap(eng::Vec2(400, 240));
+        seconds(0.6);
+    }
+    EXPECT_EQ(talk(), nullptr) << "two lines, two taps";
     ASSERT_TRUE(waitFor([this] { return entryDialogAskedFor("102"); }, 8)) << "the next entry dialog";
+    shot("e2e-11-entry-102");
 
     // The analytics texts, in this order (others may come between them).
     const std::vector<std::string> order = {"startScene",   "do_play,",          "bigmap",

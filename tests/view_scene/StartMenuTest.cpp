@@ -3,6 +3,7 @@
 
 #include "SceneTestSupport.h"
 
+#include "View/Map/MapBackGroundLayer.h"
 #include "View/Scene/LoadingScene.h"
 #include "View/Scene/ResetDataLayer.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
@@ -223,11 +224,14 @@ protected:
 
 TEST_F(StartOverTest, CancelChangesNothingAndShowsTheMenuAgain) {
     play();
+    MapBackGroundLayer::scaleValue = 1.4f;
     StartNewMenuLayer* menu = openMenu();
     ResetDataLayer* page = openReset(menu);
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(menu->getStartButton()->isVisible());
     page->cancel(nullptr);
+    EXPECT_FLOAT_EQ(MapBackGroundLayer::scaleValue, 1.4f);
+    MapBackGroundLayer::scaleValue = 1.0f;
     backend->step(1);
     EXPECT_TRUE(menu->getStartButton()->isVisible());
     EXPECT_TRUE(menu->getVsButton()->isVisible());
@@ -241,10 +245,12 @@ TEST_F(StartOverTest, CancelChangesNothingAndShowsTheMenuAgain) {
 
 TEST_F(StartOverTest, ConfirmingErasesAllProgressAndTheFirstRunComesBack) {
     play();
+    MapBackGroundLayer::scaleValue = 1.4f;  // the player had zoomed the map in
     StartNewMenuLayer* menu = openMenu();
     ResetDataLayer* page = openReset(menu);
     ASSERT_NE(page, nullptr);
     page->ok(nullptr);
+    EXPECT_FLOAT_EQ(MapBackGroundLayer::scaleValue, 1.0f);
     backend->step(1);
     EXPECT_EQ(sent("do_delete,"), 1);
     EXPECT_TRUE(menu->getStartButton()->isVisible());

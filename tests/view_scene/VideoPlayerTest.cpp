@@ -4,6 +4,7 @@
 #include "SceneTestSupport.h"
 
 #include <fstream>
+#include <iterator>
 
 #include "desktop/EngineHostUi.h"
 #include "desktop/GuideVideoLayer.h"
@@ -109,6 +110,17 @@ TEST_F(VideoPlayerTest, AMissingOrUnreadableFileGoesOnAtOnceWithTheReason) {
     std::ofstream(broken) << "this is not a video";
     play(broken);
     EXPECT_EQ(finished, 2);
+    EXPECT_EQ(player(), nullptr);
+
+    // A file that opens (its index is whole) but whose pictures are cut off.
+    std::ifstream whole(SHARPEYES_VIDEO_FIXTURE, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    const std::size_t data = bytes.find("mdat");
+    ASSERT_NE(data, std::string::npos);
+    const std::string cut = dir + "/cut.mp4";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, data + 4 + 16);
+    play(cut);
+    EXPECT_EQ(finished, 3);
     EXPECT_EQ(player(), nullptr);
 }
 

@@ -17,6 +17,7 @@ from PIL import Image, ImageDraw, ImageFilter
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import draw as D  # noqa: E402
 from common import CONTENT, save_png  # noqa: E402
+from gen_texts import STORY_LINES  # noqa: E402
 
 OUT = {}
 BTN = {"1": "orange", "2": "green", "3": "blue"}
@@ -234,7 +235,11 @@ def scenery(themes):
     pool = D.blob(160, 80, D.PALETTE["blue"], ellipse=True, outline=4)
     put("shuichi.png", D.finish(pool))
     put("little_map_tiao.png", Image.new("RGBA", (11, 160), (250, 230, 180, 255)))
-    put("specialTitle.png", D.finish(D.blob(260, 60, D.PALETTE["purple"], radius=26)))
+    # The list is 1.15 title widths wide and its rows 120 points: a title of
+    # about 113 points keeps the column 130 points wide.
+    title = D.blob(112, 40, D.PALETTE["purple"], radius=16)
+    D.text(title, (56, 20), "隐藏关卡", 22, fill=(255, 255, 255))
+    put("specialTitle.png", D.finish(title))
     for k in range(6):
         for state, colours in [("h", "grey"), ("c", "cream"), ("n", "yellow")]:
             row = D.blob(120, 99, D.PALETTE[colours], radius=18, outline=3)
@@ -268,10 +273,10 @@ def stories(themes):
         hills(d, 800, 480, 300, 30, hill_colours[0], tid, 120)
         for k, ch in enumerate(deco):
             im.alpha_composite(D.emoji(ch, 110), (60 + k * 145, 250 + 30 * (k % 2)))
-        card = D.blob(520, 130, D.PALETTE["cream"], radius=40, outline=5)
-        D.text(card, (260, 44), t["name"], 44, fill=D.INK)
-        D.text(card, (260, 94), f"第{tid}站：找出藏在这里的东西吧！", 24, fill=(120, 80, 60))
-        im.alpha_composite(D.finish(card), (140, 40))
+        card = D.blob(600, 130, D.PALETTE["cream"], radius=40, outline=5)
+        D.text(card, (300, 44), t["name"], 44, fill=D.INK)
+        D.text(card, (300, 94), STORY_LINES[tid - 1], 24, fill=(120, 80, 60))
+        im.alpha_composite(D.finish(card), (100, 40))
         put(f"Story/story{tid}.png", im)
 
 

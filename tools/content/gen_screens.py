@@ -125,7 +125,10 @@ def unlock_and_traffic(themes):
     put(a + "bg0.png", D.finish(D.blob(358, 232, D.PALETTE["cream"], radius=30, outline=4)))
     put(a + "bg1.png", D.finish(D.blob(358, 232, D.PALETTE["grey"], radius=30, outline=4)))
     put(a + "bg2.png", D.finish(D.blob(358, 232, D.PALETTE["yellow"], radius=30, outline=4)))
-    shade = Image.new("RGBA", (150, 56), (80, 80, 80, 150))
+    # Greys out the whole unlock row, its text and the key button, when the
+    # player has too few keys.
+    shade = Image.new("RGBA", (312, 62), (0, 0, 0, 0))
+    ImageDraw.Draw(shade).rounded_rectangle((0, 0, 311, 61), radius=28, fill=(80, 80, 80, 150))
     put(a + "shade.png", shade)
     for name, glyph, colours in [("unLockBtnByKey.png", "🔑", "orange"), ("unLockBtnByGold.png", "🪙", "green")]:
         b = D.blob(150, 56, D.PALETTE[colours], radius=28)

@@ -166,9 +166,34 @@ LOADING_TIPS = [
     "拖动画面可以看到更多的东西。",
 ]
 
+# The story page of each theme: where the player travels next (keys story_1 … story_20).
+STORY_LINES = [
+    "背上小书包出发啦，第一站就是阳光小镇！",
+    "坐上拖拉机，突突突开进了快乐农场。",
+    "顺着甜甜的香味，找到了森林里的糖果屋。",
+    "穿过开满鲜花的小路，走进了春日花园。",
+    "踩着软软的沙滩，来到了蓝蓝的海边。",
+    "秋风吹落金黄的叶子，前面就是秋叶林。",
+    "买好门票，和小动物们在动物园见面啦。",
+    "闻着香喷喷的味道，逛进了热闹的美食街。",
+    "叮叮咚咚，音乐厅里的演奏会就要开始了。",
+    "换上运动鞋，一口气跑进了大大的运动场。",
+    "推开玩具店的门，满屋子都是好玩的。",
+    "撑起小雨伞，在雨季里踩着水坑往前走。",
+    "坐上小潜艇，潜进了神秘的海底。",
+    "乘着火箭飞上天，来到了闪闪发亮的太空。",
+    "走过长长的吊桥，进入了古老的城堡。",
+    "摩天轮转呀转，欢乐的游乐园到了！",
+    "裹紧围巾，一步一步爬上了白白的雪山。",
+    "骑着骆驼，穿过一望无际的沙漠。",
+    "吱呀一声推开门，魔法屋里藏着好多秘密。",
+    "最后一站，躺在草地上数一数星空里的星星。",
+]
+
 
 def lang_pairs():
     pairs = list(TEXTS)
+    pairs += [(f"story_{n}", line) for n, line in enumerate(STORY_LINES, start=1)]
     pairs += [(f"loadingtips{n}", tip) for n, tip in enumerate(LOADING_TIPS)]
     for word, (name, tips) in GIFTS.items():
         pairs.append((word, name))

@@ -60,6 +60,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& textKeys() 
         for (int n = 0; n <= 20; ++n) k.push_back({"loadingtips" + std::to_string(n), {}});
         for (int n = 0; n <= 5; ++n) k.push_back({"IntroduceBoxDialog_InfoTTF_" + std::to_string(n), {}});
         for (int n = 1; n <= 6; ++n) k.push_back({"TrafficIndexDialog_task_" + std::to_string(n), {}});
+        // What each theme's story page says of where the player travels.
+        for (int n = 1; n <= 20; ++n) k.push_back({"story_" + std::to_string(n), {}});
         return k;
     }();
     return keys;

@@ -42,7 +42,7 @@ LifeUpingDialog::LifeUpingDialog() {
 }
 
 LifeUpingDialog::~LifeUpingDialog() {
-    postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "false");
+    if (!handedOver) postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "false");
     eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("sbResources/diaoping/tilitaoxin.plist");
     ComEventDispacher* events = ComEventDispacher::getInstance();
     events->removeEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(LifeUpingDialog::buyGoodsSuccess));
@@ -215,9 +215,11 @@ void LifeUpingDialog::showMenuChaildDisplay() {
 }
 
 void LifeUpingDialog::addLife_OnClick(eng::Ref*) {
+    // One refill at a time: a second tap while the host is asking charges nothing more.
+    if (purchase.waiting()) return;
     purchaseKind = PURCHASE_LIVES;
-    sendBiData(BiTexts::buyLnClick());
     purchase.ask(PAY_KIND, PAY_CODE, PAY_PRICE);
+    sendBiData(BiTexts::buyLnClick());
 }
 
 void LifeUpingDialog::buyGoodsSuccess() {
@@ -236,6 +238,7 @@ void LifeUpingDialog::buySucessAfter() {
         LifeUpingDialog* fresh = LifeUpingDialog::create();
         fresh->initialize(callbackTarget.get(), callbackSelector);
         parent->addChild(fresh, 100);
+        handedOver = true;
     }
     removeFromParentAndCleanup(true);
 }

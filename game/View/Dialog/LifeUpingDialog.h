@@ -90,4 +90,7 @@ private:
     eng::Node* root = nullptr;
     eng::Menu* menu = nullptr;
     int livesAtStart = 0;
+    // Replaced by a fresh dialog after a refill: the fresh one keeps the
+    // map's markers hidden, so this one must not show them again.
+    bool handedOver = false;
 };

@@ -407,18 +407,21 @@ void ShopDialog::doPay(int gold) {
         return;
     }
     pendingAmount = static_cast<float>(gold);
-    sendBiData(BiTexts::shopTierClick(pack->tier));
     purchase.ask(pack->kind, pack->code, pack->price);
+    sendBiData(BiTexts::shopTierClick(pack->tier));
 }
 
 void ShopDialog::buyGoodsSuccess() {
     if (!purchase.takeAnswer()) return;
+    grantOwed = true;
     runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
                                     eng::CallFunc::create(this, callfunc_selector(ShopDialog::buyGoodsSuccessAfter)),
                                     nullptr));
 }
 
 void ShopDialog::buyGoodsSuccessAfter() {
+    if (!grantOwed) return;
+    grantOwed = false;
     const int gold = static_cast<int>(pendingAmount);
     const ShopPack* pack = packFor(gold);
     if (!pack) return;
@@ -473,6 +476,8 @@ void ShopDialog::leaveStage() {
     events->removeEventListener(this, EVENT_GOLD_CHANGED, callfunc_selector(ShopDialog::updataGold));
     events->removeEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(ShopDialog::buyGoodsSuccess));
     events->removeEventListener(this, EVENT_PAY_FAILED, callfunc_selector(ShopDialog::buyGoodsFailed));
+    // Paid for but not yet counted in: the player keeps the gold.
+    buyGoodsSuccessAfter();
     postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "false");
     eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("sbResources/jinbi/jinbi.plist");
 }

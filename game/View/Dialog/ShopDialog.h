@@ -140,6 +140,9 @@ private:
     float pendingAmount = 0;
 
     PendingPurchase purchase;
+    // The host said the payment went through; the gold is counted in a
+    // moment later, or at once if the shop closes before that.
+    bool grantOwed = false;
     ShopComponent* component = nullptr;
     eng::Node* titleBar = nullptr;
     bool registered = false;

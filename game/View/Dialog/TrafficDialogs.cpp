@@ -164,6 +164,8 @@ void TrafficIndexDialog::buy_OnClick(eng::Ref*) {
 }
 
 void TrafficIndexDialog::get_OnClick(eng::Ref*) {
+    // A paid ticket is on its way: it passes these stops and closes the overview.
+    if (ticketOwed) return;
     eng::RefPtr<TrafficIndexDialog> keep(this);
     eng::Node* parent = getParent();
     Theme* forTheme = theme;
@@ -206,6 +208,7 @@ void TrafficIndexDialog::tips_OnClick(eng::Ref* sender) {
 
 void TrafficIndexDialog::buyGoodsSuccess() {
     if (!purchase.takeAnswer()) return;
+    ticketOwed = true;
     runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
                                     eng::CallFunc::create(this, callfunc_selector(TrafficIndexDialog::buyGoodsSuccessAfter)),
                                     nullptr));
@@ -213,6 +216,7 @@ void TrafficIndexDialog::buyGoodsSuccess() {
 
 void TrafficIndexDialog::buyGoodsSuccessAfter() {
     eng::RefPtr<TrafficIndexDialog> keep(this);
+    ticketOwed = false;
     sendBiData(BiTexts::buyBusTicket());
     UserData* user = UserData::sharedUserData();
     // The ticket passes the stops of this theme; the last one, whose next

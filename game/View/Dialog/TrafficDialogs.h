@@ -64,6 +64,8 @@ private:
     ExtMenuItemImage* rideOnButton = nullptr;
     ExtMenuItemImage* closeButton = nullptr;
     PendingPurchase purchase;
+    // The host said the ticket is paid; its stops are passed a moment later.
+    bool ticketOwed = false;
     bool closing = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "View/Map/LittleMapLayer.h"
 #include "View/Map/MapBackGroundController.h"
 #include "View/Map/MapBackGroundLayer.h"
 #include "View/Map/MapBackGuankaMissions.h"
@@ -126,7 +127,7 @@ void MapBackGroundScene::littleMapShowStar() {
         return;
     }
     isLittleMapSee = true;
-    eng::log("map: the little map's stars are its own to show");
+    if (auto* little = dynamic_cast<LittleMapLayer*>(getChildByTag(LITTLE_MAP_TAG))) little->showStar();
 }
 
 // ---- after a round -------------------------------------------------------------------

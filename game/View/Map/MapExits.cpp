@@ -1,15 +1,26 @@
 #include "View/Map/MapExits.h"
 
+#include <vector>
+
 #include "View/Dialog/AnnouncementBoxes.h"
 #include "View/Dialog/AwardLevelUnlock.h"
 #include "View/Dialog/DialogExits.h"
 #include "View/Dialog/TaskMissionDialog.h"
 #include "View/Dialog/TrafficDialogs.h"
+#include "View/Map/LittleMapLayer.h"
+#include "View/Map/MapBackGroundScene.h"
 #include "View/Map/MapBackGuankaMissions.h"
+#include "View/Map/MapGuideScene.h"
+#include "View/Map/MapGuideTalkView.h"
+#include "View/Map/SpecialMissionScrollView.h"
+#include "View/Map/StoryLayer.h"
+#include "View/MiniGame/RewardGames.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
+#include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Theme.h"
 #include "engine/base/Log.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 
@@ -24,7 +35,17 @@ bool notThereYet(const char* what, const std::string& about = std::string()) {
     return false;
 }
 
-std::string levelText(const GuanKa* level) { return level ? "level " + level->id : "no level"; }
+// A gift station's reward game: its prize is drawn from the selected level.
+bool startGame(RewardGameKind kind, eng::Node* parent, GuanKa* level) {
+    if (!parent) return false;
+    if (level) Config::selectedGuankaId = level->id;
+    return startRewardGame(kind, parent, level) != nullptr;
+}
+
+// Over the map layer, under the little map.
+constexpr int GUIDE_Z = 1;
+// Over the map layer's stations and top bar, under its dialogs.
+constexpr int TALK_Z = 150;
 
 }  // namespace
 
@@ -60,10 +81,10 @@ bool TrafficGoDialog(eng::Node* parent, Theme* theme) {
     return true;
 }
 
-bool ShakeLayer(eng::Node*, GuanKa* level) { return notThereYet("ShakeLayer", levelText(level)); }
-bool CrystalBallLayer(eng::Node*, GuanKa* level) { return notThereYet("CrystalBallLayer", levelText(level)); }
-bool KickEggLayer(eng::Node*, GuanKa* level) { return notThereYet("KickEggLayer", levelText(level)); }
-bool TakeoffLayer(eng::Node*, GuanKa* level) { return notThereYet("TakeoffLayer", levelText(level)); }
+bool ShakeLayer(eng::Node* parent, GuanKa* level) { return startGame(RewardGameKind::Shake, parent, level); }
+bool CrystalBallLayer(eng::Node* parent, GuanKa* level) { return startGame(RewardGameKind::CrystalBall, parent, level); }
+bool KickEggLayer(eng::Node* parent, GuanKa* level) { return startGame(RewardGameKind::GoldenEgg, parent, level); }
+bool TakeoffLayer(eng::Node* parent, GuanKa* level) { return startGame(RewardGameKind::ScratchCard, parent, level); }
 bool NewThemeOpenBox(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc onClose) {
     if (!parent) return false;
     ::NewThemeOpenBox* box = ::NewThemeOpenBox::create();
@@ -108,15 +129,43 @@ bool AwardLevelUnlock(eng::Node* parent, const std::string& levelId, MapBackGuan
     parent->addChild(dialog, OVERLAY_Z);
     return true;
 }
-bool StoryLayer(eng::Node*, int themeId, bool) { return notThereYet("StoryLayer", "theme " + std::to_string(themeId)); }
-bool MapGuideScene(eng::Node*) { return notThereYet("MapGuideScene"); }
-bool MapGuideTalkView(eng::Node*, const std::string& levelId) {
-    return notThereYet("MapGuideTalkView", "level " + levelId);
+bool StoryLayer(eng::Node* parent, int themeId, bool thenEnterLevel) {
+    ::StoryLayer* story = parent ? ::StoryLayer::create() : nullptr;
+    if (!story) return false;
+    story->initStory(themeId, thenEnterLevel);
+    parent->addChild(story, MapBackGroundScene::STORY_Z);
+    eng::log("map: StoryLayer (theme %d) opened", themeId);
+    return true;
 }
-bool LittleMapLayer(eng::Node*) { return notThereYet("LittleMapLayer"); }
-eng::Node* SpecialMissionScrollView(eng::Node*) {
-    notThereYet("SpecialMissionScrollView");
-    return nullptr;
+bool MapGuideScene(eng::Node* parent) {
+    ::MapGuideScene* guide = parent ? ::MapGuideScene::create() : nullptr;
+    if (!guide) return false;
+    parent->addChild(guide, GUIDE_Z);
+    return true;
+}
+bool MapGuideTalkView(eng::Node* parent, const std::string& levelId) {
+    const std::vector<GuidWords::Line> words = GuidWords::getWords(levelId);
+    ::MapGuideTalkView* talk = parent && !words.empty() ? ::MapGuideTalkView::create() : nullptr;
+    if (!talk) return false;
+    talk->setAnchorPoint(eng::Vec2(0, 0));
+    talk->setPosition(0, 0);
+    parent->addChild(talk, TALK_Z);
+    talk->initliaze(words);
+    eng::log("map: MapGuideTalkView (level %s) opened", levelId.c_str());
+    return true;
+}
+bool LittleMapLayer(eng::Node* parent) {
+    ::LittleMapLayer* little = parent ? ::LittleMapLayer::create() : nullptr;
+    if (!little) return false;
+    parent->addChild(little, MapBackGroundScene::LITTLE_MAP_Z, MapBackGroundScene::LITTLE_MAP_TAG);
+    return true;
+}
+eng::Node* SpecialMissionScrollView(eng::Node* holder) {
+    ::SpecialMissionScrollView* list = holder ? ::SpecialMissionScrollView::create() : nullptr;
+    if (!list) return nullptr;
+    list->initialize();
+    holder->addChild(list);
+    return list;
 }
 bool StartMenuScene() {
     ::StartMenuScene* menu = ::StartMenuScene::scene();

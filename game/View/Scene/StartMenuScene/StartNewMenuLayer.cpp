@@ -1,6 +1,7 @@
 #include "View/Scene/StartMenuScene/StartNewMenuLayer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -41,7 +42,8 @@ constexpr int WALK_ANIMATION_TAG = 8;
 // She runs 120 design points a second and walks 58.
 constexpr float RUN_SPEED = 120;
 constexpr float WALK_SPEED = 58;
-constexpr float MUSIC_GROW_DELAY = 0.07f;
+// The small buttons come out (and go in) one after another, this far apart.
+constexpr float OPTION_STEP_DELAY = 0.07f;
 
 float randomUnit() { return static_cast<float>(drand48()); }
 }  // namespace
@@ -273,7 +275,7 @@ void StartNewMenuLayer::optionsBtnOnClick(eng::Ref*) {
         if (gearSprite) gearSprite->runAction(eng::RotateTo::create(0.25f, 180));
         for (std::size_t i = 0; i < n; ++i) {
             auto* item = static_cast<eng::Node*>(optionButtons->objectAtIndex(i));
-            item->runAction(eng::Sequence::create(eng::DelayTime::create(MUSIC_GROW_DELAY * (i + 1)),
+            item->runAction(eng::Sequence::create(eng::DelayTime::create(OPTION_STEP_DELAY * (i + 1)),
                                                   eng::ScaleTo::create(0.1f, 1), nullptr));
         }
         optionsClosed = false;
@@ -290,7 +292,7 @@ void StartNewMenuLayer::foldOptions() {
     for (std::size_t i = 0; i < n; ++i) {
         // The last to come out goes in first.
         auto* item = static_cast<eng::Node*>(optionButtons->objectAtIndex(n - 1 - i));
-        item->runAction(eng::Sequence::create(eng::DelayTime::create(MUSIC_GROW_DELAY * i),
+        item->runAction(eng::Sequence::create(eng::DelayTime::create(OPTION_STEP_DELAY * i),
                                               eng::ScaleTo::create(0.1f, 0), nullptr));
     }
     optionsClosed = true;
@@ -323,7 +325,7 @@ void StartNewMenuLayer::btn3OnClick(eng::Ref*) {
     }
 }
 
-// Options folding away when a page opens keep the gear's guard.
+// A page opens over the menu; the small buttons fold away behind it.
 void StartNewMenuLayer::addAboutUsLayer(eng::Ref*) {
     sendBiData(BiTexts::doTeam());
     if (UsItroduce* about = UsItroduce::create()) {
