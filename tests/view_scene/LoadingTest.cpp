@@ -3,6 +3,7 @@
 
 #include "SceneTestSupport.h"
 
+#include "View/Battle/NetBattleLayer.h"
 #include "View/Dialog/FaultEvaluationDialog.h"
 #include "View/Dialog/PassEvaluationDialog.h"
 #include "View/FindCore/FindScene.h"
@@ -187,7 +188,9 @@ TEST_F(LoadingTest, ABattleRoundLoadsItsPicturesAndBecomesTheRoundScreenInBattle
     ASSERT_NE(dynamic_cast<FindScene*>(running()), nullptr);
     // One picture a frame after the 0.1 s start: the board's pictures (dozens) came first.
     EXPECT_GT(frames, 30);
-    EXPECT_EQ(logged("find scene: no battle layer for level " + pk->id), 1) << "handed on in battle mode";
+    bool battleLayer = false;
+    for (eng::Node* child : running()->getChildren()) battleLayer = battleLayer || dynamic_cast<NetBattleLayer*>(child);
+    EXPECT_TRUE(battleLayer) << "handed on in battle mode";
 }
 
 TEST_F(LoadingTest, TheRoundsEffectPicturesFollowTheFirstLevelAndTheGirls) {

@@ -4,6 +4,7 @@
 #include "SceneTestSupport.h"
 
 #include "View/Map/MapBackGroundLayer.h"
+#include "View/Scene/LoadingScene.h"
 #include "View/Scene/ResetDataLayer.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "View/Scene/StartMenuScene/StartNewMenuLayer.h"
@@ -166,15 +167,16 @@ TEST_F(StartMenuTest, TouchingLeftOfTheGirlSendsHerRunningLeftWithTheMirroredFra
     EXPECT_NEAR(girl->getPositionX(), 700, 1);
 }
 
-TEST_F(StartMenuTest, TheBackKeyAsksForTheExitDialogAndAReadyMatchLeavesTheMenuStanding) {
+TEST_F(StartMenuTest, TheBackKeyAsksForTheExitDialogAndAReadyMatchLoadsTheBattle) {
     StartNewMenuLayer* menu = openMenu();
     backend->keyBack();
     EXPECT_EQ(exitQuestions, 1);
     eng::Scene* menuScene = running();
     ComEventDispacher::getInstance()->dispachEvent(EVENT_BATTLE_MATCHED);
-    seconds(0.3);
-    EXPECT_EQ(running(), menuScene);
-    EXPECT_EQ(logged("the online battle is not part of this build"), 1);
+    seconds(0.1);
+    EXPECT_EQ(running(), menuScene);  // the match waits a moment
+    seconds(0.2);
+    EXPECT_NE(dynamic_cast<LoadingScene*>(running()), nullptr);
     (void)menu;
 }
 

@@ -567,8 +567,10 @@ def look_egg_break(s):
 
 
 def look_stool(out):
+    # The battle bar places these at the screen's bottom edge: the stool rolls
+    # just above the tool bar, where it can be seen.
     def build(s):
-        path = [(0, 0), (420, 0)] if out else [(420, 0), (0, 0)]
+        path = [(0, 90), (420, 90)] if out else [(420, 90), (0, 90)]
         n = move(s, "stool.png", path, fade=True)
         s.track(n, "rotation", [(0, 0), (s.length, 360 if out else -360)])
     return build

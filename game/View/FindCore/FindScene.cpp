@@ -1,5 +1,6 @@
 #include "View/FindCore/FindScene.h"
 
+#include "View/Battle/NetBattleLayer.h"
 #include "View/FindCore/FindLayer.h"
 #include "app/host/BiTexts.h"
 #include "app/host/HostBridge.h"
@@ -27,9 +28,13 @@ FindScene::~FindScene() {
 
 void FindScene::initFindScene(const std::string& levelId, bool battle, NormalFind* round) {
     if (battle) {
-        // The online battle brings its own layer; this build has none yet.
-        eng::log("find scene: no battle layer for level %s", levelId.c_str());
-        delete round;
+        // The online battle plays the same board with a screen of its own.
+        NetBattleLayer* layer = NetBattleLayer::create(round);
+        if (!layer) {
+            eng::log("find scene: the battle on level %s could not be built", levelId.c_str());
+            return;
+        }
+        addChild(layer);
         return;
     }
     FindLayer* layer = FindLayer::create(levelId, false, round);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "View/Dialog/ExtMenuItemImage.h"
+#include "View/Scene/LoadingScene.h"
 #include "View/Scene/ResetDataLayer.h"
 #include "View/Scene/UsItroduce.h"
 #include "View/Scene/VideoScene.h"
@@ -15,6 +16,7 @@
 #include "app/host/HostBridge.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/GuanKa.h"
+#include "data/Item.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/core/Actions.h"
@@ -27,6 +29,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "player/UserData.h"
+#include "round/NormalFind.h"
 
 namespace {
 const std::string BEGIN = "sbResources/StartInterface/beginScene/";
@@ -369,11 +372,15 @@ void StartNewMenuLayer::startBattle() {
 
 void StartNewMenuLayer::startBattleAfter() {
     GuanKa* level = GuanKa::getpk();
-    // The online battle's screen is not part of this build: the menu stays.
-    // Once it is, the match's round goes through the loading screen:
-    // LoadingScene::initNetBattleScene(level->id, new NormalFind(level, width)).
-    eng::log("start menu: a match is ready (level %s) but the online battle is not part of this build; the menu stays",
-             level ? level->id.c_str() : "none");
+    if (!level) {
+        eng::log("start menu: a match is ready but the battle level is missing; the menu stays");
+        return;
+    }
+    Item::merge_Item(level->theme);
+    auto* round = new NormalFind(level, eng::Director::getInstance()->getWinSize().width);
+    LoadingScene* loading = LoadingScene::create();
+    loading->initNetBattleScene(level->id, round);
+    eng::Director::getInstance()->replaceScene(loading);
 }
 
 void StartNewMenuLayer::keyBackClicked() { showExitDialog(); }
