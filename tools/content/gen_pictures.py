@@ -131,9 +131,11 @@ def top_and_tool_bars():
     ImageDraw.Draw(mask).ellipse((80, 40, 720, 440), fill=0)
     flash.putalpha(mask.filter(ImageFilter.GaussianBlur(50)).point(lambda a: a * 60 // 100))
     put("FindCore/leftTimeEffect.png", flash)
+    # The countdown stands 130 points below the middle of the hint: at 76
+    # points tall it ends above the tool bar's buttons.
     for n in (1, 2, 3):
-        im = D.canvas(110, 130)
-        D.text(im, (55, 62), str(n), 100, fill=(255, 220, 60), stroke=D.INK, stroke_width=8)
+        im = D.canvas(66, 76)
+        D.text(im, (33, 36), str(n), 62, fill=(255, 220, 60), stroke=D.INK, stroke_width=6)
         put(f"FindCore/leftime{n}.png", D.finish(im))
     for k, colours in enumerate(["red", "blue", "green", "purple"], start=1):
         put(f"FindCore/box{k}.png", suitcase(D.PALETTE[colours], k))
