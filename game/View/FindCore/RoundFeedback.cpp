@@ -34,6 +34,8 @@ constexpr int SCREEN_EFFECT_Z = 3;
 // the tool bar's height.
 constexpr float EDGE_MARGIN = 6;
 constexpr float TOOL_BAR_HEIGHT = 80;
+// Where a speed or combo word starts, below the found picture's centre.
+constexpr float COMBO_LABEL_Y = -52;
 
 eng::Node* risingNumber(int amount, int font, float delay) {
     eng::Node* number = eng::Node::create();
@@ -154,6 +156,12 @@ void RoundFeedback::showSuccessEffect(FindThingsNode* picture, int c, int g) {
         }
         if (effect) {
             label->setScale(0);
+            // Centred under the picture: the seconds and the gold rise above
+            // it at the same moment, and each must be readable.
+            float width = 0;
+            for (eng::Node* part : label->getChildren())
+                width = std::max(width, part->getPositionX() + part->getContentSize().width / 2);
+            label->setPosition(-width / 2, COMBO_LABEL_Y);
             effect->addChild(label, 10);
             label->runAction(eng::Sequence::create(
                 createPopInAction(0),
