@@ -30,6 +30,34 @@ protected:
     }
 };
 
+// The reward numbers over a find stay readable: whole on the window at its
+// right edge, and clear of the tool bar over the bottom row.
+TEST_F(ControllerTest, RewardNumbersStayOnTheWindowAndOffTheToolBar) {
+    NormalFind* round = makeRound("102");
+    round->finding[0] = {FRUIT, 3};
+    FindNode& atTheEdge = put(*round, "100", 780, 250);
+    FindNode& lowDown = put(*round, "101", 400, 60);
+    FindLayer* layer = start(round);
+    ASSERT_NE(layer, nullptr);
+    for (FindNode* node : {&atTheEdge, &lowDown}) {
+        FindThingsNode* view = layer->getWorld()->viewForId(node->id);
+        ASSERT_NE(view, nullptr);
+        tap(onScreen(layer, *node));
+        backend->step(2);
+        int numbers = 0;
+        for (eng::Node* child : view->getChildren()) {
+            if (child->getZOrder() != 200 || child->getChildren().empty()) continue;
+            ++numbers;
+            for (eng::Node* part : child->getChildren()) {
+                eng::Vec2 p = part->getParent()->convertToWorldSpace(part->getPosition());
+                EXPECT_LE(p.x + part->getContentSize().width / 2, 800.0f) << "cut off at the right edge";
+                EXPECT_GE(p.y - part->getContentSize().height / 2, 79.0f) << "over the tool bar";
+            }
+        }
+        EXPECT_GT(numbers, 0) << "a find shows its reward numbers";
+    }
+}
+
 TEST_F(ControllerTest, RewardsAndPenaltiesOfTaps) {
     NormalFind* round = makeRound("102");
     round->finding[0] = {FRUIT, 3};

@@ -11,7 +11,10 @@
 
 namespace {
 constexpr int BACKGROUND_Z = 0;
-constexpr int DECORATION_Z = 1;
+// Over the board (added after it at the same z), under the top bar (z 1) and
+// the tool bar: falling petals and snow must not cover the clock or the
+// names of what to find.
+constexpr int DECORATION_Z = 0;
 }  // namespace
 
 RoundDecorations* RoundDecorations::create(eng::Node* screen, const GuanKa& level) {

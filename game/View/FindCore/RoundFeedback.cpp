@@ -18,6 +18,7 @@
 #include "app/texts/CreatNumSprite.h"
 #include "engine/base/Array.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "round/FindNode.h"
 #include "round/SoundEffects.h"
@@ -28,6 +29,13 @@ namespace {
 // dialogs of the round.
 constexpr int FLYING_Z = 200;
 constexpr int SCREEN_EFFECT_Z = 3;
+
+// Reward numbers keep this far from the window's right edge, and clear of
+// the tool bar's height.
+constexpr float EDGE_MARGIN = 6;
+constexpr float TOOL_BAR_HEIGHT = 80;
+// Where a speed or combo word starts, below the found picture's centre.
+constexpr float COMBO_LABEL_Y = -52;
 
 eng::Node* risingNumber(int amount, int font, float delay) {
     eng::Node* number = eng::Node::create();
@@ -93,12 +101,35 @@ void RoundFeedback::click_right_effect(FindThingsNode* picture, int gold, int se
         eng::Node* number = risingNumber(gold, NUM_SPRITE_GOLD, 0.3f);
         number->setPosition(above);
         picture->addChild(number, 200);
+        keepReadable(number);
     }
     if (seconds > 0) {
         eng::Node* number = risingNumber(seconds, NUM_SPRITE_SECONDS, 0);
         number->setPosition(above);
         picture->addChild(number, 200);
+        keepReadable(number);
     }
+}
+
+// A reward number runs rightwards from its place over the picture: over a
+// picture at the right edge it would be cut off, and over the bottom row it
+// would sit on the tool bar's gold counter. Moved in just far enough.
+void RoundFeedback::keepReadable(eng::Node* number) const {
+    float right = 0, halfHeight = 0;
+    for (eng::Node* part : number->getChildren()) {
+        right = std::max(right, part->getPositionX() + part->getContentSize().width / 2);
+        halfHeight = std::max(halfHeight, part->getContentSize().height / 2);
+    }
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    eng::Vec2 origin = number->getParent()->convertToWorldSpace(number->getPosition());
+    eng::Vec2 moved = origin;
+    moved.x = std::min(moved.x, win.width - EDGE_MARGIN - right);
+    if (toolBar) {
+        const float barTop = toolBar->convertToWorldSpace(eng::Vec2(0, TOOL_BAR_HEIGHT)).y;
+        moved.y = std::max(moved.y, barTop + halfHeight);
+    }
+    if (moved.x != origin.x || moved.y != origin.y)
+        number->setPosition(number->getParent()->convertToNodeSpace(moved));
 }
 
 void RoundFeedback::showSuccessEffect(FindThingsNode* picture, int c, int g) {
@@ -125,6 +156,12 @@ void RoundFeedback::showSuccessEffect(FindThingsNode* picture, int c, int g) {
         }
         if (effect) {
             label->setScale(0);
+            // Centred under the picture: the seconds and the gold rise above
+            // it at the same moment, and each must be readable.
+            float width = 0;
+            for (eng::Node* part : label->getChildren())
+                width = std::max(width, part->getPositionX() + part->getContentSize().width / 2);
+            label->setPosition(-width / 2, COMBO_LABEL_Y);
             effect->addChild(label, 10);
             label->runAction(eng::Sequence::create(
                 createPopInAction(0),

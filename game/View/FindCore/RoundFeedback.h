@@ -51,6 +51,7 @@ public:
     void crackOver(eng::Node* crack);
 
 private:
+    void keepReadable(eng::Node* number) const;
     void flyGold(FindThingsNode* from);
     eng::Vec2 pictureInBoard(FindThingsNode* picture) const;
     eng::Vec2 pictureOnScreen(FindThingsNode* picture) const;
