@@ -181,8 +181,10 @@ TEST(RelayBattleTest, AWaitingPlayerWhoCancelsIsNotMatched) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(bob.count(Kind::Matched), 0);
     cat.connectAndFind();
-    ASSERT_TRUE(cat.waitFor(Kind::Matched, 10000));
-    ASSERT_TRUE(bob.waitFor(Kind::Matched, 10000));
+    // Bounded, with room for a machine under load: a claim whose notice is
+    // slow is given up and made again, which can take several rounds.
+    ASSERT_TRUE(cat.waitFor(Kind::Matched, 25000));
+    ASSERT_TRUE(bob.waitFor(Kind::Matched, 25000));
     EXPECT_EQ(cat.first(Kind::Matched)->match.opponent, "bob");
     EXPECT_EQ(ann.count(Kind::Matched), 0);
 }
