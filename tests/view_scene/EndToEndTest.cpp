@@ -6,6 +6,8 @@
 
 #include "SceneTestSupport.h"
 
+#include <cstdlib>
+
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/PassEvaluationDialog.h"
 #include "View/Dialog/TaskMissionDialog.h"
@@ -130,6 +132,9 @@ protected:
 };
 
 TEST_F(EndToEndTest, ANewPlayerGoesFromLaunchThroughTheFirstLevelAndBackToTheMap) {
+    // The same boards and the same reward draw whatever ran before in this
+    // process (a level's random gift would open the reward dialog first).
+    srand48(20261224);
     runScene(HelloWorld::scene());
     ASSERT_TRUE(waitFor([this] { return dynamic_cast<StartMenuScene*>(running()) != nullptr; }, 6));
     seconds(0.6);  // the white fade
