@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -321,6 +322,9 @@ public:
 };
 
 TEST_F(RunnerTest, WindowRunTakesTheMouseAsAFingerAndEscapeAsBack) {
+    // With no display SDL falls back to its offscreen driver, whose EGL stack
+    // leaks under the leak checker; the window itself is what is under test.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     PushingApp app;
     RunOptions o = options();
     o.headless = false;

@@ -75,7 +75,7 @@ TEST_F(BoardTouchTest, ASecondFingerNeitherMovesTheBoardNorEndsTheTouch) {
     backend->touchUp(1, eng::Vec2(at.x - 60, at.y));
     backend->runFor(0.4);
     EXPECT_EQ(round->foundCount, 0);
-    EXPECT_FLOAT_EQ(world->getPositionX(), 0);  // snapped back
+    EXPECT_FLOAT_EQ(world->getPositionX(), 800 - world->getPicturesWidth());  // snapped back to the far end
 
     // A tap with a second finger down and up meanwhile still taps.
     at = onScreen(layer, apple);
@@ -144,7 +144,7 @@ TEST_F(BoardTouchTest, ATouchAfterTouchesCameBackStartsAfresh) {
     backend->step();
     backend->touchUp(1, eng::Vec2(100, 100));
     backend->step();
-    EXPECT_FLOAT_EQ(layer->getWorld()->getPositionX(), 0);  // not left pulled
+    EXPECT_FLOAT_EQ(layer->getWorld()->getPositionX(), 800 - layer->getWorld()->getPicturesWidth());  // not left pulled past the far end
     // The guide closes as a tap in its hole closes it.
     for (eng::Node* child : layer->getChildren()) {
         if (auto* guide = dynamic_cast<YinDaoLayer*>(child)) {

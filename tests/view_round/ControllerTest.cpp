@@ -3,6 +3,8 @@
 
 #include "RoundScreenSupport.h"
 
+#include <algorithm>
+
 #include "View/Dialog/FaultEvaluationDialog.h"
 #include "View/Dialog/PassEvaluationDialog.h"
 #include "View/Dialog/ReceiveRewards/ReceiveRewardsSceneDialog.h"
@@ -12,6 +14,7 @@
 #include "View/FindCore/Effect/YinDaoLayer.h"
 #include "View/FindCore/FindToolBarView.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/widgets/MenuItem.h"
 #include "engine/base/StringObject.h"
 #include "View/FindCore/FindThingTimeViewNode.h"
 #include "app/events/ComEventDispacher.h"
@@ -162,10 +165,13 @@ TEST_F(ControllerTest, OfOverlappingPicturesTheFirstPlacedIsTapped) {
 TEST_F(ControllerTest, DraggingPastTheEndShowsTheEdgeAndSnapsBack) {
     NormalFind* round = makeRound("102");
     put(*round, "100", 300, 150);
+    // The last column, where the model puts it: 20 points right of cells that end at the board's width.
+    const int w = static_cast<int>(Item::getone("100")->getW());
+    FindNode& last = put(*round, "100", static_cast<int>(round->width) - w / 2 + 20, 250);
     FindLayer* layer = start(round);
     ASSERT_NE(layer, nullptr);
     FindThingsWorld* world = layer->getWorld();
-    ASSERT_GT(world->getFullWidth(), round->width);  // the right edge label is there
+    ASSERT_GT(world->getFullWidth(), world->getPicturesWidth());  // the right edge label is there
 
     // Pull the board by more than it has, in moves that stay on the board
     // (the board is one screen wide, so any pull is past an end).
@@ -177,7 +183,7 @@ TEST_F(ControllerTest, DraggingPastTheEndShowsTheEdgeAndSnapsBack) {
             backend->step();
         }
     };
-    float boardMin = 800 - round->width;
+    float boardMin = 800 - world->getPicturesWidth();
     pull(780, 20);
     EXPECT_FLOAT_EQ(world->getPositionX(), 800 - world->getFullWidth());
     EXPECT_LT(world->getPositionX(), boardMin);
@@ -185,6 +191,7 @@ TEST_F(ControllerTest, DraggingPastTheEndShowsTheEdgeAndSnapsBack) {
     backend->runFor(0.4);
     EXPECT_FLOAT_EQ(world->getPositionX(), boardMin);
     EXPECT_FLOAT_EQ(layer->getEffects()->getPositionX(), world->getPositionX());
+    EXPECT_LE(onScreen(layer, last).x + static_cast<float>(w) / 2, 800.0f) << "the last column is cut off";
 
     pull(20, 780);
     EXPECT_FLOAT_EQ(world->getPositionX(), world->getLeftLimit());
@@ -192,6 +199,54 @@ TEST_F(ControllerTest, DraggingPastTheEndShowsTheEdgeAndSnapsBack) {
     backend->touchUp(1, eng::Vec2(780, 250));
     backend->runFor(0.4);
     EXPECT_FLOAT_EQ(world->getPositionX(), 0);
+}
+
+// Dealt boards put pictures in their bottom row wherever the cells allow,
+// under the tool bar's buttons too: none may be more than half behind one.
+TEST_F(ControllerTest, NoPictureIsMoreThanHalfBehindAToolBarButton) {
+    int underAButton = 0;
+    for (const char* levelId : {"101", "205", "310", "122"}) {
+        for (long seed : {1L, 2L, 3L}) {
+            eng::Director::getInstance()->reset();
+            srand48(seed);
+            Config::selectedGuankaId = levelId;
+            auto* round = new NormalFind(GuanKa::getone(levelId), 800);
+            FindLayer* layer = start(round);
+            ASSERT_NE(layer, nullptr) << levelId;
+            std::vector<eng::Rect> buttons;
+            std::vector<eng::Node*> open = {layer->getToolBar()};
+            while (!open.empty()) {
+                eng::Node* node = open.back();
+                open.pop_back();
+                if (auto* button = dynamic_cast<FindToolBarItem*>(node)) {
+                    eng::MenuItemImage* image = button->getMenuItem();
+                    const eng::Size& size = image->getContentSize();
+                    eng::Vec2 low = image->convertToWorldSpace(eng::Vec2(0, 0));
+                    eng::Vec2 high = image->convertToWorldSpace(eng::Vec2(size.width, size.height));
+                    buttons.emplace_back(low.x, low.y, high.x - low.x, high.y - low.y);
+                }
+                for (eng::Node* child : node->getChildren()) open.push_back(child);
+            }
+            ASSERT_EQ(buttons.size(), 3u) << levelId;
+            for (eng::Ref* r : *layer->getWorld()->getThingsArr()) {
+                auto* view = static_cast<FindThingsNode*>(r);
+                FindNode* node = view->get_FindNode();
+                if (!node || !view->isVisible()) continue;
+                eng::Vec2 centre = view->getParent()->convertToWorldSpace(view->getPosition());
+                float half = static_cast<float>(node->boxH) / 2;
+                for (const eng::Rect& button : buttons) {
+                    bool besides = centre.x + static_cast<float>(node->boxW) / 2 <= button.getMinX() ||
+                                   centre.x - static_cast<float>(node->boxW) / 2 >= button.getMaxX();
+                    float covered = std::min(centre.y + half, button.getMaxY()) - std::max(centre.y - half, button.getMinY());
+                    if (besides || covered <= 0) continue;
+                    ++underAButton;
+                    EXPECT_LE(covered, half) << "level " << levelId << " seed " << seed << ": item "
+                                             << node->item->getid() << " at " << centre.x << "," << centre.y;
+                }
+            }
+        }
+    }
+    EXPECT_GT(underAButton, 0) << "no board put a picture near a button: the check saw nothing";
 }
 
 TEST_F(ControllerTest, TheLastFindLosesWhenAnItemHadToBeUsed) {

@@ -44,7 +44,9 @@ def text_chars():
     return "".join(sorted(chars))
 
 
-def make_subset(text, out, name):
+def make_subset(text, out, name, scale=1.0):
+    """A subset of the CJK face holding `text`; with a scale, its glyphs are drawn that
+    much larger at every point size (a smaller em, outlines and metrics unchanged)."""
     font = TTFont(CJK_BOLD, fontNumber=CJK_SC, recalcTimestamp=False, lazy=False)
     options = subset.Options()
     options.name_IDs = ["*"]
@@ -55,6 +57,10 @@ def make_subset(text, out, name):
     sub = subset.Subsetter(options)
     sub.populate(text=text)
     sub.subset(font)
+    if scale != 1.0:
+        em = round(font["head"].unitsPerEm / scale)
+        font["head"].unitsPerEm = em
+        font["CFF "].cff.topDictIndex[0].FontMatrix = [1 / em, 0, 0, 1 / em, 0, 0]
     # Our file name for the face, keeping the original copyright and licence records.
     for rec in font["name"].names:
         if rec.nameID in (1, 4, 16):
@@ -106,7 +112,9 @@ def main():
     text = text_chars()
     fonts = os.path.join(CONTENT, "fonts")
     make_subset(text, os.path.join(fonts, "cartoon.ttf"), "Cartoon")
-    make_subset("0123456789X+-/:%.x ", os.path.join(fonts, "kivu_number.ttf"), "KivuNumber")
+    # The counts are set small (sizes 12 to 20: the mirror, the slots' "X3", the
+    # conditions, the pass dialog's seconds); their digits are drawn 1.4 times larger.
+    make_subset("0123456789X+-/:%.x ", os.path.join(fonts, "kivu_number.ttf"), "KivuNumber", scale=1.4)
     make_subset("0123456789 ", os.path.join(fonts, "banana.ttf"), "Banana")
     clock_font()
     print(f"fonts: cartoon covers {len(text)} characters")

@@ -89,30 +89,40 @@ def unavailable_button(w, h):
     return D.finish(im)
 
 
+TOOL_BUTTON = 58
+
+
 def top_and_tool_bars():
     im = D.blob(800, 70, D.PALETTE["wood"], radius=22, outline=4)
     put("FindCore/topBackGround.png", D.finish(im))
     put("FindCore/FindToolBar/Bg.png", D.finish(D.blob(752, 44, D.PALETTE["cream"], radius=20, outline=3)))
+    # The item buttons rise above the bar over the board's bottom row: kept small
+    # enough that a picture there is never more than half behind one.
     for name, glyph, colours in [("Eye", "👁", "blue"), ("Time", "⏰", "green"), ("Besom", "🧹", "orange"),
                                  ("jiaoshui", "💩", "purple")]:
-        put(f"FindCore/FindToolBar/{name}.png", D.icon_button(66, 66, D.PALETTE[colours], glyph))
-    put("FindCore/FindToolBar/clock.png", unavailable_button(66, 66))
+        put(f"FindCore/FindToolBar/{name}.png", D.icon_button(TOOL_BUTTON, TOOL_BUTTON, D.PALETTE[colours], glyph))
+    put("FindCore/FindToolBar/clock.png", unavailable_button(TOOL_BUTTON, TOOL_BUTTON))
     put("FindCore/FindToolBar/Price.png", D.finish(D.blob(72, 26, D.PALETTE["yellow"], radius=12, outline=2, shadow=False)))
-    shadow = Image.new("RGBA", (60, 16), (0, 0, 0, 0))
-    ImageDraw.Draw(shadow).ellipse((2, 2, 58, 14), fill=(60, 30, 10, 90))
+    shadow = Image.new("RGBA", (54, 16), (0, 0, 0, 0))
+    ImageDraw.Draw(shadow).ellipse((2, 2, 52, 14), fill=(60, 30, 10, 90))
     put("FindCore/FindToolBar/btnShadow.png", shadow.filter(ImageFilter.GaussianBlur(2)))
     put("FindCore/FindToolBar/Gold.png", D.emoji("🪙", 36))
     put("sbResources/Common/gold.png", D.emoji("🪙", 40))
     put("FindCore/clock.png", D.emoji("⏱", 60))
     put("FindCore/topclock.png", D.emoji("⏱", 40))
-    cond = D.blob(150, 40, D.PALETTE["cream"], radius=18, outline=3, shadow=False)
+    # The pill keeps its first 22 points clear: in number rounds the equation before it
+    # ("20 = 10 + ?") runs past its column, and the condition's texts start inside the pill.
+    cond = D.canvas(150, 40)
+    pill = D.blob(128, 40, D.PALETTE["cream"], radius=18, outline=3, shadow=False)
+    cond.alpha_composite(pill, (22 * D.SS, 0))
     put("FindCore/conditionBg.png", D.finish(cond))
     dang = D.blob(30, 30, D.PALETTE["red"], ellipse=True, outline=2, shadow=False)
     D.text(dang, (15, 14), "!", 20, stroke=D.INK)
     put("FindCore/dangerous.png", D.finish(dang))
     for name, w in [("mirrorSmall", 96), ("mirrorbig", 126)]:
         m = D.blob(w, 50, D.PALETTE["cream"], radius=24, outline=4)
-        D.paste_center(m, D.emoji("🔍", 30), 24, 24)
+        # The magnifier keeps to the left end: the count is written at 0.4 of the width.
+        D.paste_center(m, D.emoji("🔍", 24), 17, 24)
         put(f"FindCore/{name}.png", D.finish(m))
     pause = D.blob(56, 56, D.PALETTE["orange"], ellipse=True)
     d = ImageDraw.Draw(pause)

@@ -158,7 +158,7 @@ void NetBattleLayer::setDragRect(float w) {
     float height = screenSize.height * 380 / 480;
     setContentSize(eng::Size(w, height));
     touchRoad.setTouchArea(eng::Rect(0, 40, w, height));
-    touchRoad.setBoardWidth(w);
+    touchRoad.setBoardWidth(world->getPicturesWidth());
 }
 
 void NetBattleLayer::removeStars() { removeChildByTag(STARS_TAG); }

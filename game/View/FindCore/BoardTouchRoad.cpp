@@ -23,6 +23,8 @@ void BoardTouchRoad::attach(eng::Node* owner_, FindThingsWorld* board_, eng::Nod
     board = board_;
     alongside = alongside_;
     screenWidth = eng::Director::getInstance()->getWinSize().width;
+    // The effects over the board stand where the board does.
+    if (board && alongside) alongside->setPositionY(board->getPositionY());
 }
 
 FindThingsNode* BoardTouchRoad::pictureAt(eng::Touch* touch) const {
@@ -123,10 +125,11 @@ float BoardTouchRoad::offset() const { return board ? -board->getPositionX() : 0
 void BoardTouchRoad::scrollTo(float x, bool animated) {
     for (eng::Node* node : {static_cast<eng::Node*>(board), alongside}) {
         if (!node) continue;
+        eng::Vec2 resting(x, node->getPositionY());
         if (animated) {
-            node->runAction(eng::MoveTo::create(SNAP_BACK_SECONDS, eng::Vec2(x, 0)));
+            node->runAction(eng::MoveTo::create(SNAP_BACK_SECONDS, resting));
         } else {
-            node->setPosition(x, 0);
+            node->setPosition(resting);
         }
     }
 }

@@ -230,7 +230,7 @@ void FindLayer::showItemIntroduce(eng::Node*, bool* isLeiFeng) {
 void FindLayer::setDragRect(float w) {
     setContentSize(eng::Size(w, static_cast<float>(static_cast<int>(screenSize.height * 380 / 480))));
     touchRoad.setTouchArea(eng::Rect(0, 40, w, round->height + 50));
-    touchRoad.setBoardWidth(w);
+    touchRoad.setBoardWidth(round->isSecurityMode() ? w : world->getPicturesWidth());
 }
 
 void FindLayer::resumeFirst() {

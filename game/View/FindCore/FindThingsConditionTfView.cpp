@@ -17,6 +17,10 @@ float g_fontSize = 22;
 
 namespace {
 constexpr float BLINK_STEP = 0.16f;
+// conditionBg.png leaves its first 22 points clear (room for a number round's
+// equation); the marker and the texts start where the pill does.
+constexpr float PILL_LEFT = 22;
+constexpr float TEXT_INSET = 8;
 const eng::Color3B TEXT_COLOUR(102, 0, 0);
 const eng::Color3B NUMBER_COLOUR(255, 0, 0);
 }  // namespace
@@ -92,6 +96,7 @@ bool FindThingsConditionTfView::init() {
         addChild(bg, -1);
     }
     warning = FindThingsConditionLeftTimeEffect::create();
+    warning->setPosition(PILL_LEFT, 0);
     addChild(warning, 10);
     auto makeLabel = [this](const std::string& font, float size, const eng::Color3B& colour) {
         eng::LabelTTF* label = eng::LabelTTF::create("", font, size);
@@ -131,7 +136,7 @@ void FindThingsConditionTfView::refresh() {
         countLabel->setString(T_String::itoa(shownCount));
         tailLabel->setString("");
     }
-    float x = 8;
+    float x = PILL_LEFT + TEXT_INSET;
     for (eng::LabelTTF* label : {textLabel, countLabel, tailLabel}) {
         label->setPosition(x, 0);
         x += label->getContentSize().width + 2;

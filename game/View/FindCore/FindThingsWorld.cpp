@@ -26,6 +26,8 @@ constexpr float BELT_START_DELAY = 4.5f;
 constexpr float BELT_OVERLAP = 2.0f;
 constexpr float BAG_Y = 55;
 constexpr float BOARD_Y_OFFSET = 85;
+// The model puts a picture's centre 20 points right of its cells' middle.
+constexpr float PICTURE_SHIFT = 20;
 }  // namespace
 
 FindThingsWorld* FindThingsWorld::create(NormalFind* round, bool guideMode) {
@@ -70,7 +72,12 @@ bool FindThingsWorld::init() {
     return true;
 }
 
+float FindThingsWorld::getPicturesWidth() const {
+    return round->isSecurityMode() ? round->width : round->width + PICTURE_SHIFT;
+}
+
 void FindThingsWorld::initNormalFind() {
+    setPosition(0, BOARD_LIFT);
     T_Ini_Reader lang("lang.zh");
     std::string pushText = lang.getoptions()["pushkelo"];
     const eng::Color3B labelColour(224, 188, 156);
@@ -84,13 +91,14 @@ void FindThingsWorld::initNormalFind() {
         const eng::Size& size = left->getContentSize();
         float y = screenSize.height / 2 - size.height;
         left->setPosition(-size.width, y);
-        right->setPosition(round->width, y);
+        // After the last column's pictures, not over them.
+        right->setPosition(getPicturesWidth(), y);
         addChild(left);
         addChild(right);
         leftLimit = size.width;
         fullWidth = right->getPositionX() + right->getContentSize().width;
     } else {
-        fullWidth = round->width;
+        fullWidth = getPicturesWidth();
     }
 
     float delay = guideMode ? GUIDE_POP_IN_DELAY : POP_IN_DELAY;

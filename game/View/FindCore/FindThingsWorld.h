@@ -39,6 +39,13 @@ public:
 
     float getLeftLimit() const { return leftLimit; }
     float getFullWidth() const { return fullWidth; }
+    // How wide the pictures reach: a picture stands 20 points right of its
+    // cells, so the last column runs that far past the board's width.
+    float getPicturesWidth() const;
+    // A dragged board stands this much higher than its pictures' places say:
+    // there is room under the top bar, and the bottom row comes out from
+    // behind the tool bar's buttons. Belt boards stay where they are.
+    static constexpr float BOARD_LIFT = 15;
     const std::vector<FindThingsSecurityWorld*>& getBags() const { return bags; }
     bool isBeltMoving() const;
 

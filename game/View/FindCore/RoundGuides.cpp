@@ -57,7 +57,7 @@ void RoundGuides::checkFirstDaoju(const std::string& levelId) {
         const std::string& itemId = node->item->getid();
         if (!hasFirstFindGuide(itemId)) continue;
         float x = view->getPositionX() + scroll;
-        float y = view->getPositionY();
+        float y = view->getPositionY() + board->getPositionY();
         if (x < 100 || x > screenWidth - 100 || y <= 140) continue;
         UserData* user = UserData::sharedUserData();
         if (user->getAttrValue(FIRST_FIND_GUIDE_KEY + itemId) != 0) return;
