@@ -70,15 +70,18 @@ protected:
 TEST_F(ResultDialogsTest, StarsAtTheThresholdsAreGrantedWithTheirGoldAndCountedUp) {
     GuanKa* level = GuanKa::getone("101");
     ASSERT_NE(level, nullptr);
-    ASSERT_EQ(level->seconds, 90);
+    // Two stars from half the level's seconds left, three from four fifths.
+    const int half = (level->seconds + 1) / 2;
+    const int fourFifths = (4 * level->seconds + 4) / 5;
+    ASSERT_LT(half, fourFifths);
     struct Case {
         int left;
         int stars;
         double goldShownAfter;  // from opening: 0.4 s, the stars' wait, the count
     };
     // Rising, because the record keeps the best rating.
-    for (const Case& c : {Case{44, 1, 0.4 + 1.8}, Case{45, 2, 0.4 + 2.3 + 1.0}, Case{71, 2, 0.4 + 2.3 + 1.0},
-                          Case{72, 3, 0.4 + 3.4 + 1.0}}) {
+    for (const Case& c : {Case{half - 1, 1, 0.4 + 1.8}, Case{half, 2, 0.4 + 2.3 + 1.0},
+                          Case{fourFifths - 1, 2, 0.4 + 2.3 + 1.0}, Case{fourFifths, 3, 0.4 + 3.4 + 1.0}}) {
         UserData* user = UserData::sharedUserData();
         const int goldBefore = user->getAttrValue(UserData::GOLD);
         PassEvaluationDialog* dialog = openPass("101", c.left);

@@ -95,7 +95,7 @@ TEST_F(ToolBarTest, ALostRoundSellsNoMoreItems) {
     ASSERT_NE(layer, nullptr);
     tap(onScreen(layer, *layer->getRound()->findNode(0, 0)));
     ASSERT_TRUE(layer->isLoseShown());
-    ASSERT_GT(layer->getTopView()->getLeftTime(), 30);
+    ASSERT_GT(layer->getTopView()->getLeftTime(), 2);  // enough that the clock itself refuses nothing
     use(layer, TIME);
     EXPECT_EQ(gold(), 1000);
 }

@@ -114,6 +114,9 @@ CURVE = {
     10: (1, 2000, 200, 1.8),
 }
 CURVE_LATE = (1, 2000, 200, 2.0)  # themes 11-20
+# Themes 2 and 3 keep their slots and names; their clocks start at this many
+# seconds per asked find.
+EARLY_SECONDS_PER_FIND = {2: 3.6, 3: 3.4}
 # A third screen means looking further for each find.
 SCREEN_SECONDS = 0.9
 # Sums take longer to find than pictures, and a cleared board thins out.
@@ -137,7 +140,9 @@ def round_fields(level, t, p, mode, rng, first_in_theme_index):
         screens = 1
         total = round(lerp(5, 9, (p - 1) / 6))
         number = 1 if p <= 3 else 2
-        seconds = 90
+        # One screen and easy names: finds come faster than the 5 s each adds, so
+        # a short start still leaves three stars to a player who keeps looking.
+        seconds = 30
         gailv = "hao:50,normal:950"
         pp, qq = 200, 300
         must = 0
@@ -169,6 +174,8 @@ def round_fields(level, t, p, mode, rng, first_in_theme_index):
             qq = round(lerp(1400, 2000, (p - 202) / 400))
         number = 2 if t <= 3 else (3 if t == 4 else rng.choice([2, 2, 3]))
         seconds = clamp(round(40 + 5 * total - 0.1 * p), 60, 240)
+        if t in EARLY_SECONDS_PER_FIND:
+            seconds = clamp(round(EARLY_SECONDS_PER_FIND[t] * total), 30, 240)
         if t >= 4:
             number, pp, qq, per_find = CURVE.get(t, CURVE_LATE)
             seconds = clamp(round((per_find + SCREEN_SECONDS * (screens - 2)) * total), 30, 240)

@@ -200,8 +200,16 @@ def panel(w, h, colours="cream", header=None):
     return im
 
 
-def field(w, h):
-    return D.finish(D.blob(w, h, ((255, 255, 255), (246, 238, 220)), radius=h // 2, outline=2, shadow=False, gloss=False))
+def field(w, h, margin=0):
+    """A cream text field; with a margin it is drawn that much inside its picture
+    at the top and bottom (the picture keeps its size, so rows stay where they are)."""
+    pill = D.blob(w, h - 2 * margin, ((255, 255, 255), (246, 238, 220)), radius=(h - 2 * margin) // 2, outline=2,
+                  shadow=False, gloss=False)
+    if not margin:
+        return D.finish(pill)
+    im = D.canvas(w, h)
+    im.alpha_composite(pill, (0, margin * D.SS))
+    return D.finish(im)
 
 
 def gold_box(w, h):
@@ -216,7 +224,8 @@ def dialogs():
     put("sbResources/passEvaluationDialog/goldBg.png", gold_box(200, 48))
     # A light band: the fail dialog's title is dark grey.
     put("sbResources/faultEvaluationDialog/bg.png", D.finish(panel(460, 420, header="yellow")))
-    put("sbResources/faultEvaluationDialog/textField.png", field(380, 40))
+    # The lives line stands right above the first row: its field is drawn 34 points tall.
+    put("sbResources/faultEvaluationDialog/textField.png", field(380, 40, margin=3))
     put("sbResources/faultEvaluationDialog/taoXin.png", D.emoji("❤", 104))
     tick = D.canvas(30, 30)
     d = ImageDraw.Draw(tick)

@@ -27,7 +27,8 @@ std::string LevelResult::line() const {
 
 std::vector<CurveBand> const& curveBands() {
     static const std::vector<CurveBand> bands = {
-        {1, 0.80, 1.00, 0.00, 0.03},
+        // Theme 1 is easy but not a walk-over: three stars must be missed now and then.
+        {1, 0.80, 0.98, 0.00, 0.03},
         {8, 0.20, 0.55, 0.05, 0.25},
         {9, 0.25, 0.45, 0.05, 0.25},
     };
