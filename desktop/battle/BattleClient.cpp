@@ -16,6 +16,11 @@ constexpr const char* RESULTS_STREAM = "SE_RESULTS";
 constexpr const char* RESULTS_SUBJECTS = "sharpeyes.results.>";
 // Requests to the relay's JetStream (lobby, results) give up after this.
 constexpr std::int64_t RELAY_REQUEST_MS = 1000;
+// The relay turns a good key away now and then (about one connect in 250,
+// whatever the load): the key's signature of the node's challenge does not
+// pass. Each try brings a fresh challenge, and a key the relay really
+// refuses is refused again at once, so a few tries cost nothing.
+constexpr int CONNECT_TRIES_WITH_KEY = 4;
 // The worker looks at its timers at least this often even with none due,
 // and while a battle winds down.
 constexpr std::int64_t IDLE_WAKE_MS = 1000;
@@ -282,6 +287,7 @@ void BattleClient::handle(const Order& order) {
         wantOpponent_ = true;
         searchStartMs_ = nowMs();
         nextSearchStepMs_ = 0;
+        takenNonce_.clear();
         search_ = connected_ ? Search::Scanning : Search::Off;
         break;
     case Command::Cancel:
@@ -346,6 +352,11 @@ void BattleClient::connectNow() {
         return;
     }
     s = natsConnection_Connect(&c.nc, c.options);
+    for (int tries = 1; s == NATS_CONNECTION_AUTH_FAILED && relay.hasCredentials() && tries < CONNECT_TRIES_WITH_KEY;
+         ++tries) {
+        log("the relay turned our key away; trying again");
+        s = natsConnection_Connect(&c.nc, c.options);
+    }
     if (s != NATS_OK) {
         emit(makeEvent(BattleEvent::Kind::RelayUnavailable, "no relay answers: " + statusText(s)));
         return;
@@ -454,10 +465,12 @@ void BattleClient::searchStep() {
     case Search::Waiting: waitingStep(); break;
     case Search::Claiming: claimingStep(); break;
     case Search::AwaitingNotice:
-        // Not long: a notice that comes later is answered no (the ticket is
-        // no longer the one we wait with) and its sender looks again.
+        // Not long, in case the claimer is gone; a claim that comes a little
+        // later is still answered yes (see handleIncoming).
         if (nowMs() - awaitingSinceMs_ > options_.claimNoticeWaitMs) {
             log("claimed, but no battle came; looking again");
+            takenNonce_ = ticketNonce_;
+            takenSinceMs_ = awaitingSinceMs_;
             search_ = Search::Scanning;
         }
         nextSearchStepMs_ = nowMs() + 50;
@@ -626,12 +639,25 @@ void BattleClient::handleIncoming(const Incoming& incoming) {
         answer.battle = m.battle;
         answer.sender = options_.relay.player;
         answer.nonce = m.nonce;
-        const bool ourTicket = m.nonce == ticketNonce_ && !ticketNonce_.empty();
         const bool waiting = search_ == Search::Waiting || search_ == Search::AwaitingNotice;
+        const bool forOurTicket = waiting && !ticketNonce_.empty() && m.nonce == ticketNonce_;
+        // A late claim of a ticket taken earlier still meets a player who is
+        // looking or waiting again: answering no would send both back to
+        // looking, and on a slow relay the next claim can be late too. Not
+        // while we claim someone ourselves, who may be saying yes.
+        const bool forTakenTicket = (waiting || search_ == Search::Scanning) && !takenNonce_.empty() &&
+                                    m.nonce == takenNonce_ && nowMs() - takenSinceMs_ <= options_.lateClaimAcceptMs;
+        // Copies of the claim we said yes to are answered yes again.
         const bool sameBattle = battle_ && battle_->battleId == m.battle && battle_->opponent == m.sender;
-        answer.ok = ourTicket && ((waiting && wantOpponent_) || sameBattle);
+        answer.ok = sameBattle || (wantOpponent_ && (forOurTicket || forTakenTicket));
         sendWire(matchSubject(options_.relay.player, m.sender), answer);
         if (answer.ok && !sameBattle) {
+            if (forTakenTicket) {
+                log("a late claim from " + m.sender + " of a ticket taken earlier; said yes");
+                // The ticket we have put up since comes out of the lobby. If
+                // that fails it was claimed too, and that claim is answered no.
+                if (search_ == Search::Waiting) freeSlot(waitSlot_, waitRevision_);
+            }
             search_ = Search::Off;
             wantOpponent_ = false;
             beginBattle(m.battle, m.sender);
@@ -713,6 +739,7 @@ void BattleClient::beginBattle(const std::string& battleId, const std::string& o
     opponentDone_ = false;
     reportFiled_ = false;
     ticketNonce_.clear();
+    takenNonce_.clear();
     log("matched with " + opponent);
     BattleEvent event = makeEvent(BattleEvent::Kind::Matched);
     event.match = match;

@@ -78,8 +78,15 @@ public:
         // counts as gone: long, so that a slow relay does not leave a player
         // who said yes without its opponent.
         std::int64_t claimAnswerMs = 8000;
-        // How long a player whose ticket was taken waits for the claim.
+        // How long a player whose ticket was taken waits for the claim
+        // before it looks again (its claimer may have crashed).
         std::int64_t claimNoticeWaitMs = 1500;
+        // How long after its ticket was taken a player that has looked again
+        // still says yes to that ticket's claim, which a loaded relay can
+        // bring late: its claimer is still waiting for the answer. Well
+        // inside claimAnswerMs, so that the yes arrives before the claimer
+        // gives up on it.
+        std::int64_t lateClaimAcceptMs = 4000;
         // Called on the client's own threads: must be thread-safe.
         std::function<void(const std::string&)> log;
     };
@@ -163,6 +170,10 @@ private:
     int waitSlot_ = -1;
     std::uint64_t waitRevision_ = 0;
     std::int64_t awaitingSinceMs_ = 0;
+    // A ticket of ours that somebody took, whose claim had not come when we
+    // looked again.
+    std::string takenNonce_;
+    std::int64_t takenSinceMs_ = 0;
     // While claiming a waiting player.
     std::string claimedPlayer_;
     std::string claimedNonce_;

@@ -1,10 +1,15 @@
 #pragma once
 // Relay clients as the tests drive them: events gathered, looked up, waited for.
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "LocalRelay.h"
 #include "desktop/battle/BattleClient.h"
@@ -17,8 +22,22 @@ public:
         options.relay = relay.settings(name);
         if (!servers.empty()) options.relay.servers = std::move(servers);
         options.randomizeServers = randomize;
+        options.log = [log = log_](const std::string& line) { log->add(line); };
         client = std::make_unique<battle::BattleClient>(options);
     }
+    // What the client said, shown when the test failed: a match that did not
+    // happen is read from it.
+    ~TestPlayer() {
+        client.reset();
+        if (::testing::Test::HasFailure()) {
+            for (const std::string& line : log_->lines()) std::fprintf(stderr, "  %s\n", line.c_str());
+            for (const auto& e : events) {
+                if (e.kind == battle::BattleEvent::Kind::RelayUnavailable) std::fprintf(stderr, "  unavailable: %s\n", e.text.c_str());
+            }
+        }
+    }
+    TestPlayer(const TestPlayer&) = delete;
+    TestPlayer& operator=(const TestPlayer&) = delete;
 
     void pump() {
         for (auto& e : client->takeEvents()) events.push_back(std::move(e));
@@ -54,6 +73,21 @@ public:
 
     std::unique_ptr<battle::BattleClient> client;
     std::vector<battle::BattleEvent> events;
+
+private:
+    struct Log {
+        void add(const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            entries.push_back(std::to_string(battle::wallClockMs() % 100000) + " " + line);
+        }
+        std::vector<std::string> lines() {
+            std::lock_guard<std::mutex> lock(mutex);
+            return entries;
+        }
+        std::mutex mutex;
+        std::vector<std::string> entries;
+    };
+    std::shared_ptr<Log> log_ = std::make_shared<Log>();
 };
 
 #include <nats/nats.h>

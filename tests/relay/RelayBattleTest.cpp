@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include <nats/nats.h>
 
 #include "LocalRelay.h"
 #include "Players.h"
+#include "RefusingGate.h"
 #include "desktop/battle/BattleWire.h"
 
 using battle::BattleEvent;
@@ -33,6 +36,10 @@ struct RawPlayer {
         natsOptions_SetCustomInboxPrefix(opts, battle::inboxPrefixFor(s.player).c_str());
         natsOptions_SetErrorHandler(opts, &RawPlayer::onError, this);
         status = natsConnection_Connect(&nc, opts);
+        // The relay turns a good key away now and then; so does the client.
+        for (int tries = 1; status == NATS_CONNECTION_AUTH_FAILED && tries < 4; ++tries) {
+            status = natsConnection_Connect(&nc, opts);
+        }
         natsOptions_Destroy(opts);
     }
     ~RawPlayer() {
@@ -57,6 +64,76 @@ struct RawPlayer {
     natsStatus status = NATS_ERR;
     std::atomic<int> errors{0};
     std::atomic<int> overheard{0};
+};
+
+// A claimer the test drives by hand: it takes a waiting player's ticket out
+// of the lobby and sends the claim when the test says, as a claimer on a
+// slow relay would, and keeps the answers.
+struct HandClaimer : RawPlayer {
+    explicit HandClaimer(const battle::RelaySettings& s) : RawPlayer(s), me(s.player) {
+        if (status == NATS_OK) status = natsConnection_JetStream(&js, nc, nullptr);
+        if (status == NATS_OK) status = js_KeyValue(&lobby, js, "SE_LOBBY");
+        if (status == NATS_OK) {
+            status = natsConnection_Subscribe(&answers, nc, battle::inboxSubjectFor(me).c_str(), &HandClaimer::onAnswer,
+                                              this);
+        }
+        if (status == NATS_OK) status = natsConnection_FlushTimeout(nc, 2000);
+    }
+    ~HandClaimer() {
+        if (answers) natsSubscription_Destroy(answers);
+        if (lobby) kvStore_Destroy(lobby);
+        if (js) jsCtx_Destroy(js);
+    }
+
+    struct Ticket {
+        int slot;
+        std::uint64_t revision;
+        std::string nonce;
+    };
+    std::optional<Ticket> ticketOf(const std::string& player) {
+        for (int i = 0; i < 8; ++i) {
+            kvEntry* entry = nullptr;
+            if (kvStore_Get(&entry, lobby, ("slot" + std::to_string(i)).c_str()) != NATS_OK) continue;
+            nlohmann::json j = nlohmann::json::parse(kvEntry_ValueString(entry), nullptr, false);
+            const std::uint64_t revision = kvEntry_Revision(entry);
+            kvEntry_Destroy(entry);
+            if (j.is_object() && j.value("p", "") == player) return Ticket{i, revision, j.value("n", "")};
+        }
+        return std::nullopt;
+    }
+    bool take(const Ticket& ticket) {
+        std::uint64_t revision = 0;
+        return kvStore_UpdateString(&revision, lobby, ("slot" + std::to_string(ticket.slot)).c_str(), "",
+                                    ticket.revision) == NATS_OK;
+    }
+    void claim(const std::string& player, const std::string& nonce) {
+        battle::WireMessage notice;
+        notice.kind = battle::WireKind::Match;
+        notice.battle = battleId;
+        notice.sender = me;
+        notice.nonce = nonce;
+        publish(battle::matchSubject(me, player), notice);
+    }
+    std::vector<battle::WireMessage> heard() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return answersHeard;
+    }
+    static void onAnswer(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {
+        auto* self = static_cast<HandClaimer*>(closure);
+        std::optional<battle::WireMessage> m =
+            battle::decode(std::string(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg))));
+        natsMsg_Destroy(msg);
+        std::lock_guard<std::mutex> lock(self->mutex);
+        if (m && m->kind == battle::WireKind::MatchAck) self->answersHeard.push_back(*m);
+    }
+
+    const std::string me;
+    const std::string battleId = battle::randomId();
+    jsCtx* js = nullptr;
+    kvStore* lobby = nullptr;
+    natsSubscription* answers = nullptr;
+    std::mutex mutex;
+    std::vector<battle::WireMessage> answersHeard;
 };
 
 battle::WireMessage gameMessage(const std::string& battleId, const std::string& sender, std::uint64_t seq,
@@ -181,10 +258,77 @@ TEST(RelayBattleTest, AWaitingPlayerWhoCancelsIsNotMatched) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(bob.count(Kind::Matched), 0);
     cat.connectAndFind();
-    // Bounded, with room for a machine under load: a claim whose notice is
-    // slow is given up and made again, which can take several rounds.
-    ASSERT_TRUE(cat.waitFor(Kind::Matched, 25000));
-    ASSERT_TRUE(bob.waitFor(Kind::Matched, 25000));
+    ASSERT_TRUE(cat.waitFor(Kind::Matched, 10000));
+    ASSERT_TRUE(bob.waitFor(Kind::Matched, 10000));
     EXPECT_EQ(cat.first(Kind::Matched)->match.opponent, "bob");
     EXPECT_EQ(ann.count(Kind::Matched), 0);
+}
+
+// On a loaded relay the claim can come after the claimed player has given up
+// on it and put up a new ticket. While it still wants a match the late claim
+// is answered yes (and the new ticket leaves the lobby); once it cancelled,
+// no.
+TEST(RelayBattleTest, AClaimThatComesLateMeetsAPlayerStillLookingButNotOneWhoCancelled) {
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled before the claim came" : "still looking when the claim came");
+        LocalRelay relay(false, {"bob", "cat"});
+        ASSERT_TRUE(relay.started()) << relay.startLog();
+        TestPlayer bob(relay, "bob");
+        bob.connectAndFind();
+        ASSERT_TRUE(bob.waitFor(Kind::Connected, 5000));  // the lobby is open
+        HandClaimer cat(relay.settings("cat"));
+        ASSERT_EQ(cat.status, NATS_OK);
+        std::optional<HandClaimer::Ticket> first;
+        ASSERT_TRUE(waitFor([&] { return (first = cat.ticketOf("bob")).has_value(); }, 5000));
+        ASSERT_TRUE(cat.take(*first));
+        // Bob sees his ticket gone, waits for the claim, hears none and
+        // waits again with a new ticket.
+        std::optional<HandClaimer::Ticket> second;
+        ASSERT_TRUE(waitFor([&] { return (second = cat.ticketOf("bob")) && second->nonce != first->nonce; }, 5000));
+        if (cancelled) {
+            bob.client->cancelSearch();
+            ASSERT_TRUE(waitFor([&] { return !cat.ticketOf("bob"); }, 3000));
+        }
+
+        cat.claim("bob", first->nonce);
+        ASSERT_TRUE(waitFor([&] { return !cat.heard().empty(); }, 3000));
+        EXPECT_EQ(cat.heard()[0].ok, !cancelled);
+        EXPECT_EQ(cat.heard()[0].nonce, first->nonce);
+        if (cancelled) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_EQ(bob.count(Kind::Matched), 0);
+            continue;
+        }
+        ASSERT_TRUE(bob.waitFor(Kind::Matched, 3000));
+        EXPECT_EQ(bob.first(Kind::Matched)->match.opponent, "cat");
+        EXPECT_EQ(bob.first(Kind::Matched)->match.battleId, cat.battleId);
+        // Nobody else can claim bob now, and a copy of the claim is a yes again.
+        EXPECT_TRUE(waitFor([&] { return !cat.ticketOf("bob"); }, 3000));
+        cat.claim("bob", first->nonce);
+        ASSERT_TRUE(waitFor([&] { return cat.heard().size() >= 2; }, 3000));
+        EXPECT_TRUE(cat.heard()[1].ok);
+        EXPECT_EQ(bob.count(Kind::Matched), 1);
+    }
+}
+
+// A relay node now and then turns a good key away; the client tries again.
+// A key that is refused every time still leaves the player without a relay.
+TEST(RelayBattleTest, AKeyTurnedAwayOnceStillConnectsAndOneAlwaysRefusedDoesNot) {
+    LocalRelay relay(false, {"ann"});
+    ASSERT_TRUE(relay.started()) << relay.startLog();
+    const std::string url = relay.urls().at(0);
+    const int nodePort = std::stoi(url.substr(url.rfind(':') + 1));
+    struct Case {
+        int refusals;
+        Kind outcome;
+    };
+    for (const Case& c : {Case{1, Kind::Connected}, Case{1000, Kind::RelayUnavailable}}) {
+        SCOPED_TRACE("refusals " + std::to_string(c.refusals));
+        RefusingGate gate(nodePort, c.refusals);
+        TestPlayer ann(relay, "ann", {gate.url()});
+        ann.client->connect();
+        ASSERT_TRUE(waitFor([&] { return ann.count(Kind::Connected) + ann.count(Kind::RelayUnavailable) > 0; }, 5000));
+        EXPECT_EQ(ann.count(c.outcome), 1);
+        EXPECT_GE(gate.refused(), 1);
+    }
 }
