@@ -162,7 +162,7 @@ TEST(RelayBattleTest, TwoPlayersAreMatchedRaceAndFileOneReportEach) {
     LocalRelay relay(false, {"ann", "bob"});
     ASSERT_TRUE(relay.started()) << relay.startLog();
     TestPlayer ann(relay, "ann"), bob(relay, "bob");
-    matchUp(ann, bob);
+    ASSERT_NO_FATAL_FAILURE(matchUp(ann, bob));
 
     const BattleEvent* annMatch = ann.first(Kind::Matched);
     const BattleEvent* bobMatch = bob.first(Kind::Matched);
@@ -197,7 +197,7 @@ TEST(RelayBattleTest, ForgedDuplicatedForeignUnknownAndTooFastMessagesAreIgnored
     LocalRelay relay(false, {"ann", "bob", "eve"});
     ASSERT_TRUE(relay.started()) << relay.startLog();
     TestPlayer ann(relay, "ann"), bob(relay, "bob");
-    matchUp(ann, bob);
+    ASSERT_NO_FATAL_FAILURE(matchUp(ann, bob));
     const std::string battleId = ann.first(Kind::Matched)->match.battleId;
 
     RawPlayer rawBob(relay.settings("bob"));
