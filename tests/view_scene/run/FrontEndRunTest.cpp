@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "engine/core/Image.h"
 
 namespace {
@@ -22,15 +21,8 @@ std::string makeTempDir() {
     return made ? std::string(made) : std::string();
 }
 
-int runSharpeyes(const std::string& arguments, std::string& output) {
-    const std::string command = std::string("'") + SHARPEYES_BINARY + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int raw = pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
+using testsupport::ProgramRun;
+using testsupport::runProgram;
 
 // The "text" of every line of analytics.jsonl, in order.
 std::vector<std::string> analyticsTexts(const std::string& file) {
@@ -55,11 +47,10 @@ TEST(FrontEndRunTest, FromLaunchThroughTheMenuAndTheIntroVideo) {
                                        << "at 10 shot " << video << "\n"
                                        << "at 10.5 tap 400 240\n"
                                        << "at 12 quit\n";
-    std::string output;
-    const int status = runSharpeyes("--headless --content '" SHARPEYES_CONTENT_DIR "' --data-dir '" + dir +
-                                        "' --script '" + dir + "/run.script'",
-                                    output);
-    ASSERT_EQ(status, 0) << output;
+    const ProgramRun run = runProgram(SHARPEYES_BINARY, {"--headless", "--content", SHARPEYES_CONTENT_DIR,
+                                                         "--data-dir", dir, "--script", dir + "/run.script"});
+    const std::string& output = run.output;
+    ASSERT_EQ(run.status, 0) << output;
 
     const std::vector<std::string> expected = {"startScene", "do_register,", "kaishi,", "do_play,", "juqing,", "bigmap"};
     EXPECT_EQ(analyticsTexts(dir + "/analytics.jsonl"), expected) << output;
