@@ -21,7 +21,8 @@ using testsupport::runProgram;
 using namespace std::chrono_literals;
 
 TEST(ProgramRunTest, ArgumentsReachTheProgramWordForWord) {
-    const std::string marker = (std::filesystem::temp_directory_path() / "program-run-test-marker").string();
+    const std::string marker =
+        (std::filesystem::temp_directory_path() / ("program-run-marker-" + std::to_string(::getpid()))).string();
     std::filesystem::remove(marker);
     // Each would mean something else to a shell.
     const std::vector<std::string> words = {"two words", "it's", "\"quoted\"", "$(touch " + marker + ")",
