@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "ProgramRun.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -17,15 +17,8 @@ using testsupport::runProgram;
 
 class DesktopRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-level-run-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) dir = made;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string dir;
+    TempDir scratch;
+    const std::string dir = scratch.path();
 };
 
 TEST_F(DesktopRunTest, TheLevelOptionStartsIntoItsRound) {

@@ -3,21 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "ProgramRun.h"
+#include "TempDir.h"
 #include "engine/core/Image.h"
 
 namespace {
-
-std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-logo-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string();
-}
 
 using testsupport::ProgramRun;
 using testsupport::runProgram;
@@ -25,7 +18,8 @@ using testsupport::runProgram;
 bool isWhite(const eng::Image::Pixel& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
 
 TEST(LogoRunTest, TheLogoFadesInOnWhiteAndOutAgain) {
-    const std::string dir = makeTempDir();
+    const TempDir scratch;
+    const std::string& dir = scratch.path();
     ASSERT_FALSE(dir.empty());
     const std::string before = dir + "/before.png", shown = dir + "/shown.png", after = dir + "/after.png";
     std::ofstream(dir + "/logo.script") << "at 0.4 shot " << before << "\nat 2.5 shot " << shown << "\nat 4.8 shot "
@@ -48,9 +42,6 @@ TEST(LogoRunTest, TheLogoFadesInOnWhiteAndOutAgain) {
 
     ASSERT_TRUE(picture.initWithFile(after)) << output;
     for (int dx = -60; dx <= 60; dx += 10) EXPECT_TRUE(isWhite(picture.pixelAt(cx + dx, cy))) << "faded out";
-
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace

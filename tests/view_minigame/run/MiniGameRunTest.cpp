@@ -4,26 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "ProgramRun.h"
+#include "TempDir.h"
 
 namespace {
-
-std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-minigame-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string();
-}
 
 using testsupport::ProgramRun;
 using testsupport::runProgram;
 
 TEST(MiniGameRunTest, AScriptedShakeWinsAndTheOkLocksTheGiftLevel) {
-    const std::string dir = makeTempDir();
+    const TempDir scratch;
+    const std::string& dir = scratch.path();
     ASSERT_FALSE(dir.empty());
     // The reward dialog's OK button stands at (400, 60) on the design area.
     std::ofstream(dir + "/shake.script") << "at 1.5 accel 0 0 -1\nat 1.6 accel 3 0 -1\nat 5 tap 400 60\nat 5.5 quit\n";
@@ -36,7 +30,6 @@ TEST(MiniGameRunTest, AScriptedShakeWinsAndTheOkLocksTheGiftLevel) {
     EXPECT_NE(run.output.find("trial: reward game shake left with event 26; level 115 locked: yes"),
               std::string::npos)
         << run.output;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(MiniGameRunTest, AnUnknownGameOrLevelIsRefused) {
@@ -45,13 +38,13 @@ TEST(MiniGameRunTest, AnUnknownGameOrLevelIsRefused) {
     EXPECT_EQ(dice.status, 2);
     EXPECT_NE(dice.output.find("--minigame takes egg, shake, scratch or ball, not \"dice\""), std::string::npos)
         << dice.output;
-    const std::string dir = makeTempDir();
+    const TempDir scratch;
+    const std::string& dir = scratch.path();
     ASSERT_FALSE(dir.empty());
     const ProgramRun noLevel = runProgram(SHARPEYES_BINARY, {"--headless", "--content", SHARPEYES_CONTENT_DIR,
                                                              "--data-dir", dir, "--minigame", "egg", "--level", "99999"});
     EXPECT_EQ(noLevel.status, 1);
     EXPECT_NE(noLevel.output.find("there is no level \"99999\""), std::string::npos) << noLevel.output;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -4,22 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "ProgramRun.h"
+#include "TempDir.h"
 #include "engine/core/Image.h"
 
 namespace {
-
-std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-frontend-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string();
-}
 
 using testsupport::ProgramRun;
 using testsupport::runProgram;
@@ -39,7 +32,8 @@ std::vector<std::string> analyticsTexts(const std::string& file) {
 }
 
 TEST(FrontEndRunTest, FromLaunchThroughTheMenuAndTheIntroVideo) {
-    const std::string dir = makeTempDir();
+    const TempDir scratch;
+    const std::string& dir = scratch.path();
     ASSERT_FALSE(dir.empty());
     const std::string menu = dir + "/menu.png", video = dir + "/video.png";
     std::ofstream(dir + "/run.script") << "at 5.6 shot " << menu << "\n"
@@ -66,9 +60,6 @@ TEST(FrontEndRunTest, FromLaunchThroughTheMenuAndTheIntroVideo) {
     const eng::Image::Pixel bar = picture.pixelAt(400, 5), middle = picture.pixelAt(400, 240);
     EXPECT_EQ(bar.r + bar.g + bar.b, 0) << "letterbox bar";
     EXPECT_GT(middle.r + middle.g + middle.b, 100) << "a picture of the video";
-
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace
