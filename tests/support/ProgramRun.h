@@ -23,16 +23,18 @@ namespace testsupport {
 inline constexpr std::chrono::seconds kProgramTimeLimit{120};
 
 struct ProgramRun {
-    int status = -1;       // the exit code; -1 if the program did not exit by itself
-    int signal = 0;        // the signal that ended it, if one did
+    int status = -1;        // the exit code; -1 if the program did not exit by itself
+    int signal = 0;         // the signal that ended it, if one did
     bool timedOut = false;  // killed for running past its time limit
-    std::string output;    // standard output and error as written
+    std::string output;     // standard output and error as written
 
     // The output cut at its line ends, without them; a last line with no
     // line end is kept.
     std::vector<std::string> lines() const;
 };
 
+// `program` is a path (PATH is not searched); `arguments` follow it as they
+// stand, one word each.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       std::chrono::milliseconds timeLimit = kProgramTimeLimit);
 
