@@ -16,8 +16,8 @@ constexpr const char* RESULTS_STREAM = "SE_RESULTS";
 constexpr const char* RESULTS_SUBJECTS = "sharpeyes.results.>";
 // Requests to the relay's JetStream (lobby, results) give up after this.
 constexpr std::int64_t RELAY_REQUEST_MS = 1000;
-// The relay turns a good key away now and then (about one connect in 250,
-// whatever the load): the key's signature of the node's challenge does not
+// The relay turns a good key away now and then (one connect in 200 to 300,
+// loaded or not): the key's signature of the node's challenge does not
 // pass. Each try brings a fresh challenge, and a key the relay really
 // refuses is refused again at once, so a few tries cost nothing.
 constexpr int CONNECT_TRIES_WITH_KEY = 4;
