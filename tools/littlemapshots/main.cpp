@@ -20,8 +20,9 @@
 
 namespace {
 
-// The first visit's book page is up at once: the map settles for half the
-// usual time so that the first shot finds it still opening.
+// On a first visit the guide's book page comes up at once: the map settles
+// half a second, not the usual one, so that the first shot has the page
+// alone, before the guide's hand appears on it.
 shotsupport::RecordStart firstVisitAt(const std::string& at) {
     return {.at = at, .firstVisit = true, .settle = 0.5};
 }
