@@ -834,8 +834,8 @@ void CallFunc::update(float) { execute(); }
 void CallFunc::execute() {
     if (function_) {
         function_();
-    } else if (callbackTarget_ && selector_) {
-        (callbackTarget_->*selector_)();
+    } else {
+        callTarget(selector_);
     }
 }
 
@@ -855,8 +855,8 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
 void CallFuncN::execute() {
     if (function_) {
         function_(target_);
-    } else if (callbackTarget_ && selector_) {
-        (callbackTarget_->*selector_)(target_);
+    } else {
+        callTarget(selector_, target_);
     }
 }
 
@@ -869,7 +869,7 @@ CallFuncND* CallFuncND::create(Ref* target, SEL_CallFuncND selector, void* data)
 }
 
 void CallFuncND::execute() {
-    if (callbackTarget_ && selector_) (callbackTarget_->*selector_)(target_, data_);
+    callTarget(selector_, target_, data_);
 }
 
 CallFuncO* CallFuncO::create(Ref* target, SEL_CallFuncO selector, Ref* object) {
@@ -886,7 +886,7 @@ CallFuncO::~CallFuncO() {
 }
 
 void CallFuncO::execute() {
-    if (callbackTarget_ && selector_) (callbackTarget_->*selector_)(object_);
+    callTarget(selector_, object_);
 }
 
 }  // namespace eng

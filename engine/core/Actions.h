@@ -458,9 +458,21 @@ public:
 protected:
     virtual void execute();
     void setCallbackTarget(Ref* target);
-    Ref* callbackTarget_ = nullptr;
+    // Calls a member selector on the call-back target, when there are both.
+    // Every kind makes its member call here, on a local copy of the target:
+    // in a derived kind, a member-pointer call on the inherited target member
+    // is miscompiled by GCC's dynamic-type check (the object it checks is only
+    // loaded on the path for virtual members), so a plain member of a sound
+    // target was reported as "dynamic type" or "misaligned" and aborted the
+    // sanitizer build.
+    template <typename Selector, typename... Args>
+    void callTarget(Selector selector, Args... args) const {
+        Ref* receiver = callbackTarget_;
+        if (receiver && selector) (receiver->*selector)(args...);
+    }
 
 private:
+    Ref* callbackTarget_ = nullptr;
     SEL_CallFunc selector_ = nullptr;
     std::function<void()> function_;
 };

@@ -3,50 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "TempDir.h"
 #include "engine/core/Image.h"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::vector<std::string> lines;
-};
-
-ProgramRun runSharpeyes(const std::string& arguments) {
-    ProgramRun run;
-    std::string command = std::string("'") + SHARPEYES_BINARY + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::string line;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        line += buffer;
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            run.lines.push_back(line);
-            line.clear();
-        }
-    }
-    if (!line.empty()) run.lines.push_back(line);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::ostringstream out;
-    for (const std::string& l : lines) out << l << '\n';
-    return out.str();
-}
+using testsupport::ProgramRun;
+using testsupport::runProgram;
 
 TEST(SharpeyesRunTest, HeadlessLaunchRunsFramesAndQuitsCleanly) {
     TempDir data;
@@ -55,30 +23,31 @@ TEST(SharpeyesRunTest, HeadlessLaunchRunsFramesAndQuitsCleanly) {
     std::ofstream(script) << "# a few seconds of frames, away and back, then out\n"
                              "at 1 background\nat 2 foreground\nat 2.5 shot " << shot << "\nat 3 quit\n";
 
-    ProgramRun run = runSharpeyes("--headless --content '" SHARPEYES_CONTENT_DIR "' --data-dir '" +
-                           data.path() + "' --script '" + script + "'");
-    ASSERT_EQ(run.status, 0) << joined(run.lines);
+    ProgramRun run = runProgram(SHARPEYES_BINARY, {"--headless", "--content", SHARPEYES_CONTENT_DIR, "--data-dir",
+                                                   data.path(), "--script", script});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> lines = run.lines();
 
     std::vector<std::string> steps;
-    for (const std::string& line : run.lines) {
+    for (const std::string& line : lines) {
         if (line.rfind("launch ", 0) == 0) steps.push_back(line.substr(0, 8));
     }
     EXPECT_EQ(steps, (std::vector<std::string>{"launch 1", "launch 2", "launch 3", "launch 4",
                                                "launch 5", "launch 6", "launch 7"}))
-        << joined(run.lines);
+        << run.output;
     // Host first, then the launch, then away and back.
     std::vector<std::string> order;
-    for (const std::string& line : run.lines) {
+    for (const std::string& line : lines) {
         for (const char* start : {"host: ready", "launch 7", "background:", "foreground:"}) {
             if (line.rfind(start, 0) == 0) order.push_back(start);
         }
     }
     EXPECT_EQ(order, (std::vector<std::string>{"host: ready", "launch 7", "background:", "foreground:"}))
-        << joined(run.lines);
+        << run.output;
 
     // The first scene shows the logo on white.
     eng::Image picture;
-    ASSERT_TRUE(picture.initWithFile(shot)) << joined(run.lines);
+    ASSERT_TRUE(picture.initWithFile(shot)) << run.output;
     for (auto [x, y] : {std::pair(5, 5), std::pair(picture.width() - 5, picture.height() - 5)}) {
         eng::Image::Pixel p = picture.pixelAt(x, y);
         EXPECT_EQ(p.r + p.g + p.b, 3 * 255) << x << "," << y;
@@ -86,11 +55,10 @@ TEST(SharpeyesRunTest, HeadlessLaunchRunsFramesAndQuitsCleanly) {
 }
 
 TEST(SharpeyesRunTest, BadPayPolicyIsRefused) {
-    ProgramRun run = runSharpeyes("--headless --pay maybe");
+    ProgramRun run = runProgram(SHARPEYES_BINARY, {"--headless", "--pay", "maybe"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(joined(run.lines).find("--pay takes approve, decline, never or ask, not \"maybe\""),
-              std::string::npos)
-        << joined(run.lines);
+    EXPECT_NE(run.output.find("--pay takes approve, decline, never or ask, not \"maybe\""), std::string::npos)
+        << run.output;
 }
 
 // The board of a round headless, 8 s after launch (the pictures are in), dealt from `seed`.
@@ -98,9 +66,10 @@ std::vector<unsigned char> boardPixels(const std::string& seed, const TempDir& d
     const std::string script = data.file(name + ".script");
     const std::string shot = data.file(name + ".png");
     std::ofstream(script) << "at 8 shot " << shot << "\nat 8.1 quit\n";
-    ProgramRun run = runSharpeyes("--headless --level 102 --seed " + seed + " --content '" SHARPEYES_CONTENT_DIR
-                                  "' --data-dir '" + data.file(name + "-data") + "' --script '" + script + "'");
-    EXPECT_EQ(run.status, 0) << joined(run.lines);
+    ProgramRun run = runProgram(SHARPEYES_BINARY, {"--headless", "--level", "102", "--seed", seed, "--content",
+                                                   SHARPEYES_CONTENT_DIR, "--data-dir", data.file(name + "-data"),
+                                                   "--script", script});
+    EXPECT_EQ(run.status, 0) << run.output;
     eng::Image picture;
     if (!picture.initWithFile(shot)) return {};
     std::vector<unsigned char> pixels;
@@ -124,16 +93,16 @@ TEST(SharpeyesRunTest, ASeedDealsTheSameBoardAgain) {
 
 TEST(SharpeyesRunTest, ABadSeedIsRefused) {
     for (const char* bad : {"x", "12a", "99999999999999999999999"}) {
-        ProgramRun run = runSharpeyes(std::string("--headless --level 102 --seed ") + bad);
+        ProgramRun run = runProgram(SHARPEYES_BINARY, {"--headless", "--level", "102", "--seed", bad});
         EXPECT_EQ(run.status, 2) << bad;
-        EXPECT_NE(joined(run.lines).find("--seed takes a whole number"), std::string::npos) << joined(run.lines);
+        EXPECT_NE(run.output.find("--seed takes a whole number"), std::string::npos) << run.output;
     }
 }
 
 TEST(SharpeyesRunTest, HelpNamesTheHostOptions) {
-    ProgramRun run = runSharpeyes("--help");
+    ProgramRun run = runProgram(SHARPEYES_BINARY, {"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(joined(run.lines).find("--pay"), std::string::npos) << joined(run.lines);
+    EXPECT_NE(run.output.find("--pay"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -105,6 +105,31 @@ TEST(BattleScoreReport, DecidesTheWinnerByTheCountTheClockAndTheLastFind) {
     }
 }
 
+TEST(BattleScoreReport, CarriesAnyIdInsideItsQuotes) {
+    struct Case {
+        const char* id;
+        const char* quoted;  // as it stands in the report
+    };
+    const Case cases[] = {
+        {"ann", "'ann'"},
+        {"小明", "'小明'"},  // UTF-8 as it is
+        {"o'brien", R"('o\'brien')"},
+        {R"(say "hi")", R"('say "hi"')"},  // double quotes need nothing inside single ones
+        {R"(back\slash)", R"('back\\slash')"},
+        {R"(end\)", R"('end\\')"},  // would otherwise escape the closing quote
+        {R"(\'},{'rk_uid':'x)", R"('\\\'},{\'rk_uid\':\'x')"},
+        {"two\nlines\ttab\r", R"('two\nlines\ttab\r')"},
+        {"bell\x07", R"('bell\u0007')"},
+    };
+    for (const Case& c : cases) {
+        NetBattleData* data = newMatch(c.id);
+        data->setMyAndEnemyInfo("", c.id, "");
+        netBattleLeftTime(0);
+        const std::string player = std::string("{'rk_uid':") + c.quoted + ",'find_num':0,'time':0,'result':false}";
+        EXPECT_EQ(data->getBattleScoreJsonData(), "{'data':[" + player + "," + player + "]}") << c.id;
+    }
+}
+
 TEST(BattleMessages, FindsAndWrongTapsGoToTheHostAndCountTheLocalScore) {
     HostRecorder host;
     NetBattleData* data = newMatch();

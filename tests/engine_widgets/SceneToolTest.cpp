@@ -3,22 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output;  // standard output and standard error together
-};
+using ToolRun = testsupport::ProgramRun;
 
 class SceneTool : public ::testing::Test {
 protected:
@@ -46,16 +43,9 @@ protected:
         std::ofstream(p, std::ios::binary) << text;
     }
 
-    ToolRun run(const std::string& args) {
-        std::string cmd = std::string(SCENEFILE_TOOL) + " --content " + root_.string() + " " + args + " 2>&1";
-        ToolRun r;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return r;
-        std::array<char, 512> buf{};
-        while (fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
-        int status = pclose(pipe);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+    ToolRun run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--content", root_.string()});
+        return testsupport::runProgram(SCENEFILE_TOOL, args);
     }
 
     fs::path root_;
@@ -70,7 +60,7 @@ const char* kGood = R"({"version": 1, "sheets": ["fx/sheet.plist"],
 
 TEST_F(SceneTool, PrintsTheTimelineLengthOfAGoodFile) {
     write("Scenebook/good.sbi", kGood);
-    ToolRun r = run("Scenebook/good.sbi");
+    ToolRun r = run({"Scenebook/good.sbi"});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "Scenebook/good.sbi: timeline 1.5 s (45 frames at 30 fps)\n");
 }
@@ -83,7 +73,7 @@ TEST_F(SceneTool, NamesEveryMissingPictureFrameSheetAndFontPage) {
         {"type": "bitmapLabel", "name": "c", "fnt": "fonts/time.fnt", "text": "1"},
         {"type": "label", "name": "d", "font": "fonts/none.ttf", "fontSize": 12},
         {"type": "label", "name": "e", "font": "Marker Felt", "fontSize": 12}]}})");
-    ToolRun r = run("Scenebook/missing.sbi");
+    ToolRun r = run({"Scenebook/missing.sbi"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output,
               "Scenebook/missing.sbi: sheets[1]: sprite sheet \"fx/gone.plist\" not found\n"
@@ -101,8 +91,8 @@ TEST_F(SceneTool, BrokenFilesFailWithFilePlaceAndReason) {
     write("Scenebook/good.sbi", kGood);
     write("Scenebook/huge.sbi", R"({"version": 1e400, "root": {"type": "layer"}})");
 
-    ToolRun r = run("Scenebook/syntax.sbi Scenebook/keys.sbi Scenebook/good.sbi Scenebook/nothere.sbi "
-                    "Scenebook/huge.sbi");
+    ToolRun r = run({"Scenebook/syntax.sbi", "Scenebook/keys.sbi", "Scenebook/good.sbi", "Scenebook/nothere.sbi",
+                     "Scenebook/huge.sbi"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("Scenebook/huge.sbi: line 1, column 17: number out of range"), std::string::npos)
         << r.output;
@@ -120,20 +110,20 @@ TEST_F(SceneTool, AFolderStandsForItsSceneFilesInNameOrder) {
     write("Scenebook/b.sbi", kGood);
     write("Scenebook/sub/a.sbi", kGood);
     write("Scenebook/notes.txt", "not a scene file");
-    ToolRun r = run("Scenebook");
+    ToolRun r = run({"Scenebook"});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "Scenebook/b.sbi: timeline 1.5 s (45 frames at 30 fps)\n"
                         "Scenebook/sub/a.sbi: timeline 1.5 s (45 frames at 30 fps)\n");
     // A folder without scene files checks nothing, which is no pass.
     fs::create_directories(root_ / "Empty");
-    r = run("Empty");
+    r = run({"Empty"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, "Empty: no .sbi files in this folder\n");
 }
 
 TEST_F(SceneTool, WrongCommandLineIsStatusTwo) {
-    EXPECT_EQ(run("").status, 2);
-    EXPECT_EQ(run("--frobnicate x.sbi").status, 2);
+    EXPECT_EQ(run({}).status, 2);
+    EXPECT_EQ(run({"--frobnicate", "x.sbi"}).status, 2);
 }
 
 }  // namespace

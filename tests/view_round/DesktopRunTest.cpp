@@ -2,51 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+#include "TempDir.h"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
-ProgramRun runProgram(const std::string& arguments) {
-    ProgramRun run;
-    std::string command = std::string(SHARPEYES_BINARY) + " --headless --content " + SHARPEYES_CONTENT_DIR + " " +
-                          arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+using testsupport::ProgramRun;
+using testsupport::runProgram;
 
 class DesktopRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-level-run-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) dir = made;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string dir;
+    TempDir scratch;
+    const std::string dir = scratch.path();
 };
 
 TEST_F(DesktopRunTest, TheLevelOptionStartsIntoItsRound) {
     std::string script = dir + "/start.txt";
     std::ofstream(script) << "at 8 shot " << dir << "/play.png\n"
                           << "at 8.1 quit\n";
-    ProgramRun run = runProgram("--data-dir " + dir + "/data --window 400x240 --level 102 --script " + script);
+    ProgramRun run = runProgram(SHARPEYES_BINARY, {"--headless", "--content", SHARPEYES_CONTENT_DIR, "--data-dir",
+                                                   dir + "/data", "--window", "400x240", "--level", "102", "--script",
+                                                   script});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("findScene"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("start_guanka,mission_id:102"), std::string::npos) << run.output;
@@ -54,7 +35,8 @@ TEST_F(DesktopRunTest, TheLevelOptionStartsIntoItsRound) {
 }
 
 TEST_F(DesktopRunTest, AnUnknownLevelIsRefused) {
-    ProgramRun run = runProgram("--data-dir " + dir + "/data --level 99999");
+    ProgramRun run = runProgram(SHARPEYES_BINARY, {"--headless", "--content", SHARPEYES_CONTENT_DIR, "--data-dir",
+                                                   dir + "/data", "--level", "99999"});
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("there is no level \"99999\""), std::string::npos) << run.output;
 }

@@ -99,17 +99,18 @@ def choose_modes(rng):
 
 # The difficulty curve, theme by theme: (slots, rank bias, count bias, seconds
 # per asked find).  Played at a person's pace (tools/roundsim --paced) a new
-# player gets three stars on nearly every level of theme 1 and fails none;
-# by theme 9 three stars come in about a third of the rounds and one round in
-# seven is lost.  More slots and easier ranks put more wanted pictures on the
-# screen (quicker finds); the seconds are what the clock starts with (every
-# find adds 5 more).
+# player gets three stars in nearly every round of theme 1 and fails none;
+# three stars get rarer theme by theme, to about a third of the rounds by
+# theme 9, where one round in eight is lost.  More slots and easier ranks put
+# more wanted pictures on the screen (quicker finds), and a find quicker than
+# the 5 s it adds is what keeps three stars; the seconds are what the clock
+# starts with.  A pair of slot counts is taken in turns, level by level.
 CURVE = {
     4: (2, 900, 900, 3.2),
-    5: (2, 1100, 800, 2.8),
-    6: (2, 1600, 500, 2.2),
-    7: (2, 2000, 200, 1.8),
-    8: (1, 1900, 300, 1.9),
+    5: (2, 1400, 800, 2.8),
+    6: (2, 2000, 500, 2.2),
+    7: ((1, 2), 1700, 300, 2.2),
+    8: (1, 1500, 300, 1.6),
     9: (1, 2000, 200, 1.8),
     10: (1, 2000, 200, 1.8),
 }
@@ -178,6 +179,8 @@ def round_fields(level, t, p, mode, rng, first_in_theme_index):
             seconds = clamp(round(EARLY_SECONDS_PER_FIND[t] * total), 30, 240)
         if t >= 4:
             number, pp, qq, per_find = CURVE.get(t, CURVE_LATE)
+            if isinstance(number, tuple):
+                number = number[p % len(number)]  # the levels take turns
             seconds = clamp(round((per_find + SCREEN_SECONDS * (screens - 2)) * total), 30, 240)
         hao, huai, special = special_weights(t, p)
         theme_w = 60 if t == 2 else 80

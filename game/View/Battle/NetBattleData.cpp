@@ -11,11 +11,40 @@ const char* const MESSAGE_FOUND = "11,0,1,0,0,0,0";
 const char* const MESSAGE_WRONG = "22,0,1,0,0,0,0";
 const char* const MESSAGE_STOOL = "55,0,1,0,0,0,0";
 
+// A text of the report, in its single quotes. The ids come from the host and
+// from the opponent's side: a quote or backslash in one is escaped with a
+// backslash and control characters are written as escapes, so an id can
+// neither end its text early nor break the report's line. Ordinary ids are
+// written as they are.
+std::string quotedText(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        switch (c) {
+            case '\'': out += "\\'"; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+                    out += escape;
+                } else {
+                    out += c;  // UTF-8 sequences pass whole
+                }
+        }
+    }
+    return out + "'";
+}
+
 std::string playerReport(const NetBattlePlayerInfo& player, bool won) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "','find_num':%d,'time':%d,'result':%s}", player.getScore(), player.time,
+    std::snprintf(buffer, sizeof buffer, ",'find_num':%d,'time':%d,'result':%s}", player.getScore(), player.time,
                   won ? "true" : "false");
-    return "{'rk_uid':'" + player.uid + buffer;
+    return "{'rk_uid':" + quotedText(player.uid) + buffer;
 }
 }  // namespace
 

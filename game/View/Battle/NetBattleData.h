@@ -41,7 +41,8 @@ public:
     void initMyAndEnemyInfo(const std::string& myId);
     void setMyAndEnemyInfo(const std::string& myAvatar, const std::string& enemyId, const std::string& enemyAvatar);
     void setIFindRightLast(bool foundLastFind) { foundLast = foundLastFind; }
-    // "{'data':[me,enemy]}", each "{'rk_uid':…,'find_num':…,'time':…,'result':…}".
+    // "{'data':[me,enemy]}", each "{'rk_uid':…,'find_num':…,'time':…,'result':…}";
+    // an id's quotes, backslashes and control characters are backslash-escaped.
     std::string getBattleScoreJsonData() const;
 
     NetBattlePlayerInfo* me() const { return me_.get(); }

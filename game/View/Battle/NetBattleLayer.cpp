@@ -24,7 +24,6 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
-#include "engine/core/TouchDispatcher.h"
 #include "player/UserData.h"
 #include "round/NormalFind.h"
 #include "round/SoundEffects.h"
@@ -73,7 +72,7 @@ NetBattleLayer* NetBattleLayer::create(NormalFind* round) {
     return layer;
 }
 
-NetBattleLayer::NetBattleLayer(NormalFind* theRound) : round(theRound) {
+NetBattleLayer::NetBattleLayer(NormalFind* theRound) : BoardScreen(TAP_SLOP), round(theRound) {
     ComEventDispacher* events = ComEventDispacher::getInstance();
     for (const EventBinding& b : eventBindings()) events->addEventListener(this, b.type, b.handler);
 }
@@ -122,7 +121,7 @@ void NetBattleLayer::buildScreen() {
     effects = FindCoreEffect::create();
     effects->setAnchorPoint(eng::Vec2(0, 0));
     effects->setHost(this);
-    touchRoad.attach(this, world, effects);
+    road().attach(this, world, effects);
 
     toolBar = FindToolBarView::create();
     toolBar->initialize(effects, round.get(), true);
@@ -154,11 +153,10 @@ void NetBattleLayer::buildScreen() {
     runAction(callLater(OPENING_SECONDS, this, callfunc_selector(NetBattleLayer::resumeFirst)));
 }
 
+// The battle takes touches over the whole layer's height.
 void NetBattleLayer::setDragRect(float w) {
     float height = screenSize.height * 380 / 480;
-    setContentSize(eng::Size(w, height));
-    touchRoad.setTouchArea(eng::Rect(0, 40, w, height));
-    touchRoad.setBoardWidth(world->getPicturesWidth());
+    setBoardArea(eng::Size(w, height), height, world->getPicturesWidth());
 }
 
 void NetBattleLayer::removeStars() { removeChildByTag(STARS_TAG); }
@@ -169,36 +167,7 @@ void NetBattleLayer::resumeFirst() {
     toolBar->setResume();
 }
 
-// ---- touches ------------------------------------------------------------------------
-
-void NetBattleLayer::registerWithTouchDispatcher() {
-    eng::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
-}
-
-void NetBattleLayer::setTouchEnabled(bool enabled) {
-    if (!enabled) touchRoad.reset();
-    eng::Layer::setTouchEnabled(enabled);
-}
-
-void NetBattleLayer::onExit() {
-    touchRoad.reset();
-    eng::Layer::onExit();
-}
-
-bool NetBattleLayer::touchBegan(eng::Touch* touch) { return touchRoad.touchBegan(touch); }
-void NetBattleLayer::touchMoved(eng::Touch* touch) { touchRoad.touchMoved(touch); }
-void NetBattleLayer::touchEnded(eng::Touch* touch) { touchRoad.touchEnded(touch); }
-void NetBattleLayer::touchCancelled(eng::Touch* touch) { touchRoad.touchCancelled(touch); }
-
-// A picture under a target hint cannot be seen: a tap there finds nothing
-// and costs nothing while the hint is on screen.
-bool NetBattleLayer::boardPointHidden(const eng::Vec2& worldPoint) const {
-    for (eng::Node* child : getChildren()) {
-        auto* hint = dynamic_cast<ConditionHintDialog*>(child);
-        if (hint && hint->coversPoint(worldPoint)) return true;
-    }
-    return false;
-}
+// ---- the board's touches ---------------------------------------------------------------
 
 void NetBattleLayer::boardTapped(FindThingsNode* picture) {
     if (end == End::None) handleTap(picture);
@@ -209,7 +178,7 @@ void NetBattleLayer::boardTapped(FindThingsNode* picture) {
 void NetBattleLayer::handleTap(FindThingsNode* picture) {
     FindNode* node = picture->get_FindNode();
     if (!node) return;
-    int result = round->checkYourFind(node->layer, node->id, static_cast<int>(touchRoad.offset()));
+    int result = round->checkYourFind(node->layer, node->id, static_cast<int>(road().offset()));
     if (result == NormalFind::RESULT_GONE) return;
     if (result == NormalFind::RESULT_WRONG) {
         handleWrong(picture);
@@ -285,7 +254,7 @@ void NetBattleLayer::showFireEye() {
     FindThingsNode* view = world->viewForId(target->id);
     if (!view) return;
     view->showEyeEffect();
-    touchRoad.scrollTo(touchRoad.restingX(screenSize.width / 2 - view->getPositionX()), false);
+    road().centreOn(*view);
 }
 
 void NetBattleLayer::sendEnemyJiaoshui() {
@@ -332,7 +301,7 @@ void NetBattleLayer::showStool() {
         world->addChild(stool);
         stools.push_back(stool);
     }
-    touchRoad.setDragFactor(STOOL_DRAG_FACTOR);
+    road().setDragFactor(STOOL_DRAG_FACTOR);
     topView->showEnemyPushGlue();
 }
 
@@ -341,7 +310,7 @@ void NetBattleLayer::glueEffectOver() {
     stools.front()->removeFromParent();
     stools.erase(stools.begin());
     if (!stools.empty()) return;
-    touchRoad.setDragFactor(1.0f);
+    road().setDragFactor(1.0f);
     Config::isBattleLayerHasJiaoShui = false;
 }
 
@@ -365,7 +334,7 @@ void NetBattleLayer::besomOver() {
     for (eng::Node* stool : stools) stool->removeFromParent();
     stools.clear();
     if (topView) topView->EnemyGlueOver();
-    touchRoad.setDragFactor(1.0f);
+    road().setDragFactor(1.0f);
 }
 
 // ---- the end ---------------------------------------------------------------------------------
@@ -394,6 +363,8 @@ void NetBattleLayer::endBattle(End how) {
 
 void NetBattleLayer::takeDown() {
     if (effects) effects->setHost(nullptr);
+    // The road lets go of the board and the effects layer before they go.
+    road().attach(this, nullptr, nullptr);
     removeAllChildren();
     effects = nullptr;
     world = nullptr;

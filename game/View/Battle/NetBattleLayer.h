@@ -14,10 +14,8 @@
 #include <vector>
 
 #include "View/Battle/QuickFindRun.h"
-#include "View/FindCore/BoardTouchRoad.h"
-#include "View/FindCore/Effect/EffectsHost.h"
+#include "View/FindCore/BoardScreen.h"
 #include "engine/base/Ref.h"
-#include "engine/core/Layer.h"
 
 class FindCoreEffect;
 class FindThingsNode;
@@ -27,7 +25,7 @@ class NetBattleTopView;
 class NormalFind;
 class RoundFeedback;
 
-class NetBattleLayer : public eng::Layer, public BoardTouchListener, public EffectsHost {
+class NetBattleLayer : public BoardScreen {
 public:
     // A battle board starts dragging sooner than a round's.
     static constexpr float TAP_SLOP = 10;
@@ -43,18 +41,8 @@ public:
     ~NetBattleLayer() override;
     bool init() override;
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    void touchCancelled(eng::Touch* touch) override;
-    void registerWithTouchDispatcher() override;
-    void setTouchEnabled(bool enabled) override;
-    void onExit() override;
-
     // --- the board's touches and the effects layer ----------------------------
-    bool boardPointHidden(const eng::Vec2& worldPoint) const override;
     void boardTapped(FindThingsNode* picture) override;
-    void setBoardDragFactor(float factor) override { touchRoad.setDragFactor(factor); }
     bool hasScreenCrack() const override { return false; }
 
     // --- steps and event handlers ------------------------------------------------
@@ -78,8 +66,6 @@ public:
     FindThingsWorld* getWorld() const { return world; }
     NetBattleTopView* getTopView() const { return topView; }
     FindToolBarView* getToolBar() const { return toolBar; }
-    float getDragFactor() const { return touchRoad.getDragFactor(); }
-    const eng::Rect& getDragRect() const { return touchRoad.getTouchArea(); }
     std::size_t getStoolCount() const { return stools.size(); }
     const QuickFindRun& getQuickFinds() const { return quickFinds; }
     End getEnd() const { return end; }
@@ -100,7 +86,6 @@ private:
     NetBattleTopView* topView = nullptr;
     FindCoreEffect* effects = nullptr;
     eng::RefPtr<RoundFeedback> feedback;
-    BoardTouchRoad touchRoad{TAP_SLOP, *this};
     std::vector<eng::Node*> stools;
     std::vector<eng::Node*> brooms;
     QuickFindRun quickFinds;

@@ -133,3 +133,7 @@ void BoardTouchRoad::scrollTo(float x, bool animated) {
         }
     }
 }
+
+void BoardTouchRoad::centreOn(const eng::Node& picture) {
+    scrollTo(restingX(screenWidth / 2 - picture.getPositionX()), false);
+}

@@ -82,6 +82,9 @@ public:
 
     // Moves the board and the node alongside to x (animated: in 0.25 s).
     void scrollTo(float x, bool animated);
+    // Scrolls at once so that this picture of the board stands in the middle
+    // of the screen, as far as the board can rest there (the eye's pointing).
+    void centreOn(const eng::Node& picture);
     // The board x limited to where it rests: [screen width − width, 0].
     float restingX(float x) const;
     // How far the board is scrolled: minus its x.

@@ -99,7 +99,8 @@ FindLayer* FindLayer::create(const std::string& id, bool unused, NormalFind* rou
     return layer;
 }
 
-FindLayer::FindLayer(const std::string& id, bool, NormalFind* theRound) : round(theRound), levelId(id) {
+FindLayer::FindLayer(const std::string& id, bool, NormalFind* theRound)
+    : BoardScreen(TAP_SLOP), round(theRound), levelId(id) {
     Config::isGameOver = false;
     Config::hasTipsNewThing = false;
     guanka = GuanKa::getone(Config::selectedGuankaId);
@@ -147,9 +148,9 @@ void FindLayer::initliaze() {
     effects = FindCoreEffect::create();
     effects->setAnchorPoint(eng::Vec2(0, 0));
     effects->setHost(this);
-    touchRoad.attach(this, world, effects);
+    road().attach(this, world, effects);
     // The belt carries a security board; the finger never drags it.
-    touchRoad.setDraggable(!round->isSecurityMode());
+    road().setDraggable(!round->isSecurityMode());
 
     topView = FindSceneTopView::create(round.get());
     topView->setAnchorPoint(eng::Vec2(0, 0));
@@ -227,10 +228,11 @@ void FindLayer::showItemIntroduce(eng::Node*, bool* isLeiFeng) {
     addChild(box, DIALOG_Z);
 }
 
+// A round's board takes touches as high as its rows, with 50 points to
+// spare; a security belt is a screen wide and rests within the screen.
 void FindLayer::setDragRect(float w) {
-    setContentSize(eng::Size(w, static_cast<float>(static_cast<int>(screenSize.height * 380 / 480))));
-    touchRoad.setTouchArea(eng::Rect(0, 40, w, round->height + 50));
-    touchRoad.setBoardWidth(round->isSecurityMode() ? w : world->getPicturesWidth());
+    setBoardArea(eng::Size(w, static_cast<float>(static_cast<int>(screenSize.height * 380 / 480))),
+                 round->height + 50, round->isSecurityMode() ? w : world->getPicturesWidth());
 }
 
 void FindLayer::resumeFirst() {
@@ -252,36 +254,7 @@ void FindLayer::firstLevelAfterApple() {
     if (!world) initliaze();
 }
 
-// ---- touches ---------------------------------------------------------------------------------
-
-void FindLayer::registerWithTouchDispatcher() {
-    eng::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
-}
-
-void FindLayer::setTouchEnabled(bool enabled) {
-    if (!enabled) touchRoad.reset();
-    eng::Layer::setTouchEnabled(enabled);
-}
-
-void FindLayer::onExit() {
-    touchRoad.reset();
-    eng::Layer::onExit();
-}
-
-bool FindLayer::touchBegan(eng::Touch* touch) { return touchRoad.touchBegan(touch); }
-void FindLayer::touchMoved(eng::Touch* touch) { touchRoad.touchMoved(touch); }
-void FindLayer::touchEnded(eng::Touch* touch) { touchRoad.touchEnded(touch); }
-void FindLayer::touchCancelled(eng::Touch* touch) { touchRoad.touchCancelled(touch); }
-
-// A picture under the target hint cannot be seen: a tap there costs nothing
-// and finds nothing while the hint is on screen.
-bool FindLayer::boardPointHidden(const eng::Vec2& worldPoint) const {
-    for (eng::Node* child : getChildren()) {
-        auto* hint = dynamic_cast<ConditionHintDialog*>(child);
-        if (hint && hint->coversPoint(worldPoint)) return true;
-    }
-    return false;
-}
+// ---- the board's touches ---------------------------------------------------------------------
 
 void FindLayer::boardTouchLifted() { Config::isGameOver = false; }
 void FindLayer::boardTapped(FindThingsNode* picture) { handleTap(picture); }
@@ -430,7 +403,7 @@ void FindLayer::pointAtTarget() {
     if (!view) return;
     view->showEyeEffect();
     if (round->isSecurityMode()) return;
-    touchRoad.scrollTo(touchRoad.restingX(screenSize.width / 2 - view->getPositionX()), false);
+    road().centreOn(*view);
 }
 
 void FindLayer::showFireEye() {

@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "View/FindCore/BoardTouchRoad.h"
-#include "View/FindCore/Effect/EffectsHost.h"
+#include "View/FindCore/BoardScreen.h"
 #include "app/host/BiTexts.h"
 #include "engine/base/Ref.h"
-#include "engine/core/Layer.h"
 
 class FindCoreEffect;
 class FindLeftTimeEffect;
@@ -30,7 +28,7 @@ class RoundFeedback;
 class RoundGuides;
 class SpecitalItemComponent;
 
-class FindLayer : public eng::Layer, public BoardTouchListener, public EffectsHost {
+class FindLayer : public BoardScreen {
 public:
     // How far a finger may move sideways on the board and still tap.
     static constexpr float TAP_SLOP = 20;
@@ -41,21 +39,10 @@ public:
     ~FindLayer() override;
     bool init() override;
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    void touchCancelled(eng::Touch* touch) override;
-    void registerWithTouchDispatcher() override;
-    // Turning touches off under a held finger forgets that touch.
-    void setTouchEnabled(bool enabled) override;
-    void onExit() override;
-
     // --- the board's touches and the effects layer ----------------------------------
-    bool boardPointHidden(const eng::Vec2& worldPoint) const override;
     void boardTouchLifted() override;
     void boardTapped(FindThingsNode* picture) override;
     void boardTouchEnded() override;
-    void setBoardDragFactor(float factor) override { touchRoad.setDragFactor(factor); }
     bool hasScreenCrack() const override;
 
     // --- used by the screen's parts -----------------------------------------
@@ -102,9 +89,6 @@ public:
     FindToolBarView* getToolBar() const { return toolBar; }
     FindCoreEffect* getEffects() const { return effects; }
     bool isLoseShown() const { return loseShown; }
-    bool isMoved() const { return touchRoad.isMoved(); }
-    const eng::Rect& getDragRect() const { return touchRoad.getTouchArea(); }
-    const BoardTouchRoad& getTouchRoad() const { return touchRoad; }
     // What the round counted for the analytics (the key use is the pass
     // dialog's to fill in).
     const MissionResultCounters& getAnalytics() const { return analytics; }
@@ -121,13 +105,12 @@ private:
     void pointAtTarget();
     void winAfter(float seconds);
     void clearEffectsAtTheEnd();
-    float boardOffset() const { return touchRoad.offset(); }
+    float boardOffset() const { return getTouchRoad().offset(); }
 
     eng::Size screenSize;
     std::unique_ptr<NormalFind> round;
     GuanKa* guanka = nullptr;
     std::string levelId;
-    BoardTouchRoad touchRoad{TAP_SLOP, *this};
     eng::RefPtr<RoundDecorations> decorations;
     eng::RefPtr<RoundFeedback> feedback;
     eng::RefPtr<RoundGuides> guides;

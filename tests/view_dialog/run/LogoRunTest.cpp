@@ -3,47 +3,31 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "ProgramRun.h"
+#include "TempDir.h"
 #include "engine/core/Image.h"
 
 namespace {
 
-std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-logo-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string();
-}
-
-int runSharpeyes(const std::string& arguments, std::string& output) {
-    const std::string command = std::string("'") + SHARPEYES_BINARY + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int raw = pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
+using testsupport::ProgramRun;
+using testsupport::runProgram;
 
 bool isWhite(const eng::Image::Pixel& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
 
 TEST(LogoRunTest, TheLogoFadesInOnWhiteAndOutAgain) {
-    const std::string dir = makeTempDir();
+    const TempDir scratch;
+    const std::string& dir = scratch.path();
     ASSERT_FALSE(dir.empty());
     const std::string before = dir + "/before.png", shown = dir + "/shown.png", after = dir + "/after.png";
     std::ofstream(dir + "/logo.script") << "at 0.4 shot " << before << "\nat 2.5 shot " << shown << "\nat 4.8 shot "
                                         << after << "\nat 5 quit\n";
-    std::string output;
-    const int status = runSharpeyes("--headless --content '" SHARPEYES_CONTENT_DIR "' --data-dir '" + dir +
-                                        "' --script '" + dir + "/logo.script'",
-                                    output);
-    ASSERT_EQ(status, 0) << output;
+    const ProgramRun run = runProgram(SHARPEYES_BINARY, {"--headless", "--content", SHARPEYES_CONTENT_DIR,
+                                                         "--data-dir", dir, "--script", dir + "/logo.script"});
+    const std::string& output = run.output;
+    ASSERT_EQ(run.status, 0) << output;
 
     eng::Image picture;
     ASSERT_TRUE(picture.initWithFile(before)) << output;
@@ -58,9 +42,6 @@ TEST(LogoRunTest, TheLogoFadesInOnWhiteAndOutAgain) {
 
     ASSERT_TRUE(picture.initWithFile(after)) << output;
     for (int dx = -60; dx <= 60; dx += 10) EXPECT_TRUE(isWhite(picture.pixelAt(cx + dx, cy))) << "faded out";
-
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace

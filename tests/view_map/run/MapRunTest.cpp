@@ -2,44 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+#include "TempDir.h"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
-ProgramRun runProgram(const std::string& arguments) {
-    ProgramRun run;
-    std::string command = std::string(SHARPEYES_BINARY) + " --headless --content " + SHARPEYES_CONTENT_DIR + " " +
-                          arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+using testsupport::ProgramRun;
+using testsupport::runProgram;
 
 class MapRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-map-run-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) dir = made;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string dir;
+    TempDir scratch;
+    const std::string dir = scratch.path();
 };
 
 TEST_F(MapRunTest, TheMapOptionStartsOnTheMapAndTheBackKeyLeadsToTheStartMenu) {
@@ -49,7 +28,8 @@ TEST_F(MapRunTest, TheMapOptionStartsOnTheMapAndTheBackKeyLeadsToTheStartMenu) {
                           << "at 2 shot " << dir << "/map.png\n"
                           << "at 2.5 key back\n"
                           << "at 5 shot " << dir << "/after.png\n";
-    ProgramRun run = runProgram("--data-dir " + dir + "/data --map --script " + script);
+    ProgramRun run = runProgram(SHARPEYES_BINARY, {"--headless", "--content", SHARPEYES_CONTENT_DIR, "--data-dir",
+                                                   dir + "/data", "--map", "--script", script});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("bigmap"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dir + "/map.png"));
@@ -59,9 +39,13 @@ TEST_F(MapRunTest, TheMapOptionStartsOnTheMapAndTheBackKeyLeadsToTheStartMenu) {
 }
 
 TEST_F(MapRunTest, TheMapAndALevelTogetherAreRefused) {
-    for (const char* order : {"--map --level 101", "--level 101 --map"}) {
-        ProgramRun run = runProgram("--data-dir " + dir + "/data " + order);
-        EXPECT_EQ(run.status, 2) << order << "\n" << run.output;
+    const std::vector<std::vector<std::string>> orders = {{"--map", "--level", "101"}, {"--level", "101", "--map"}};
+    for (const std::vector<std::string>& order : orders) {
+        std::vector<std::string> arguments = {"--headless", "--content", SHARPEYES_CONTENT_DIR, "--data-dir",
+                                              dir + "/data"};
+        arguments.insert(arguments.end(), order.begin(), order.end());
+        ProgramRun run = runProgram(SHARPEYES_BINARY, arguments);
+        EXPECT_EQ(run.status, 2) << order.front() << " first\n" << run.output;
         EXPECT_NE(run.output.find("--map and --level"), std::string::npos) << run.output;
     }
 }

@@ -4,33 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
+#include "TempDir.h"
 #include "engine/core/Image.h"
 
 namespace {
 
-std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-frontend-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string();
-}
-
-int runSharpeyes(const std::string& arguments, std::string& output) {
-    const std::string command = std::string("'") + SHARPEYES_BINARY + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int raw = pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
+using testsupport::ProgramRun;
+using testsupport::runProgram;
 
 // The "text" of every line of analytics.jsonl, in order.
 std::vector<std::string> analyticsTexts(const std::string& file) {
@@ -47,7 +32,8 @@ std::vector<std::string> analyticsTexts(const std::string& file) {
 }
 
 TEST(FrontEndRunTest, FromLaunchThroughTheMenuAndTheIntroVideo) {
-    const std::string dir = makeTempDir();
+    const TempDir scratch;
+    const std::string& dir = scratch.path();
     ASSERT_FALSE(dir.empty());
     const std::string menu = dir + "/menu.png", video = dir + "/video.png";
     std::ofstream(dir + "/run.script") << "at 5.6 shot " << menu << "\n"
@@ -55,11 +41,10 @@ TEST(FrontEndRunTest, FromLaunchThroughTheMenuAndTheIntroVideo) {
                                        << "at 10 shot " << video << "\n"
                                        << "at 10.5 tap 400 240\n"
                                        << "at 12 quit\n";
-    std::string output;
-    const int status = runSharpeyes("--headless --content '" SHARPEYES_CONTENT_DIR "' --data-dir '" + dir +
-                                        "' --script '" + dir + "/run.script'",
-                                    output);
-    ASSERT_EQ(status, 0) << output;
+    const ProgramRun run = runProgram(SHARPEYES_BINARY, {"--headless", "--content", SHARPEYES_CONTENT_DIR,
+                                                         "--data-dir", dir, "--script", dir + "/run.script"});
+    const std::string& output = run.output;
+    ASSERT_EQ(run.status, 0) << output;
 
     const std::vector<std::string> expected = {"startScene", "do_register,", "kaishi,", "do_play,", "juqing,", "bigmap"};
     EXPECT_EQ(analyticsTexts(dir + "/analytics.jsonl"), expected) << output;
@@ -75,9 +60,6 @@ TEST(FrontEndRunTest, FromLaunchThroughTheMenuAndTheIntroVideo) {
     const eng::Image::Pixel bar = picture.pixelAt(400, 5), middle = picture.pixelAt(400, 240);
     EXPECT_EQ(bar.r + bar.g + bar.b, 0) << "letterbox bar";
     EXPECT_GT(middle.r + middle.g + middle.b, 100) << "a picture of the video";
-
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "View/FindCore/BoardScreen.h"
+
+#include "View/Dialog/ConditionHintDialog.h"
+#include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
+
+namespace {
+constexpr float TOUCH_AREA_BOTTOM = 40;
+}  // namespace
+
+BoardScreen::BoardScreen(float tapSlop) : touchRoad(tapSlop, *this) {}
+
+BoardScreen::~BoardScreen() = default;
+
+void BoardScreen::registerWithTouchDispatcher() {
+    eng::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+}
+
+void BoardScreen::setTouchEnabled(bool enabled) {
+    if (!enabled) touchRoad.reset();
+    eng::Layer::setTouchEnabled(enabled);
+}
+
+void BoardScreen::onExit() {
+    touchRoad.reset();
+    eng::Layer::onExit();
+}
+
+bool BoardScreen::touchBegan(eng::Touch* touch) { return touchRoad.touchBegan(touch); }
+void BoardScreen::touchMoved(eng::Touch* touch) { touchRoad.touchMoved(touch); }
+void BoardScreen::touchEnded(eng::Touch* touch) { touchRoad.touchEnded(touch); }
+void BoardScreen::touchCancelled(eng::Touch* touch) { touchRoad.touchCancelled(touch); }
+
+bool BoardScreen::boardPointHidden(const eng::Vec2& worldPoint) const {
+    for (eng::Node* child : getChildren()) {
+        auto* hint = dynamic_cast<ConditionHintDialog*>(child);
+        if (hint && hint->coversPoint(worldPoint)) return true;
+    }
+    return false;
+}
+
+void BoardScreen::setBoardArea(const eng::Size& layerSize, float touchHeight, float snapWidth) {
+    setContentSize(layerSize);
+    touchRoad.setTouchArea(eng::Rect(0, TOUCH_AREA_BOTTOM, layerSize.width, touchHeight));
+    touchRoad.setBoardWidth(snapWidth);
+}
