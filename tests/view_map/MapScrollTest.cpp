@@ -28,7 +28,9 @@ TEST_F(MapScrollTest, AStationNearTheRightEndStopsTheMapAtTheEndSign) {
     for (int t = 11; t <= 20; ++t) patchTableRow("theme", std::to_string(t), "width", "1");
     patchTableRow("guanka", "306", "x", "1150");
     advanceTo("306");
-    ASSERT_EQ(Theme::allwidth, 8325 + 1190 + 10);
+    int themesToTen = 0;
+    for (int t = 1; t <= 10; ++t) themesToTen += Theme::getone(std::to_string(t))->width;
+    ASSERT_EQ(Theme::allwidth, themesToTen + 10);
     for (float zoom : {1.0f, 1.5f}) {
         MapBackGroundLayer::scaleValue = zoom;
         MapBackGroundScene* map = openMap();

@@ -256,6 +256,9 @@ def station_layout(theme, stations):
         while bx - 50 < x < bx + bw + 50:
             x += 80
         if kind == "hidden":
+            # Its door stands 90 points to its left: clear of the column before it,
+            # further still when that column is only part filled (it stands at x).
+            x += 100 if k % 4 else 40
             pos[level] = (x + 40, 230)
             x += 150
             continue
