@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GameBenchSetUp.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,18 +26,7 @@
 
 namespace {
 
-void setUpOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    eng::setLogSink([](const std::string&) {});
-    std::string dir = (std::filesystem::temp_directory_path() / "sharpeyes-bench-frontend").string();
-    std::filesystem::create_directories(dir);
-    eng::FileUtils::getInstance().setWritablePath(dir + "/");
-    eng::Settings::getInstance().open(dir + "/settings.sqlite");
-    eng::FileUtils::getInstance().setContentRoot(SHARPEYES_CONTENT_DIR);
-    eng::AudioEngine::install(std::make_unique<eng::RecordingAudioEngine>());
-}
+void setUpOnce() { benchsupport::setUpGameOnce("sharpeyes-bench-frontend"); }
 
 template <typename MakeScene>
 void firstFrame(benchmark::State& state, MakeScene make) {

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GameBenchSetUp.h"
+
 #include <algorithm>
 #include <cmath>
 #include <chrono>
@@ -50,17 +52,7 @@ double threadMillis() {
 }
 
 void setUpOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    eng::setLogSink([](const std::string&) {});
-    std::string dir = (std::filesystem::temp_directory_path() / "sharpeyes-bench-map").string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    eng::FileUtils::getInstance().setWritablePath(dir + "/");
-    eng::Settings::getInstance().open(dir + "/settings.sqlite");
-    eng::FileUtils::getInstance().setContentRoot(SHARPEYES_CONTENT_DIR);
-    eng::AudioEngine::install(std::make_unique<eng::RecordingAudioEngine>());
+    if (!benchsupport::setUpGameOnce("sharpeyes-bench-map")) return;
     UserData::sharedUserData()->setAttr_V("is_first_time", "false");
 }
 

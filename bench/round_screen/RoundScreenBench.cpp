@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GameBenchSetUp.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -41,16 +43,7 @@
 namespace {
 
 void setUpOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    eng::setLogSink([](const std::string&) {});
-    std::string dir = (std::filesystem::temp_directory_path() / "sharpeyes-bench-round-screen").string();
-    std::filesystem::create_directories(dir);
-    eng::FileUtils::getInstance().setWritablePath(dir + "/");
-    eng::Settings::getInstance().open(dir + "/settings.sqlite");
-    eng::FileUtils::getInstance().setContentRoot(SHARPEYES_CONTENT_DIR);
-    eng::AudioEngine::install(std::make_unique<eng::RecordingAudioEngine>());
+    if (!benchsupport::setUpGameOnce("sharpeyes-bench-round-screen")) return;
     UserData* user = UserData::sharedUserData();
     for (const char* key : {"ONEFINDITEM", "TWOFINDITEM", "THRFINDITEM", "HASFIRSTDAOJUYINDAO", "HASFIRSTDAOJUYINDAO1",
                             "HASFIRSTDAOJUYINDAO2", "HASFIRSTDAOJUYINDAO5", "HASFIRSTDAOJUYINDAO6",

@@ -7,6 +7,7 @@
 #include "View/Battle/NetBattleTopView.h"
 #include "View/Dialog/ConditionHintDialog.h"
 #include "View/FindCore/Effect/FindCoreEffect.h"
+#include "View/FindCore/FindPopIn.h"
 #include "View/FindCore/FindThingsNode.h"
 #include "View/FindCore/FindThingsWorld.h"
 #include "View/FindCore/FindToolBarView.h"
@@ -15,9 +16,7 @@
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "app/AudioHelper.h"
 #include "app/events/ComEventDispacher.h"
-#include "app/texts/LangFactory.h"
 #include "data/Config.h"
-#include "data/T_String.h"
 #include "engine/base/Log.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -34,11 +33,6 @@ constexpr int NEW_TARGETS_Z = 200;
 constexpr int STARS_Z = 100;
 constexpr int STARS_TAG = 505;
 
-struct EventBinding {
-    EDataSaveType type;
-    eng::SEL_CallFunc handler;
-};
-
 const std::vector<EventBinding>& eventBindings() {
     static const std::vector<EventBinding> bindings = {
         {EVENT_EYE_USED, callfunc_selector(NetBattleLayer::showFireEye)},
@@ -48,15 +42,6 @@ const std::vector<EventBinding>& eventBindings() {
         {EVENT_BESOM_USED, callfunc_selector(NetBattleLayer::clearJiaoshui)},
     };
     return bindings;
-}
-
-eng::ActionInterval* slideIn(const eng::Vec2& overshoot, float first, float second) {
-    return eng::Sequence::create(eng::MoveTo::create(first, overshoot),
-                                 eng::EaseElasticOut::create(eng::MoveTo::create(second, eng::Vec2(0, 0))), nullptr);
-}
-
-eng::FiniteTimeAction* callLater(float seconds, eng::Ref* target, eng::SEL_CallFunc call) {
-    return eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(target, call), nullptr);
 }
 }  // namespace
 
@@ -74,12 +59,12 @@ NetBattleLayer* NetBattleLayer::create(NormalFind* round) {
 
 NetBattleLayer::NetBattleLayer(NormalFind* theRound) : BoardScreen(TAP_SLOP), round(theRound) {
     ComEventDispacher* events = ComEventDispacher::getInstance();
-    for (const EventBinding& b : eventBindings()) events->addEventListener(this, b.type, b.handler);
+    events->addEventListeners(this, eventBindings());
 }
 
 NetBattleLayer::~NetBattleLayer() {
     ComEventDispacher* events = ComEventDispacher::getInstance();
-    for (const EventBinding& b : eventBindings()) events->removeEventListener(this, b.type, b.handler);
+    events->removeEventListeners(this, eventBindings());
     if (effects) effects->setHost(nullptr);
     Config::isBattleLayerHasJiaoShui = false;
     removeAllChildren();
@@ -204,7 +189,7 @@ void NetBattleLayer::handleWrong(FindThingsNode* picture) {
 void NetBattleLayer::checkLianJiNET(FindThingsNode* picture) {
     topView->checkLianji();
     AudioHelper::playEffect(SoundEffects::FIND_RIGHT, false);
-    showNewTargets();
+    showNewTargets(*round, NEW_TARGETS_Z);
     UserData* user = UserData::sharedUserData();
     feedback->click_right_effect(picture, 0, 0);  // no seconds and no gold: only the picture's size comes back
     feedback->showSuccessEffect(picture, user->comboCount, user->speedGrade);
@@ -227,22 +212,6 @@ void NetBattleLayer::checkLianJiNET(FindThingsNode* picture) {
         netBattleSentDaBian();
         topView->showIPushGlue();
     }
-}
-
-void NetBattleLayer::showNewTargets() {
-    std::vector<int> slots = round->get_newfind();
-    if (slots.empty()) return;
-    std::vector<std::string> texts;
-    const std::string times = LangFactory::sharedLangFactory()->getTest("Common_Multiply");
-    for (int i : slots) {
-        if (i < 0 || i >= NormalFind::SLOT_COUNT) continue;
-        const FindingOne& slot = round->finding[i];
-        if (slot.num > 0) texts.push_back(slot.caty + times + T_String::itoa(slot.num));
-    }
-    if (texts.empty()) return;
-    ConditionHintDialog* hint = ConditionHintDialog::create();
-    hint->initialize(texts, ConditionHintDialog::ONE_SECOND, false, false, false);
-    addChild(hint, NEW_TARGETS_Z);
 }
 
 // ---- items and stools -------------------------------------------------------------------

@@ -75,7 +75,6 @@ private:
     void handleTap(FindThingsNode* picture);
     void handleWrong(FindThingsNode* picture);
     void checkLianJiNET(FindThingsNode* picture);
-    void showNewTargets();
     void endBattle(End how);
     void takeDown();
 

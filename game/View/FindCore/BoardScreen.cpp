@@ -1,6 +1,9 @@
 #include "View/FindCore/BoardScreen.h"
 
 #include "View/Dialog/ConditionHintDialog.h"
+#include "app/texts/LangFactory.h"
+#include "data/T_String.h"
+#include "round/NormalFind.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 
@@ -37,6 +40,22 @@ bool BoardScreen::boardPointHidden(const eng::Vec2& worldPoint) const {
         if (hint && hint->coversPoint(worldPoint)) return true;
     }
     return false;
+}
+
+void BoardScreen::showNewTargets(NormalFind& round, int z) {
+    std::vector<int> slots = round.get_newfind();
+    if (slots.empty()) return;
+    std::vector<std::string> texts;
+    const std::string times = LangFactory::sharedLangFactory()->getTest("Common_Multiply");
+    for (int i : slots) {
+        if (i < 0 || i >= NormalFind::SLOT_COUNT) continue;
+        const FindingOne& slot = round.finding[i];
+        if (slot.num > 0) texts.push_back(slot.caty + times + T_String::itoa(slot.num));
+    }
+    if (texts.empty()) return;
+    ConditionHintDialog* hint = ConditionHintDialog::create();
+    hint->initialize(texts, ConditionHintDialog::ONE_SECOND, false, false, false);
+    addChild(hint, z);
 }
 
 void BoardScreen::setBoardArea(const eng::Size& layerSize, float touchHeight, float snapWidth) {

@@ -18,6 +18,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
 
+class NormalFind;
+
 class BoardScreen : public eng::Layer, public BoardTouchListener, public EffectsHost {
 public:
     ~BoardScreen() override;
@@ -54,6 +56,10 @@ protected:
     void setBoardArea(const eng::Size& layerSize, float touchHeight, float snapWidth);
 
     BoardTouchRoad& road() { return touchRoad; }
+
+    // After a find filled new target slots: their texts ("name×count") in a
+    // short target hint at z, which hides what lies under its panel.
+    void showNewTargets(NormalFind& round, int z);
 
 private:
     BoardTouchRoad touchRoad;

@@ -27,11 +27,9 @@
 #include "app/events/ComEventDispacher.h"
 #include "app/events/NotificationNames.h"
 #include "app/host/HostBridge.h"
-#include "app/texts/LangFactory.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"
-#include "data/T_String.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"
@@ -50,11 +48,6 @@ constexpr int PAGE_TURN_TAG = 505;
 constexpr float START_DELAY = 6.5f;
 constexpr int DIALOG_Z = 100;
 constexpr int HINT_Z = 200;
-
-struct EventBinding {
-    EDataSaveType type;
-    eng::SEL_CallFunc handler;
-};
 
 const std::vector<EventBinding>& eventBindings() {
     static const std::vector<EventBinding> bindings = {
@@ -75,15 +68,6 @@ const std::vector<EventBinding>& eventBindings() {
         {EVENT_GUIDE_TOUCH_ONLY, callfunc_selector(FindLayer::onlySetTouchEnabled)},
     };
     return bindings;
-}
-
-eng::ActionInterval* slideIn(const eng::Vec2& overshoot, float first, float second) {
-    return eng::Sequence::create(eng::MoveTo::create(first, overshoot),
-                                 eng::EaseElasticOut::create(eng::MoveTo::create(second, eng::Vec2(0, 0))), nullptr);
-}
-
-eng::FiniteTimeAction* callLater(float seconds, eng::Ref* target, eng::SEL_CallFunc call) {
-    return eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(target, call), nullptr);
 }
 }  // namespace
 
@@ -106,14 +90,14 @@ FindLayer::FindLayer(const std::string& id, bool, NormalFind* theRound)
     guanka = GuanKa::getone(Config::selectedGuankaId);
     if (!guanka && round) guanka = round->guanka;
     ComEventDispacher* events = ComEventDispacher::getInstance();
-    for (const EventBinding& b : eventBindings()) events->addEventListener(this, b.type, b.handler);
+    events->addEventListeners(this, eventBindings());
     eng::NotificationCenter::getInstance().addObserver(this, callfuncO_selector(FindLayer::jihuodaoju),
                                                        NOTIFY_JIHUODAOJU);
 }
 
 FindLayer::~FindLayer() {
     ComEventDispacher* events = ComEventDispacher::getInstance();
-    for (const EventBinding& b : eventBindings()) events->removeEventListener(this, b.type, b.handler);
+    events->removeEventListeners(this, eventBindings());
     eng::NotificationCenter::getInstance().removeObserver(this, NOTIFY_JIHUODAOJU);
     if (effects) effects->setHost(nullptr);
     removeAllChildren();
@@ -209,7 +193,7 @@ void FindLayer::initliaze() {
     // After the tutorial only the new targets are shown, and the tutorial
     // starts the round itself (events 38 to 40).
     if (guideMode) {
-        showNewTargets();
+        showNewTargets(*round, HINT_Z);
         return;
     }
     std::vector<std::string> texts = round->getContentsOnStart();
@@ -297,7 +281,7 @@ void FindLayer::handleRight(FindThingsNode* picture, Item* item, int result) {
     applySpecialThing(thing, picture);
     updateScreen(node->id, thing);
     topView->updateLeftThingsNum();
-    showNewTargets();
+    showNewTargets(*round, HINT_Z);
     if (!(item && item->isSpecial()) && thing != UserData::KEY) {
         UserData* user = UserData::sharedUserData();
         feedback->showSuccessEffect(picture, user->comboCount, user->speedGrade);
@@ -337,22 +321,6 @@ void FindLayer::applySpecialThing(const std::string& thing, FindThingsNode* pict
     feedback->playSpecialPicture(thing, picture, boardOffset());
     if (thing == SpecialItems::CLOCK) only_add_time(FindRewards::CLOCK_PICTURE_SECONDS);
     if (thing == SpecialItems::GOLD) only_add_gold(FindRewards::GOLD_PICTURE_GOLD);
-}
-
-void FindLayer::showNewTargets() {
-    std::vector<int> slots = round->get_newfind();
-    if (slots.empty()) return;
-    std::vector<std::string> texts;
-    const std::string times = LangFactory::sharedLangFactory()->getTest("Common_Multiply");
-    for (int i : slots) {
-        if (i < 0 || i >= NormalFind::SLOT_COUNT) continue;
-        const FindingOne& slot = round->finding[i];
-        if (slot.num > 0) texts.push_back(slot.caty + times + T_String::itoa(slot.num));
-    }
-    if (texts.empty()) return;
-    ConditionHintDialog* hint = ConditionHintDialog::create();
-    hint->initialize(texts, ConditionHintDialog::ONE_SECOND, false, false, false);
-    addChild(hint, HINT_Z);
 }
 
 void FindLayer::updateScreen(int id, const std::string& item) {
@@ -452,7 +420,7 @@ void FindLayer::useDaoJuLeiFeng() {
     topView->checkCondition(GuanKa::CONDITION_RIGHT_IN_SECONDS, true);
     topView->checkCondition(GuanKa::CONDITION_RIGHT_TIMES_IN_SECONDS, true);
     topView->updateLeftThingsNum();
-    showNewTargets();
+    showNewTargets(*round, HINT_Z);
 }
 
 void FindLayer::only_add_time(int const& seconds) { topView->addTime(seconds); }

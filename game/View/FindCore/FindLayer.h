@@ -101,7 +101,6 @@ private:
     void handleWrong(FindThingsNode* picture);
     void applySpecialThing(const std::string& thing, FindThingsNode* picture);
     void updateScreen(int id, const std::string& item);
-    void showNewTargets();
     void pointAtTarget();
     void winAfter(float seconds);
     void clearEffectsAtTheEnd();

@@ -25,6 +25,14 @@ void ComEventDispacher::removeEventListener(eng::Ref* target, EDataSaveType type
     if (it != events_.end()) events_.erase(it);
 }
 
+void ComEventDispacher::addEventListeners(eng::Ref* target, const std::vector<EventBinding>& bindings) {
+    for (const EventBinding& b : bindings) addEventListener(target, b.type, b.handler);
+}
+
+void ComEventDispacher::removeEventListeners(eng::Ref* target, const std::vector<EventBinding>& bindings) {
+    for (const EventBinding& b : bindings) removeEventListener(target, b.type, b.handler);
+}
+
 void ComEventDispacher::dispachEvent(EDataSaveType type) {
     // By index over the live list, its length read again at every step.
     for (std::size_t i = 0; i < events_.size(); ++i) {

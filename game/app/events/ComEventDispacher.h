@@ -8,6 +8,12 @@
 
 #include "app/events/EventStruct.h"
 
+// One handler of a listener's table (see addEventListeners).
+struct EventBinding {
+    EDataSaveType type;
+    eng::SEL_CallFunc handler;
+};
+
 class ComEventDispacher {
 public:
     static ComEventDispacher* getInstance();
@@ -16,6 +22,9 @@ public:
     void addEventListener(eng::Ref* target, EDataSaveType type, eng::SEL_CallFunc handler);
     // Removes the first matching registration, keeping the order of the rest.
     void removeEventListener(eng::Ref* target, EDataSaveType type, eng::SEL_CallFunc handler);
+    // A screen's whole table of handlers, registered and removed together.
+    void addEventListeners(eng::Ref* target, const std::vector<EventBinding>& bindings);
+    void removeEventListeners(eng::Ref* target, const std::vector<EventBinding>& bindings);
     // Calls every listener of the type. The walk goes by index over the live
     // list: listeners added meanwhile are reached, and a removal at or before
     // the current place skips the entry that followed.
