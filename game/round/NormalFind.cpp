@@ -171,7 +171,7 @@ bool NormalFind::tryPutBox(Cells& cells, int cell, FindNode* node) {
 
     for (int r = 0; r < ch; ++r) cells.setCellAt(true, cell + r * cols, cw);
 
-    node->x = static_cast<int>(left + w * 0.5 + 20);
+    node->x = static_cast<int>(left + w * 0.5 + PICTURE_X_SHIFT);
     const int fromTop = static_cast<int>(top + h * 0.5);
     // Board y grows upwards; security bags sit a little higher on the belt.
     if (isSecurityMode())

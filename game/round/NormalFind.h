@@ -24,6 +24,9 @@ public:
     static const std::string FIND_NUMBER_VISIBILITY_SHOW;    // "show"
     static const std::string FIND_NUMBER_VISIBILITY_HIDDEN;  // "hidden"
     static constexpr int SLOT_COUNT = 3;
+    // A picture's centre stands this far right of the middle of its cells, so
+    // a board's last column reaches this far past its width.
+    static constexpr int PICTURE_X_SHIFT = 20;
     static constexpr float DEFAULT_WINDOW_WIDTH = 800.0f;
 
     // Tap results.

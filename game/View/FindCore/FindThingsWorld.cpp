@@ -26,8 +26,6 @@ constexpr float BELT_START_DELAY = 4.5f;
 constexpr float BELT_OVERLAP = 2.0f;
 constexpr float BAG_Y = 55;
 constexpr float BOARD_Y_OFFSET = 85;
-// The model puts a picture's centre 20 points right of its cells' middle.
-constexpr float PICTURE_SHIFT = 20;
 }  // namespace
 
 FindThingsWorld* FindThingsWorld::create(NormalFind* round, bool guideMode) {
@@ -73,7 +71,7 @@ bool FindThingsWorld::init() {
 }
 
 float FindThingsWorld::getPicturesWidth() const {
-    return round->isSecurityMode() ? round->width : round->width + PICTURE_SHIFT;
+    return round->isSecurityMode() ? round->width : round->width + NormalFind::PICTURE_X_SHIFT;
 }
 
 void FindThingsWorld::initNormalFind() {
