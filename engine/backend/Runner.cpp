@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/backend/Script.h"
 #include "engine/backend/SdlAudioEngine.h"
 #include "engine/backend/SdlRenderer.h"
+#include "engine/backend/WindowManagerProbe.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -283,7 +285,6 @@ public:
     }
     bool open(const RunOptions& o, std::string& error) {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow("Sharp Eyes", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
                                    o.windowHeight, flags);
         if (!window_) {
@@ -300,6 +301,7 @@ public:
             return false;
         }
         renderer_ = std::make_unique<SdlRenderer>(r, nullptr, true);
+        if (o.fullscreen) setFullscreen(true);
         return true;
     }
     void syncSize() {
@@ -314,12 +316,41 @@ public:
         SDL_GetRendererOutputSize(renderer_->sdl(), &pw, &ph);
         return Vec2(static_cast<float>(x) * pw / ww, static_cast<float>(y) * ph / wh);
     }
-    void toggleFullscreen() {
-        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    bool isFullscreen() const { return fullscreen_; }
+    void toggleFullscreen() { setFullscreen(!fullscreen_); }
+    void setFullscreen(bool full) {
+        if (full == fullscreen_) return;
+        if (full) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            ownFullscreen_ = !windowManagerRuns(window_);
+            if (ownFullscreen_) {
+                // Nobody would honour the request: cover the screen ourselves.
+                SDL_Rect screen;
+                if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+                SDL_SetWindowBordered(window_, SDL_FALSE);
+                SDL_SetWindowPosition(window_, screen.x, screen.y);
+                SDL_SetWindowSize(window_, screen.w, screen.h);
+            } else {
+                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+        } else if (ownFullscreen_) {
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+        }
+        fullscreen_ = full;
+        syncSize();
     }
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+
+private:
+    bool fullscreen_ = false;
+    bool ownFullscreen_ = false;  // covering the screen without a window manager
+    SDL_Rect windowed_{0, 0, 0, 0};
 };
 
 int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> commands) {
@@ -392,6 +423,7 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                     goForeground();
                 }
             });
+            player.setFullscreenToggle([&window] { window.toggleFullscreen(); });
             DesktopAccelerometer accelerometer;
             auto toDesign = [&](int x, int y) { return d->convertToGL(window.toPixels(x, y)); };
             std::map<SDL_FingerID, int> fingers;  // extra fingers -> touch ids 1, 2, ...
@@ -496,6 +528,14 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                                 case SDLK_DOWN: d->navigationKeyPressed(NavigationKey::Down); break;
                                 case SDLK_PAGEUP: d->navigationKeyPressed(NavigationKey::PageUp); break;
                                 case SDLK_PAGEDOWN: d->navigationKeyPressed(NavigationKey::PageDown); break;
+                                case SDLK_TAB:
+                                    d->navigationKeyPressed((e.key.keysym.mod & KMOD_SHIFT) ? NavigationKey::BackTab
+                                                                                            : NavigationKey::Tab);
+                                    break;
+                                case SDLK_RETURN:
+                                case SDLK_KP_ENTER:
+                                    if (!e.key.repeat) d->navigationKeyPressed(NavigationKey::Enter);
+                                    break;
                                 default: break;
                             }
                             if (e.key.repeat) break;

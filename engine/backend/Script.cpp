@@ -105,10 +105,14 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             c.x = static_cast<float>(n[0]);
             c.y = static_cast<float>(n[1]);
         } else if (verb == "key") {
-            static const char* const keys[] = {"back", "menu", "space", "left", "right", "up", "down", "pageup", "pagedown"};
+            static const char* const keys[] = {"back", "menu",  "space",    "left",  "right",   "up",        "down",
+                                               "pageup", "pagedown", "tab", "backtab", "enter", "fullscreen"};
             bool known = false;
             for (const char* k : keys) known = known || (words.size() == 4 && words[3] == k);
-            if (!known) return fail("key takes back, menu, space, left, right, up, down, pageup or pagedown");
+            if (!known)
+                return fail(
+                    "key takes back, menu, space, left, right, up, down, pageup, pagedown, tab, backtab, enter or "
+                    "fullscreen");
             c.kind = ScriptCommand::Kind::Key;
             c.text = words[3];
         } else if (verb == "wheel") {
@@ -196,15 +200,20 @@ void ScriptPlayer::run(const ScriptCommand& c, double now) {
         case K::Move: d->touchMove(c.touchId, view(c.x, c.y)); break;
         case K::Up: d->touchUp(c.touchId, view(c.x, c.y)); break;
         case K::Key:
-            if (c.text == "back" || c.text == "menu" || c.text == "space") {
+            if (c.text == "fullscreen") {
+                if (fullscreenToggle_) fullscreenToggle_();
+            } else if (c.text == "back" || c.text == "menu" || c.text == "space") {
                 d->keyPressed(c.text == "back" ? KeypadKey::Back : c.text == "menu" ? KeypadKey::Menu : KeypadKey::Skip);
             } else {
-                d->navigationKeyPressed(c.text == "left"     ? NavigationKey::Left
-                                        : c.text == "right"  ? NavigationKey::Right
-                                        : c.text == "up"     ? NavigationKey::Up
-                                        : c.text == "down"   ? NavigationKey::Down
-                                        : c.text == "pageup" ? NavigationKey::PageUp
-                                                             : NavigationKey::PageDown);
+                d->navigationKeyPressed(c.text == "left"       ? NavigationKey::Left
+                                        : c.text == "right"    ? NavigationKey::Right
+                                        : c.text == "up"       ? NavigationKey::Up
+                                        : c.text == "down"     ? NavigationKey::Down
+                                        : c.text == "pageup"   ? NavigationKey::PageUp
+                                        : c.text == "pagedown" ? NavigationKey::PageDown
+                                        : c.text == "tab"      ? NavigationKey::Tab
+                                        : c.text == "backtab"  ? NavigationKey::BackTab
+                                                               : NavigationKey::Enter);
             }
             break;
         case K::Wheel: d->wheelScrolled(view(c.x, c.y), static_cast<float>(c.duration)); break;

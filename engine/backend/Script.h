@@ -39,6 +39,8 @@ public:
     ScriptPlayer(std::vector<ScriptCommand> commands, ShotFunction shoot);
     // Called for "background" (true) and "foreground" (false) lines.
     void setLifecycle(std::function<void(bool toBackground)> lifecycle) { lifecycle_ = std::move(lifecycle); }
+    // Called for "key fullscreen" (F11 in a window; headless runs have none).
+    void setFullscreenToggle(std::function<void()> toggle) { fullscreenToggle_ = std::move(toggle); }
 
     // Runs every command due by `now` (seconds since the start) and moves
     // drags in progress. Returns false once a quit command ran.
@@ -59,6 +61,7 @@ private:
     std::vector<ScriptCommand> commands_;
     ShotFunction shoot_;
     std::function<void(bool)> lifecycle_;
+    std::function<void()> fullscreenToggle_;
     std::size_t next_ = 0;
     std::vector<ActiveDrag> drags_;
     bool quit_ = false;

@@ -89,7 +89,8 @@ private:
 
 // The desktop's extras: the mouse wheel over a point and the arrow and page
 // keys. Screens that scroll or zoom listen; the others never hear of them.
-enum class NavigationKey { Left, Right, Up, Down, PageUp, PageDown };
+// Tab and Shift+Tab move a menu's focus, Enter presses the focused button.
+enum class NavigationKey { Left, Right, Up, Down, PageUp, PageDown, Tab, BackTab, Enter };
 
 class DesktopInputDelegate {
 public:

@@ -191,6 +191,7 @@ void MapBackGroundLayer::navigationKeyPressed(eng::NavigationKey key) {
         case eng::NavigationKey::Down: scrollBy(0, ARROW_STEP); break;
         case eng::NavigationKey::PageUp: scrollBy(page, 0); break;
         case eng::NavigationKey::PageDown: scrollBy(-page, 0); break;
+        default: break;  // Tab and Enter belong to the menus
     }
 }
 
