@@ -1,6 +1,7 @@
 #include "desktop/HostDialog.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/widgets/LabelTTF.h"
 
@@ -103,7 +104,61 @@ void HostDialog::touchEnded(eng::Touch* touch) {
 
 void HostDialog::keyBackClicked() { answer(false); }
 
+void HostDialog::onEnter() {
+    eng::Director::getInstance()->getKeyFocus()->push(this);
+    eng::Layer::onEnter();
+}
+
+bool HostDialog::cancelKey() {
+    answer(false);
+    return true;
+}
+
+bool HostDialog::focusKey(eng::NavigationKey key) {
+    const int buttons = oneButton_ ? 1 : 2;
+    switch (key) {
+        case eng::NavigationKey::Enter:
+            if (focused_ >= 0) {
+                answer(focused_ == 0);
+                return true;
+            }
+            break;
+        case eng::NavigationKey::Tab:
+        case eng::NavigationKey::BackTab:
+        case eng::NavigationKey::Left:
+        case eng::NavigationKey::Right:
+        case eng::NavigationKey::Up:
+        case eng::NavigationKey::Down:
+            if (focused_ >= 0) {
+                frameButton((focused_ + 1) % buttons);
+                return true;
+            }
+            break;
+        default: return true;
+    }
+    frameButton(buttons - 1);  // the first key frames the button that loses nothing
+    return true;
+}
+
+void HostDialog::frameButton(int button) {
+    focused_ = button;
+    if (focusFrame_) focusFrame_->removeFromParentAndCleanup(true);
+    const eng::Rect r = button == 0 ? yesRect() : noRect();
+    constexpr float WIDTH = 4;
+    focusFrame_ = eng::Node::create();
+    for (const eng::Rect& bar : {eng::Rect(r.getMinX() - 2 * WIDTH, r.getMinY() - 2 * WIDTH, r.size.width + 4 * WIDTH, WIDTH),
+                                 eng::Rect(r.getMinX() - 2 * WIDTH, r.getMaxY() + WIDTH, r.size.width + 4 * WIDTH, WIDTH),
+                                 eng::Rect(r.getMinX() - 2 * WIDTH, r.getMinY() - WIDTH, WIDTH, r.size.height + 2 * WIDTH),
+                                 eng::Rect(r.getMaxX() + WIDTH, r.getMinY() - WIDTH, WIDTH, r.size.height + 2 * WIDTH)}) {
+        auto* part = eng::LayerColor::create(eng::Color4B(255, 214, 0, 255), bar.size.width, bar.size.height);
+        part->setPosition(bar.origin);
+        focusFrame_->addChild(part);
+    }
+    addChild(focusFrame_);
+}
+
 void HostDialog::onExit() {
+    eng::Director::getInstance()->getKeyFocus()->remove(this);
     eng::Layer::onExit();
     if (!answered_) {
         answered_ = true;

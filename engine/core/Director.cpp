@@ -258,7 +258,11 @@ void Director::cancelAllTouches() {
     for (auto& [id, at] : ids) touchCancel(id, at);
 }
 
-void Director::keyPressed(KeypadKey key) { keypad_.dispatch(key); }
+void Director::keyPressed(KeypadKey key) {
+    KeyFocusScope* scope = keyFocus_.top();
+    if (key == KeypadKey::Back && scope && scope->cancelKey()) return;
+    keypad_.dispatch(key);
+}
 
 void Director::accelerate(double x, double y, double z) {
     accelerometer_.dispatch(Acceleration{x, y, z, totalTime_});
@@ -266,7 +270,11 @@ void Director::accelerate(double x, double y, double z) {
 
 void Director::wheelScrolled(Vec2 viewPoint, float steps) { desktopInput_.dispatchWheel(convertToGL(viewPoint), steps); }
 
-void Director::navigationKeyPressed(NavigationKey key) { desktopInput_.dispatchKey(key); }
+void Director::navigationKeyPressed(NavigationKey key) {
+    KeyFocusScope* scope = keyFocus_.top();
+    if (scope && scope->focusKey(key)) return;
+    desktopInput_.dispatchKey(key);
+}
 
 void Director::reset() {
     if (running_) {
@@ -290,6 +298,7 @@ void Director::reset() {
     keypad_.clear();
     accelerometer_.clear();
     desktopInput_.clear();
+    keyFocus_.clear();
     AutoreleasePool::current().drain();
     paused_ = false;
     animating_ = true;

@@ -94,6 +94,7 @@ public:
     KeypadDispatcher* getKeypadDispatcher() { return &keypad_; }
     Accelerometer* getAccelerometer() { return &accelerometer_; }
     DesktopInput* getDesktopInput() { return &desktopInput_; }
+    KeyFocusStack* getKeyFocus() { return &keyFocus_; }
     // Null until a backend attaches one; nodes then draw nothing.
     Renderer* getRenderer() const { return renderer_; }
     void setRenderer(Renderer* renderer);
@@ -155,6 +156,7 @@ private:
     KeypadDispatcher keypad_;
     Accelerometer accelerometer_;
     DesktopInput desktopInput_;
+    KeyFocusStack keyFocus_;
     Renderer* renderer_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};
     std::unordered_map<int, Touch*> activeTouches_;

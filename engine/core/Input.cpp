@@ -113,4 +113,13 @@ void DesktopInput::dispatchKey(NavigationKey key) {
     list_.dispatch([key](DesktopInputDelegate* d) { d->navigationKeyPressed(key); });
 }
 
+void KeyFocusStack::push(KeyFocusScope* scope) {
+    remove(scope);
+    scopes_.push_back(scope);
+}
+
+void KeyFocusStack::remove(KeyFocusScope* scope) {
+    scopes_.erase(std::remove(scopes_.begin(), scopes_.end(), scope), scopes_.end());
+}
+
 }  // namespace eng

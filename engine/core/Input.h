@@ -113,4 +113,30 @@ private:
     DelegateList<DesktopInputDelegate> list_;
 };
 
+// Who answers the keyboard first: the screen or dialog opened last that
+// asked for it (a dialog over a screen, a screen with its menus). Its scope
+// sees Escape and the navigation keys before anybody else; what it leaves
+// goes on to the back key's and the desktop's handlers as before.
+class KeyFocusScope {
+public:
+    virtual ~KeyFocusScope() = default;
+    // Arrows, page keys, Tab and Enter; true when the scope used the key.
+    virtual bool focusKey(NavigationKey key) = 0;
+    // Escape (the back key); true when the scope answered it.
+    virtual bool cancelKey() = 0;
+};
+
+class KeyFocusStack {
+public:
+    void push(KeyFocusScope* scope);
+    // Wherever it stands: scopes do not always leave in the order they came.
+    void remove(KeyFocusScope* scope);
+    KeyFocusScope* top() const { return scopes_.empty() ? nullptr : scopes_.back(); }
+    void clear() { scopes_.clear(); }
+    std::size_t count() const { return scopes_.size(); }
+
+private:
+    std::vector<KeyFocusScope*> scopes_;
+};
+
 }  // namespace eng

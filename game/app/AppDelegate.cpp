@@ -54,6 +54,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    // A round in play waits behind its pause dialog: a window that lost its
+    // focus, or was minimised, must not cost the player the clock's seconds.
+    ComEventDispacher::getInstance()->dispachEvent(EVENT_BACK_FROM_FRONT);
     eng::Director::getInstance()->stopAnimation();
     bool pause = AudioHelper::getPlayMusicEnabled() && AudioHelper::isPlayingBgMusic();
     if (pause) {

@@ -41,11 +41,14 @@ bool BaseModeDialog::initWithColor(const eng::Color4B& color) {
 }
 
 void BaseModeDialog::onEnter() {
+    // Before the children enter: a dialog opened inside this one answers the keys first.
+    keyFocus.enter();
     eng::LayerColor::onEnter();
     gate.reset();
 }
 
 void BaseModeDialog::onExit() {
+    keyFocus.leave();
     gate.reset();
     eng::LayerColor::onExit();
 }

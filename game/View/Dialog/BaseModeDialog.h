@@ -8,6 +8,7 @@
 
 #include "View/Dialog/DialogTouchGate.h"
 #include "engine/core/Layer.h"
+#include "engine/widgets/MenuFocus.h"
 
 class BaseModeDialog : public eng::LayerColor {
 public:
@@ -48,12 +49,20 @@ public:
     // Fades the dimming child out over 0.5 s (the standard exit).
     void fadeOutShade();
 
+    // The keyboard: Tab and the arrows move a visible focus over the
+    // dialog's buttons, Enter presses it, Escape presses this button (the
+    // dialog's close or cancel). Without one Escape does nothing here: the
+    // dialog is modal, so it never reaches the screen underneath.
+    void setCancelButton(eng::MenuItem* button) { keyFocus.setCancelItem(button); }
+    eng::MenuFocus& getKeyFocus() { return keyFocus; }
+
 protected:
     eng::Layer* touchTarget = nullptr;
     eng::Size winSize;
     // One finger at a time, handed to the touch target.
     DialogTouchGate gate;
     int registeredPriority = 0;
+    eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::MoveFocus, eng::MenuFocus::Keys::Modal};
 };
 
 // Adds the dimming child (black at alpha 150, starting transparent and fading

@@ -41,12 +41,14 @@ bool ExtBaseModeDialog::initWithColor(const eng::Color4B& color) {
 }
 
 void ExtBaseModeDialog::onEnter() {
+    keyFocus.enter();  // before the children, which may hold dialogs of their own
     BaseComponent::onEnter();
     dialogGate.reset();
     childClaimed = false;
 }
 
 void ExtBaseModeDialog::onExit() {
+    keyFocus.leave();
     dialogGate.reset();
     childClaimed = false;
     BaseComponent::onExit();

@@ -4,6 +4,7 @@
 // component that accepts it; everything else is swallowed.
 
 #include "View/Dialog/BaseComponent.h"
+#include "engine/widgets/MenuFocus.h"
 
 class ExtBaseModeDialog : public BaseComponent {
 public:
@@ -37,6 +38,11 @@ public:
     eng::Layer* getTouchContainer() const { return touchContainer.get(); }
     int getRegisteredPriority() const { return registeredPriority; }
 
+    // The keyboard, as on every modal dialog: focus over the buttons of the
+    // container, Enter presses, Escape presses this button.
+    void setCancelButton(eng::MenuItem* button) { keyFocus.setCancelItem(button); }
+    eng::MenuFocus& getKeyFocus() { return keyFocus; }
+
 protected:
     eng::RefPtr<eng::Layer> touchContainer;
     int claimedChildIndex = -1;
@@ -44,4 +50,5 @@ protected:
     // One finger at a time (the component gate of the base class is not used).
     DialogTouchGate dialogGate;
     int registeredPriority = 0;
+    eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::MoveFocus, eng::MenuFocus::Keys::Modal};
 };

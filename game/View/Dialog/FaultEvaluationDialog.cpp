@@ -116,6 +116,7 @@ void FaultEvaluationDialog::initialize(const std::vector<std::string>& texts, co
         closeButton->setPosition(bg.width, 0.945f * bg.height);
         closeButton->setVisible(false);
         menu->addChild(closeButton);
+        setCancelButton(closeButton);
     }
     bgSprite->addChild(menu, 2);
     touchTarget = menu;

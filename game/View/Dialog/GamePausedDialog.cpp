@@ -67,6 +67,8 @@ void GamePausedDialog::initialize(const std::vector<std::string>& lines) {
         button->setPosition(b.x * p.width, 0.16f * p.height);
         button->setVisible(false);
         menu->addChild(button);
+        // Escape goes on playing, as the continue button does.
+        if (b.handler == menu_selector(GamePausedDialog::ContinueGameBtnOnClick)) setCancelButton(button);
     }
     panel->addChild(menu);
     touchTarget = menu;

@@ -132,6 +132,7 @@ void LifeUpingDialog::add_Cls_Btn() {
     if (!closeButton) return;
     closeButton->setPosition(bgSize.width / 2 + bgPosition.x - 10, bgBottom + bgSize.height - 20);
     menu->addChild(closeButton);
+    setCancelButton(closeButton);
 }
 
 void LifeUpingDialog::init_Add_Btn() {

@@ -141,6 +141,7 @@ void PassEvaluationDialog::initialize(GuanKa* level_, int leftSeconds_) {
         closeButton->setPosition(bg.width, bg.height - bg.height * 30 / 546);
         closeButton->setVisible(false);
         menu->addChild(closeButton);
+        setCancelButton(closeButton);
     }
     bgSprite->addChild(menu);
     touchTarget = menu;

@@ -162,6 +162,7 @@ void ShopComponent::initialize(const std::map<int, int>& goods, const std::vecto
         const eng::Size b = back->getContentSize();
         back->setPosition(0.6f * b.width, H - 0.6f * b.height);
         closeMenu->addChild(back);
+        backButton = back;
     }
     addChild(closeMenu, 2);
 }
@@ -378,6 +379,7 @@ void ShopDialog::initialize(eng::Ref* target, eng::SEL_CallFunc selector, bool h
     component = ShopComponent::create();
     component->setTag(ExtBaseModeDialog::LAYER_TYPE_TAG);
     component->initialize(goodsTable, formerPrices, this);
+    keyFocus.setCancelItem(component->getBackButton());
     addChild(component, 2);
     goldEffectOver();
 }
@@ -482,7 +484,13 @@ void ShopDialog::leaveStage() {
     eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("sbResources/jinbi/jinbi.plist");
 }
 
+void ShopDialog::onEnter() {
+    keyFocus.enter();  // before the children, which may hold the warning box
+    eng::LayerColor::onEnter();
+}
+
 void ShopDialog::onExit() {
+    keyFocus.leave();
     leaveStage();
     stopAllActions();
     removeAllChildren();
@@ -541,6 +549,7 @@ void MessageBoxDialog::initialize(int gold) {
         button->setVisible(false);
         menu->addChild(button);
     }
+    setCancelButton(cancelButton);
     panel->addChild(menu);
     touchTarget = menu;
     AudioHelper::playEffect(3, false);

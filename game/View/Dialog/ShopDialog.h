@@ -64,6 +64,7 @@ public:
     eng::Node* getReflectionLayer() const { return reflectionLayer; }
     eng::Menu* getGoodsMenu() const { return goodsMenu; }
     eng::Menu* getCloseMenu() const { return closeMenu; }
+    eng::MenuItem* getBackButton() const { return backButton; }
     // The buy button of a pack, or null.
     ExtMenuItemImage* buyButtonFor(int gold) const;
 
@@ -80,6 +81,7 @@ private:
     bool tapAllowed = false;
     ShopDialog* shopDialog = nullptr;  // not owned
     eng::Menu* closeMenu = nullptr;
+    eng::MenuItem* backButton = nullptr;
     bool closeClaimed = false;
 
     eng::Menu* goodsMenu = nullptr;
@@ -103,8 +105,10 @@ public:
     void initialize(eng::Ref* target, eng::SEL_CallFunc selector, bool hideTitle);
 
     void registerWithTouchDispatcher() override;
+    void onEnter() override;
     void onExit() override;
     bool touchBegan(eng::Touch* touch) override;
+    eng::MenuFocus& getKeyFocus() { return keyFocus; }
 
     void buyOnClick(eng::Ref* sender, int gold);
     void doPay(int gold);
@@ -147,6 +151,8 @@ private:
     eng::Node* titleBar = nullptr;
     bool registered = false;
     bool left = false;
+    // The packs' buttons and the back button; Escape is the back button.
+    eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::MoveFocus, eng::MenuFocus::Keys::Modal};
 };
 
 // The warning before a pack whose gold would not all be kept.

@@ -158,6 +158,7 @@ void TaskMissionDialog::initialize(GuanKa* guanka) {
     component->setTag(LAYER_TYPE_TAG);
     component->setPosition(W / 2, H / 2);
     component->initialize(level, this);
+    setCancelButton(component->getCloseButton());
     touchContainer->addChild(component);
     touchContainer->setPosition(0, H);
     addChild(touchContainer.get(), 1);

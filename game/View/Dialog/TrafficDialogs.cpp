@@ -125,6 +125,7 @@ void TrafficIndexDialog::initialize(Theme* forTheme) {
     if (closeButton) {
         const eng::Size c = closeButton->getContentSize();
         addTo(menu, closeButton, eng::Vec2(p.width - c.width / 3, p.height - c.height / 3));
+        setCancelButton(closeButton);
     }
     ExtMenuItemImage* tips = ExtMenuItemImage::create("sbResources/Common/tipsBtn.png", "sbResources/Common/tipsBtn_an.png",
                                                       this, menu_selector(TrafficIndexDialog::tips_OnClick), false);

@@ -24,9 +24,33 @@ void BoardScreen::setTouchEnabled(bool enabled) {
     eng::Layer::setTouchEnabled(enabled);
 }
 
+void BoardScreen::onEnter() {
+    eng::Layer::onEnter();
+    eng::Director::getInstance()->getDesktopInput()->addDelegate(this);
+}
+
 void BoardScreen::onExit() {
+    eng::Director::getInstance()->getDesktopInput()->removeDelegate(this);
     touchRoad.reset();
     eng::Layer::onExit();
+}
+
+// The wheel turned away from the player goes back towards the board's
+// start, as the page keys' "up" does.
+void BoardScreen::wheelScrolled(const eng::Vec2&, float steps) {
+    if (isTouchEnabled()) touchRoad.scrollBy(steps * WHEEL_STEP);
+}
+
+void BoardScreen::navigationKeyPressed(eng::NavigationKey key) {
+    if (!isTouchEnabled()) return;
+    const float page = eng::Director::getInstance()->getWinSize().width * PAGE_SHARE;
+    switch (key) {
+        case eng::NavigationKey::Left: touchRoad.scrollBy(ARROW_STEP); break;
+        case eng::NavigationKey::Right: touchRoad.scrollBy(-ARROW_STEP); break;
+        case eng::NavigationKey::PageUp: touchRoad.scrollBy(page); break;
+        case eng::NavigationKey::PageDown: touchRoad.scrollBy(-page); break;
+        default: break;
+    }
 }
 
 bool BoardScreen::touchBegan(eng::Touch* touch) { return touchRoad.touchBegan(touch); }

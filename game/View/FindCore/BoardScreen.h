@@ -16,11 +16,12 @@
 #include "View/FindCore/BoardTouchRoad.h"
 #include "View/FindCore/Effect/EffectsHost.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/Input.h"
 #include "engine/core/Layer.h"
 
 class NormalFind;
 
-class BoardScreen : public eng::Layer, public BoardTouchListener, public EffectsHost {
+class BoardScreen : public eng::Layer, public BoardTouchListener, public EffectsHost, public eng::DesktopInputDelegate {
 public:
     ~BoardScreen() override;
 
@@ -32,7 +33,16 @@ public:
     void registerWithTouchDispatcher() override;
     // Turning touches off under a held finger forgets that touch.
     void setTouchEnabled(bool enabled) override;
+    void onEnter() override;
     void onExit() override;
+
+    // On the desktop the wheel, the arrow keys and Page Up/Down slide the
+    // board (a notch, a step, most of a screen) while it takes touches.
+    static constexpr float WHEEL_STEP = 120;
+    static constexpr float ARROW_STEP = 100;
+    static constexpr float PAGE_SHARE = 0.8f;  // of the screen's width
+    void wheelScrolled(const eng::Vec2& at, float steps) override;
+    void navigationKeyPressed(eng::NavigationKey key) override;
 
     // A picture under a target hint cannot be seen: a tap there finds
     // nothing and costs nothing while the hint is on screen.

@@ -11,6 +11,10 @@
 namespace {
 constexpr float PRESSED_SCALE = 0.8f;
 constexpr float SNAP_BACK_SECONDS = 0.25f;
+// A key or wheel slide: long enough to see the board go by, short enough
+// that a held key keeps up with its repeats.
+constexpr float SLIDE_SECONDS = 0.3f;
+constexpr int SLIDE_TAG = 0x5117;
 }  // namespace
 
 BoardTouchRoad::BoardTouchRoad(float slop, BoardTouchListener& listener_)
@@ -40,6 +44,9 @@ bool BoardTouchRoad::touchBegan(eng::Touch* touch) {
     if (!board || !owner || !touch || tapOrDrag.isActive()) return false;
     if (!touchArea.containsPoint(owner->convertTouchToNodeSpace(touch))) return false;
     tapOrDrag.begin(touch);
+    // The finger takes the board over from a key's slide.
+    for (eng::Node* node : {static_cast<eng::Node*>(board), alongside})
+        if (node) node->stopActionByTag(SLIDE_TAG);
     touchActive = true;
     moved = false;
     firstMove = true;
@@ -131,6 +138,20 @@ void BoardTouchRoad::scrollTo(float x, bool animated) {
         } else {
             node->setPosition(resting);
         }
+    }
+}
+
+void BoardTouchRoad::scrollBy(float dx) {
+    if (!board || !draggable || tapOrDrag.isActive()) return;
+    const bool sliding = board->getActionByTag(SLIDE_TAG) != nullptr;
+    slideTarget = restingX((sliding ? slideTarget : board->getPositionX()) + dx);
+    for (eng::Node* node : {static_cast<eng::Node*>(board), alongside}) {
+        if (!node) continue;
+        node->stopActionByTag(SLIDE_TAG);
+        eng::Action* slide =
+            eng::EaseSineOut::create(eng::MoveTo::create(SLIDE_SECONDS, eng::Vec2(slideTarget, node->getPositionY())));
+        slide->setTag(SLIDE_TAG);
+        node->runAction(slide);
     }
 }
 

@@ -82,6 +82,11 @@ public:
 
     // Moves the board and the node alongside to x (animated: in 0.25 s).
     void scrollTo(float x, bool animated);
+    // Slides the board by dx (the arrow and page keys, the mouse wheel), as
+    // far as it can rest, at a pace the eye can follow. Quick presses add
+    // up: each goes on from where the last one was heading. Nothing moves
+    // while a finger holds the board or a belt carries it.
+    void scrollBy(float dx);
     // Scrolls at once so that this picture of the board stands in the middle
     // of the screen, as far as the board can rest there (the eye's pointing).
     void centreOn(const eng::Node& picture);
@@ -116,6 +121,8 @@ private:
     bool touchActive = false;
     bool firstMove = true;
     float lastX = 0;
+    // Where the last key or wheel slide is heading.
+    float slideTarget = 0;
     // Held until the finger lifts: a bag may leave the belt meanwhile.
     eng::RefPtr<FindThingsNode> picked;
 };

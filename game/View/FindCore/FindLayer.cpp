@@ -66,6 +66,7 @@ const std::vector<EventBinding>& eventBindings() {
         {EVENT_LEIFENG_CHOSEN, callfunc_selector(FindLayer::useDaoJuLeiFeng)},
         {EVENT_GUIDE_RESUME_TIME, callfunc_selector(FindLayer::omlyResumeTime)},
         {EVENT_GUIDE_TOUCH_ONLY, callfunc_selector(FindLayer::onlySetTouchEnabled)},
+        {EVENT_BACK_FROM_FRONT, callfunc_selector(FindLayer::backFromFront)},
     };
     return bindings;
 }
@@ -93,6 +94,36 @@ FindLayer::FindLayer(const std::string& id, bool, NormalFind* theRound)
     events->addEventListeners(this, eventBindings());
     eng::NotificationCenter::getInstance().addObserver(this, callfuncO_selector(FindLayer::jihuodaoju),
                                                        NOTIFY_JIHUODAOJU);
+    keyFocus.setCancelAction([this] { return pauseFromKeyboard(); });
+}
+
+void FindLayer::onEnter() {
+    keyFocus.enter();  // before the children: the round's dialogs answer first
+    BoardScreen::onEnter();
+}
+
+void FindLayer::onExit() {
+    keyFocus.leave();
+    BoardScreen::onExit();
+}
+
+// Escape on the desktop does what the top bar's pause button does, when it could be pressed.
+bool FindLayer::pauseFromKeyboard() {
+    if (!isTouchEnabled() || !topView || !topView->isPauseEnabled() || !topView->getTimeView() ||
+        topView->getTimeView()->getState() != FindThingTimeViewNode::RUNNING)
+        return false;
+    topView->findPauseCallback(nullptr);
+    return true;
+}
+
+void FindLayer::backFromFront() {
+    if (!topView || !guanka) return;
+    FindThingTimeViewNode* clock = topView->getTimeView();
+    if (!clock || clock->getState() != FindThingTimeViewNode::RUNNING) return;
+    const int left = clock->getLeftTime();
+    if (left <= 2 || left >= guanka->seconds - 1) return;
+    pause();
+    showPause();
 }
 
 FindLayer::~FindLayer() {

@@ -13,6 +13,7 @@
 #include "View/FindCore/BoardScreen.h"
 #include "app/host/BiTexts.h"
 #include "engine/base/Ref.h"
+#include "engine/widgets/MenuFocus.h"
 
 class FindCoreEffect;
 class FindLeftTimeEffect;
@@ -70,6 +71,12 @@ public:
     void useDaoJuU235();
     void useDaoJuLeiFeng();
     void jihuodaoju(eng::Ref* name);
+    // Back from the background (the window lost its focus or was
+    // minimised) in the middle of a round: the pause dialog is waiting.
+    void backFromFront();
+
+    void onEnter() override;
+    void onExit() override;
 
     // --- steps of the round ------------------------------------------------------
     void initliaze();
@@ -125,4 +132,8 @@ private:
     bool lastTapFoundAll = false;
     bool won = false;
     bool loseShown = false;
+    // The keyboard: Tab reaches the tool bar's and top bar's buttons,
+    // the arrows scroll the board, Escape pauses.
+    bool pauseFromKeyboard();
+    eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::PassOn, eng::MenuFocus::Keys::PassOn};
 };

@@ -138,11 +138,21 @@ bool MapBackGroundLayer::init() {
 }
 
 void MapBackGroundLayer::onEnter() {
+    keyFocus.setDefaultAction([this] { return openStationFromKeyboard(); });
+    keyFocus.enter();  // before the children: dialogs on the map answer first
     eng::Layer::onEnter();
     eng::Director::getInstance()->getDesktopInput()->addDelegate(this);
 }
 
+bool MapBackGroundLayer::openStationFromKeyboard() {
+    if (!scrollView || !scrollView->isTouchEnabled() || MapTouchBlocker::isOn(this)) return false;
+    if (MapBackGroundScene::isLittleMapSee) return false;
+    Config::selectedGuankaId = atId();
+    return showGuanka(GuanKa::getone(atId()));
+}
+
 void MapBackGroundLayer::onExit() {
+    keyFocus.leave();
     eng::Director::getInstance()->getDesktopInput()->removeDelegate(this);
     eng::Layer::onExit();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Layer.h"
+#include "engine/widgets/MenuFocus.h"
 #include "engine/widgets/ScrollView.h"
 
 class GuanKa;
@@ -93,4 +94,8 @@ private:
     MapBackGroundTitleNode* titleNode = nullptr;
     eng::Node* specialMissionList = nullptr;
     bool showNextPanel = true;
+    // The keyboard: Tab goes over the top bar's buttons, the arrows scroll
+    // the map, Enter with nothing framed opens the player's own station.
+    bool openStationFromKeyboard();
+    eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::PassOn, eng::MenuFocus::Keys::PassOn};
 };

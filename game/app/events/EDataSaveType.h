@@ -7,7 +7,7 @@
 enum EDataSaveType : std::int32_t {
     EVENT_ROUND_SECOND = 0,            // one second of round time elapsed
     EVENT_TIME_ITEM_USED = 1,          // the time item was used
-    EVENT_BACK_FROM_FRONT = 2,         // never sent
+    EVENT_BACK_FROM_FRONT = 2,         // the app went to the background (a round shows its pause dialog)
     EVENT_ROUND_PAUSE = 3,             // pause the round
     EVENT_ROUND_RESUME = 4,            // resume the round
     EVENT_ROUND_LOST = 5,              // time is up or a condition failed

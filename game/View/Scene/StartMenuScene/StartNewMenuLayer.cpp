@@ -409,7 +409,13 @@ bool StartNewMenuLayer::touchBegan(eng::Touch* touch) {
     return true;
 }
 
+void StartNewMenuLayer::onEnter() {
+    keyFocus.enter();  // before the children: a page opened over the menu answers first
+    eng::Layer::onEnter();
+}
+
 void StartNewMenuLayer::onExit() {
+    keyFocus.leave();
     setTouchEnabled(false);
     if (jiecaoHolder) jiecaoHolder->removeAllChildren();
     if (characterLayer) characterLayer->removeAllChildren();

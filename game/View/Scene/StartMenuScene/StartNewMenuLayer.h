@@ -5,6 +5,7 @@
 // clump and runs to wherever the player touches.
 
 #include "engine/core/Layer.h"
+#include "engine/widgets/MenuFocus.h"
 
 namespace eng {
 class Array;
@@ -27,6 +28,7 @@ public:
     ~StartNewMenuLayer() override;
 
     bool init() override;
+    void onEnter() override;
     void onExit() override;
     bool touchBegan(eng::Touch* touch) override;
     void keyBackClicked() override;
@@ -57,6 +59,7 @@ public:
     eng::MenuItemImage* getVsButton() const { return vsButton; }
     eng::MenuItemImage* getOptionsButton() const { return optionsButton; }
     eng::Array* getOptionButtons() const { return optionButtons; }
+    eng::MenuFocus& getKeyFocus() { return keyFocus; }
 
 private:
     void addPictures();
@@ -104,4 +107,7 @@ private:
     eng::Sprite* ground = nullptr;
     eng::Menu* optionsMenu = nullptr;
     bool listening = false;
+    // The keyboard: Tab or the arrows go round the buttons, Enter presses,
+    // Escape is left to the back key (the exit question).
+    eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::MoveFocus, eng::MenuFocus::Keys::PassOn};
 };
