@@ -46,7 +46,7 @@ bool shownUpTo(const Node* node, const Node* root) {
 void collect(Node* node, std::vector<MenuItem*>& out) {
     if (!node->isVisible()) return;
     if (auto* menu = dynamic_cast<Menu*>(node)) {
-        if (!menu->isEnabled() || !menu->isTouchEnabled()) return;
+        if (!menu->isEnabled()) return;
         for (Node* child : menu->getChildren()) {
             auto* item = dynamic_cast<MenuItem*>(child);
             if (item && item->isVisible() && item->isEnabled() && item->getTarget()) out.push_back(item);

@@ -61,11 +61,13 @@ bool MapGuideScene::init() {
 }
 
 void MapGuideScene::onEnter() {
+    keys.enter();
     eng::Layer::onEnter();
     eng::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, TOUCH_PRIORITY, true);
 }
 
 void MapGuideScene::onExit() {
+    keys.leave();
     eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
     eng::Layer::onExit();
 }

@@ -5,6 +5,7 @@
 // the map's music starts.
 
 #include "engine/core/Layer.h"
+#include "engine/widgets/ModalKeys.h"
 
 class MapGuideScene : public eng::Layer {
 public:
@@ -37,4 +38,6 @@ public:
 private:
     bool pageTurned = false;
     int ticks = 0;
+    // Enter turns the page as a tap does.
+    eng::ModalKeys keys{[this] { menuItemOnClick(nullptr); }};
 };

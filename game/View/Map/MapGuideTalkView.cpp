@@ -49,9 +49,23 @@ void MapGuideTalkView::initliaze(const std::vector<Line>& pairs) {
 }
 
 bool MapGuideTalkView::touchBegan(eng::Touch*) {
+    nextLine();
+    return true;
+}
+
+void MapGuideTalkView::nextLine() {
     AudioHelper::playEffect(SOUND_TAP, false);
     showNextTalking();
-    return true;
+}
+
+void MapGuideTalkView::onEnter() {
+    keys.enter();
+    eng::Layer::onEnter();
+}
+
+void MapGuideTalkView::onExit() {
+    keys.leave();
+    eng::Layer::onExit();
 }
 
 void MapGuideTalkView::showNextTalking() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Layer.h"
+#include "engine/widgets/ModalKeys.h"
 
 class MapGuideTalkView : public eng::Layer {
 public:
@@ -21,6 +22,8 @@ public:
     ~MapGuideTalkView() override;
     bool init() override;
     void registerWithTouchDispatcher() override;
+    void onEnter() override;
+    void onExit() override;
     void initliaze(const std::vector<Line>& pairs);
     void showNextTalking();
 
@@ -33,5 +36,8 @@ public:
     const std::vector<Line>& getLines() const { return lines; }
 
 private:
+    void nextLine();
     std::vector<Line> lines;
+    // Enter shows the next line as a tap does.
+    eng::ModalKeys keys{[this] { nextLine(); }};
 };

@@ -34,11 +34,13 @@ StoryLayer::~StoryLayer() { removeAllChildrenWithCleanup(true); }
 bool StoryLayer::init() { return eng::Layer::init(); }
 
 void StoryLayer::onEnter() {
+    keys.enter();
     eng::Layer::onEnter();
     eng::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, TOUCH_PRIORITY, true);
 }
 
 void StoryLayer::onExit() {
+    keys.leave();
     eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
     eng::Layer::onExit();
 }

@@ -6,6 +6,7 @@
 // dialog; opened from the theme's sign board it is only looked at.
 
 #include "engine/core/Layer.h"
+#include "engine/widgets/ModalKeys.h"
 
 namespace eng {
 class Menu;
@@ -46,4 +47,9 @@ private:
     bool menuTracking = false;
     bool closing = false;  // the page is fading out
     eng::Menu* okMenu = nullptr;  // a child
+    // Enter and Escape close the page once it can be closed, as its OK button does.
+    void closeFromKeyboard() {
+        if (closable) closeCallBack(nullptr);
+    }
+    eng::ModalKeys keys{[this] { closeFromKeyboard(); }, [this] { closeFromKeyboard(); }};
 };

@@ -97,7 +97,13 @@ bool OldGuideLayer::init() {
     return true;
 }
 
+void OldGuideLayer::onEnter() {
+    keyFocus.enter();
+    eng::Layer::onEnter();
+}
+
 void OldGuideLayer::onExit() {
+    keyFocus.leave();
     setTouchEnabled(false);
     eng::Layer::onExit();
 }

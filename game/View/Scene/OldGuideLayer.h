@@ -6,6 +6,7 @@
 // and 4).
 
 #include "engine/core/Layer.h"
+#include "engine/widgets/MenuFocus.h"
 
 namespace eng {
 class Menu;
@@ -29,6 +30,7 @@ public:
     static bool addOverFirstRound(eng::Node* round);
 
     bool init() override;
+    void onEnter() override;
     void onExit() override;
     bool touchBegan(eng::Touch* touch) override;
     void touchMoved(eng::Touch* touch) override;
@@ -51,4 +53,6 @@ private:
     bool menuTracking = false;
     eng::MenuItem* tappedApple = nullptr;
     eng::Menu* appleMenu = nullptr;
+    // Tab frames the apple once it can be tapped, Enter taps it.
+    eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::MoveFocus, eng::MenuFocus::Keys::Modal};
 };

@@ -49,10 +49,21 @@ bool ResetDataLayer::initWithColor(const eng::Color4B& color) {
         back->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         back->setPosition(winSize.width * 0.625f, winSize.height * 0.2f);
         menu->addChild(back);
+        keyFocus.setCancelItem(back);
     }
     menu->setPosition(0, 0);
     addChild(menu);
     return true;
+}
+
+void ResetDataLayer::onEnter() {
+    keyFocus.enter();
+    eng::LayerColor::onEnter();
+}
+
+void ResetDataLayer::onExit() {
+    keyFocus.leave();
+    eng::LayerColor::onExit();
 }
 
 void ResetDataLayer::cancel(eng::Ref*) {

@@ -4,6 +4,7 @@
 // Only the two buttons react to touches.
 
 #include "engine/core/Layer.h"
+#include "engine/widgets/MenuFocus.h"
 
 class ResetDataLayer : public eng::LayerColor {
 public:
@@ -15,7 +16,11 @@ public:
 
     void ok(eng::Ref* sender);
     void cancel(eng::Ref* sender);
+    void onEnter() override;
+    void onExit() override;
 
 private:
     eng::Size winSize;
+    // Escape is the cancel button.
+    eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::MoveFocus, eng::MenuFocus::Keys::Modal};
 };

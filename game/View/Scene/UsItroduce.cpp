@@ -35,6 +35,7 @@ void UsItroduce::initUIView() {
         back->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         back->setPosition(b.width * 0.5f + 15, winSize.height - b.height * 0.5f - 15);
         backMenu = eng::Menu::create(back);
+        keyFocus.setCancelItem(back);
         backMenu->setPosition(0, 0);
         addChild(backMenu, 3);
     }
@@ -47,11 +48,13 @@ void UsItroduce::initUIView() {
 }
 
 void UsItroduce::onEnter() {
+    keyFocus.enter();
     eng::LayerColor::onEnter();
     eng::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, TOUCH_PRIORITY, true);
 }
 
 void UsItroduce::onExit() {
+    keyFocus.leave();
     eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
     eng::LayerColor::onExit();
 }

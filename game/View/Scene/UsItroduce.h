@@ -3,6 +3,7 @@
 // button. It takes every touch, so nothing under it reacts.
 
 #include "engine/core/Layer.h"
+#include "engine/widgets/MenuFocus.h"
 
 namespace eng {
 class Menu;
@@ -38,4 +39,6 @@ private:
     eng::Menu* backMenu = nullptr;
     eng::Size winSize;
     eng::Node* selfParent = nullptr;
+    // Escape is the back button.
+    eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::MoveFocus, eng::MenuFocus::Keys::Modal};
 };
