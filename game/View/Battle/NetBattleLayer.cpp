@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "View/Battle/NetBattleData.h"
+#include "battle/NetBattleData.h"
 #include "View/Battle/NetBattleTimeView.h"
 #include "View/Battle/NetBattleTopView.h"
 #include "View/Dialog/ConditionHintDialog.h"
@@ -15,7 +15,7 @@
 #include "View/FindCore/RoundFeedback.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "data/Config.h"
 #include "engine/base/Log.h"
 #include "engine/core/Actions.h"
@@ -25,7 +25,7 @@
 #include "engine/core/TextureCache.h"
 #include "player/UserData.h"
 #include "round/NormalFind.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 namespace {
 constexpr int HINT_Z = 5;

@@ -10,7 +10,7 @@
 #include "View/Dialog/FullScreenShadeComponent.h"
 #include "View/Dialog/Tips.h"
 #include "View/Map/MapBackGuankaMissions.h"
-#include "app/events/NotificationNames.h"
+#include "services/events/NotificationNames.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Theme.h"

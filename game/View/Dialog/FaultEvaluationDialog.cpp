@@ -5,9 +5,9 @@
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/ResultDialogParts.h"
 #include "app/AudioHelper.h"
-#include "app/host/BiTexts.h"
-#include "app/host/HostBridge.h"
-#include "app/texts/LangFactory.h"
+#include "services/host/BiTexts.h"
+#include "services/host/HostBridge.h"
+#include "services/texts/LangFactory.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
@@ -18,7 +18,7 @@
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "player/UserData.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 int FaultEvaluationDialog::num = 0;
 

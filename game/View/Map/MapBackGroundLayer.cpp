@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "View/Dialog/IntroduceBoxDialog.h"
-#include "View/FindCore/Effect/ExtMoveTo.h"
+#include "View/Common/ExtMoveTo.h"
 #include "View/Map/MapBackGroundController.h"
 #include "View/Map/MapBackGroundScene.h"
 #include "View/Map/MapBackGroundTitleNode.h"
@@ -12,8 +12,8 @@
 #include "View/Map/MapExits.h"
 #include "View/Map/MapTouchBlocker.h"
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/events/NotificationNames.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/events/NotificationNames.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Theme.h"
