@@ -13,7 +13,7 @@
 #include "View/FindCore/FindToolBarView.h"
 #include "View/FindCore/RoundEffectFile.h"
 #include "View/FindCore/RoundFeedback.h"
-#include "View/Scene/StartMenuScene/StartMenuScene.h"
+#include "View/Navigation.h"
 #include "app/AudioHelper.h"
 #include "services/events/ComEventDispacher.h"
 #include "data/Config.h"
@@ -324,7 +324,7 @@ void NetBattleLayer::endBattle(End how) {
     }
     eng::log("battle over: %s, %d to %d", how == End::TimeUp ? "time up" : how == End::PlayerFinished ? "player finished" : "opponent finished",
              topView->getMyCount(), topView->getEnemyCount());
-    eng::Director::getInstance()->replaceScene(StartMenuScene::create());
+    Navigation::toStartMenu();
     // The end may come from inside a tap or a bar animation: the screen is
     // taken down once that call has returned.
     runAction(eng::CallFunc::create(this, callfunc_selector(NetBattleLayer::takeDown)));

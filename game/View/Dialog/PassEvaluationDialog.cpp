@@ -1,6 +1,6 @@
 #include "View/Dialog/PassEvaluationDialog.h"
 
-#include "View/Dialog/DialogExits.h"
+#include "View/Navigation.h"
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/GameOverDialog.h"
@@ -240,7 +240,7 @@ void PassEvaluationDialog::nextBtnOnClick(eng::Ref*) {
         addChild(over, 10);
         return;
     }
-    DialogExits::toMap(showNextLevel, true);
+    Navigation::toMap(showNextLevel, true);
 }
 
 void PassEvaluationDialog::closeBtnOnClick(eng::Ref*) {
@@ -269,5 +269,5 @@ void PassEvaluationDialog::shrinkBG() {
 
 void PassEvaluationDialog::removeFromParentT() {
     AudioHelper::stopBgMusic(false);
-    DialogExits::toMap(false, true);
+    Navigation::toMap(false, true);
 }

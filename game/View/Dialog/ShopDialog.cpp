@@ -553,7 +553,7 @@ void MessageBoxDialog::showMenuChaildDisplay() { popInHiddenButtons(menu); }
 void MessageBoxDialog::okBtnOnClick(eng::Ref*) {
     if (goOnButton) goOnButton->setEnabled(false);
     if (cancelButton) cancelButton->setEnabled(false);
-    if (auto* shop = dynamic_cast<ShopDialog*>(getParent())) shop->doPay(goldAmount);
+    if (auto* shop = dynamic_cast<GoldPayment*>(getParent())) shop->doPay(goldAmount);
     leave();
 }
 

@@ -1,6 +1,6 @@
 #include "View/Dialog/TaskMissionDialog.h"
 
-#include "View/Dialog/DialogExits.h"
+#include "View/Navigation.h"
 #include "View/Dialog/DialogNotices.h"
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
@@ -179,7 +179,7 @@ void TaskMissionDialog::okBtnOnClick() {
     // The round draws from the theme's pictures.
     Item::merge_Item(level->theme);
     auto* round = new NormalFind(level, winSize.width);
-    DialogExits::startRound(level->id, round);
+    Navigation::startRound(level->id, round);
 }
 
 void TaskMissionDialog::closeBtnOnClick() {

@@ -1,6 +1,6 @@
 #include "View/Dialog/TrafficDialogs.h"
 
-#include "View/Dialog/DialogExits.h"
+#include "View/Navigation.h"
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/Tips.h"
@@ -42,7 +42,7 @@ void playCurrentLevel() {
     auto* round = new NormalFind(level, eng::Director::getInstance()->getWinSize().width);
     // The security view takes its first pictures from the round's layer 0.
     if (level->is_anjianmode()) round->getNodes(0);
-    DialogExits::startRound(level->id, round);
+    Navigation::startRound(level->id, round);
 }
 }  // namespace
 

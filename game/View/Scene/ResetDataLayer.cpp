@@ -2,7 +2,6 @@
 
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Map/MapBackGroundLayer.h"
-#include "View/Scene/StartMenuScene/StartNewMenuLayer.h"
 #include "services/host/BiTexts.h"
 #include "services/host/HostBridge.h"
 #include "services/texts/LangFactory.h"
@@ -58,7 +57,7 @@ bool ResetDataLayer::initWithColor(const eng::Color4B& color) {
 void ResetDataLayer::cancel(eng::Ref*) {
     // Called from this page's own button: stay alive until the call is over.
     retain();
-    if (auto* startMenu = dynamic_cast<StartNewMenuLayer*>(getParent())) startMenu->setSomethingVisible(true);
+    if (auto* host = dynamic_cast<ResetDataHost*>(getParent())) host->resetPageClosed();
     removeFromParentAndCleanup(true);
     autorelease();
 }
