@@ -208,8 +208,8 @@ bool MenuFocus::cancelKey() {
         pressMenuItem(cancelItem_.get());
         return true;
     }
-    if (cancelAction_ && cancelAction_()) return true;
-    return keys_ == Keys::Modal;
+    // No close or cancel button here: Escape is the back key.
+    return cancelAction_ && cancelAction_();
 }
 
 }  // namespace eng

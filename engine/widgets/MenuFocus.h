@@ -26,9 +26,10 @@ public:
     // MoveFocus: the arrows move the frame too. PassOn: they go on to the
     // screen under it (the board or the map scrolls with them).
     enum class Arrows { MoveFocus, PassOn };
-    // Modal: what the scope does not use stops here (a dialog over a screen
-    // keeps the keys from the screen). PassOn: it goes on to the screen's
-    // back-key and scrolling handlers.
+    // Modal: the navigation keys the scope does not use stop here (a dialog
+    // over a screen keeps them from the screen). PassOn: they go on to the
+    // screen's scrolling handlers. Either way an Escape the scope cannot
+    // answer (no cancel button) goes on as the back key.
     enum class Keys { Modal, PassOn };
 
     MenuFocus(Node* root, Arrows arrows, Keys keys);

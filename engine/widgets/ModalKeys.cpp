@@ -16,7 +16,8 @@ bool ModalKeys::focusKey(NavigationKey key) {
 }
 
 bool ModalKeys::cancelKey() {
-    if (onEscape_) onEscape_();
+    if (!onEscape_) return false;
+    onEscape_();
     return true;
 }
 

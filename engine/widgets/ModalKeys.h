@@ -1,8 +1,9 @@
 #pragma once
 // The keyboard over a full-screen page that has no buttons of its own to
 // frame (a guide page, a talk, a story page): Enter does what a tap on the
-// page does, Escape what the page's close would do (nothing when it has
-// none), and no key reaches the screen underneath while the page is up.
+// page does, Escape what the page's close would do (the back key when it
+// has none), and no other key reaches the screen underneath while the page
+// is up.
 // The owner calls enter() when it comes on the stage and leave() when it
 // goes.
 

@@ -51,8 +51,8 @@ public:
 
     // The keyboard: Tab and the arrows move a visible focus over the
     // dialog's buttons, Enter presses it, Escape presses this button (the
-    // dialog's close or cancel). Without one Escape does nothing here: the
-    // dialog is modal, so it never reaches the screen underneath.
+    // dialog's close or cancel). Without one Escape is the back key; the
+    // other keys never reach the screen underneath.
     void setCancelButton(eng::MenuItem* button) { keyFocus.setCancelItem(button); }
     eng::MenuFocus& getKeyFocus() { return keyFocus; }
 
