@@ -4,6 +4,7 @@
 
 #include "app/AudioHelper.h"
 #include "app/HelloWorld.h"
+#include "player/PlayerSettings.h"
 #include "services/events/ComEventDispacher.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr float DESIGN_WIDTH = 800;
 constexpr float DESIGN_HEIGHT = 480;
 constexpr double FRAME_INTERVAL = 1.0 / 60;
-constexpr float MUSIC_VOLUME = 0.7f;
 }  // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -40,8 +40,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::log("launch 5: random generator seeded with %ld", seed);
 
     AudioHelper::preloadBgMusic(BG_MUSIC_MENU);
-    AudioHelper::setMusicVolume(MUSIC_VOLUME);
-    eng::log("launch 6: start-menu music preloaded, music volume 0.7");
+    AudioHelper::applyPlayerVolumes();
+    eng::log("launch 6: start-menu music preloaded, music volume %d %%, effects %d %%", PlayerSettings::musicVolume(),
+             PlayerSettings::effectVolume());
 
     eng::Scene* first = HelloWorld::scene();
     if (!first) {

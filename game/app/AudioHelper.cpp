@@ -1,6 +1,7 @@
 #include "app/AudioHelper.h"
 
 #include "engine/core/AudioEngine.h"
+#include "player/PlayerSettings.h"
 
 int AudioHelper::currentBgMusicType = BG_MUSIC_NONE;
 bool AudioHelper::isStartGame = true;
@@ -136,3 +137,8 @@ void AudioHelper::resumeAllEffects() {
 void AudioHelper::setMusicVolume(float volume) { audio().setBackgroundMusicVolume(volume); }
 
 void AudioHelper::setEffectVolume(float volume) { audio().setEffectsVolume(volume); }
+
+void AudioHelper::applyPlayerVolumes() {
+    setMusicVolume(playMusicEnabled ? PlayerSettings::musicVolume() / 100.0f : 0.0f);
+    setEffectVolume(playEffectEnabled ? PlayerSettings::effectVolume() / 100.0f : 0.0f);
+}

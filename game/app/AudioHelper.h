@@ -40,6 +40,10 @@ public:
 
     static void setMusicVolume(float volume);
     static void setEffectVolume(float volume);
+    // The engine's volumes from the player's settings (percent). A switch
+    // that is off silences its channel, so what plays straight on the music
+    // channel (the intro video's sound) follows the switch as well.
+    static void applyPlayerVolumes();
 
     static void setPlayMusicEnabled(bool enabled) { playMusicEnabled = enabled; }
     static bool getPlayMusicEnabled() { return playMusicEnabled; }

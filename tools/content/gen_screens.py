@@ -70,6 +70,10 @@ def front_end():
     put("share_btn.png", D.icon_button(60, 60, D.PALETTE["orange"], "🔄"))
     put("music_on.png", D.icon_button(60, 60, D.PALETTE["green"], "🔊"))
     put("music_off.png", D.icon_button(60, 60, D.PALETTE["grey"], "🔇"))
+    put("settings_btn.png", D.icon_button(60, 60, D.PALETTE["purple"], "🎚"))
+    # The settings panel's volume steps.
+    put("sbResources/Settings/minus.png", D.icon_button(48, 48, D.PALETTE["blue"], "➖"))
+    put("sbResources/Settings/plus.png", D.icon_button(48, 48, D.PALETTE["green"], "➕"))
     warn = D.canvas(360, 220)
     D.paste_center(warn, D.emoji("⚠", 100), 180, 70)
     # On the start-over page's dark shade.

@@ -140,6 +140,15 @@ TEXTS = [
     ("firstguaidapple", "找到苹果"),
     ("oneapple", "一个苹果"),
     ("btn_reset", "重新开始"),
+    # the settings panel of the gear menu
+    ("Settings_Title", "设置"),
+    ("Settings_Music", "音乐"),
+    ("Settings_Effects", "音效"),
+    ("Settings_Calm", "平静画面"),
+    ("Settings_CalmHint", "不震动、不闪屏、不裂屏"),
+    ("Settings_On", "开"),
+    ("Settings_Off", "关"),
+    ("Settings_LangLater", "从下一个画面起生效"),
 ]
 
 LOADING_TIPS = [

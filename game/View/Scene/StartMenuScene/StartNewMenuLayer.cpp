@@ -28,6 +28,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "player/UserData.h"
+#include "View/Dialog/SettingsDialog.h"
 #include "round/NormalFind.h"
 
 namespace {
@@ -209,12 +210,14 @@ void StartNewMenuLayer::addOptions() {
                                                            menu_selector(StartNewMenuLayer::btn2OnClick));
     eng::MenuItemImage* about = eng::MenuItemImage::create("aboutus_bth.png", "aboutus_bth.png", this,
                                                            menu_selector(StartNewMenuLayer::addAboutUsLayer));
+    eng::MenuItemImage* settings = eng::MenuItemImage::create("settings_btn.png", "settings_btn.png", this,
+                                                              menu_selector(StartNewMenuLayer::addSettingsPanel));
     optionsMenu = eng::Menu::create();
     struct Small {
         eng::MenuItem* item;
         float rise;
     };
-    for (const Small& s : {Small{toggle, 1.05f}, Small{reset, 2.05f}, Small{about, 3.1f}}) {
+    for (const Small& s : {Small{toggle, 1.05f}, Small{reset, 2.05f}, Small{about, 3.1f}, Small{settings, 4.15f}}) {
         if (!s.item) continue;
         s.item->setPosition(gear.x, gear.y + b.height * s.rise);
         s.item->setScale(0);
@@ -245,6 +248,7 @@ void StartNewMenuLayer::setUpSound() {
     const bool on = UserData::sharedUserData()->getAttrValue(STOP_MUSIC) == 0;
     AudioHelper::setPlayMusicEnabled(on);
     AudioHelper::setPlayEffectEnabled(on);
+    AudioHelper::applyPlayerVolumes();
     if (on) {
         if (AudioHelper::getCurrentBgMusicType() != BG_MUSIC_MENU) {
             AudioHelper::playBgMusic(BG_MUSIC_MENU, true);
@@ -313,6 +317,7 @@ void StartNewMenuLayer::btn3OnClick(eng::Ref*) {
     }
     AudioHelper::setPlayMusicEnabled(on);
     AudioHelper::setPlayEffectEnabled(on);
+    AudioHelper::applyPlayerVolumes();
     if (!on) {
         AudioHelper::pauseBgMusic();
         AudioHelper::pauseAllEffects();
@@ -322,6 +327,15 @@ void StartNewMenuLayer::btn3OnClick(eng::Ref*) {
         AudioHelper::setIsStartGame(false);
         AudioHelper::playBgMusic(BG_MUSIC_MENU, true);
     }
+}
+
+// The settings panel opens over the menu; the small buttons fold away behind it.
+void StartNewMenuLayer::addSettingsPanel(eng::Ref*) {
+    SettingsDialog* panel = SettingsDialog::create();
+    if (!panel) return;
+    panel->initialize(nullptr);
+    addChild(panel, PAGE_Z);
+    foldOptions();
 }
 
 // A page opens over the menu; the small buttons fold away behind it.

@@ -42,6 +42,7 @@ public:
     void optionsBtnOnClick(eng::Ref* sender);
     void btn3OnClick(eng::Ref* sender);
     void addAboutUsLayer(eng::Ref* sender);
+    void addSettingsPanel(eng::Ref* sender);
     void btn2OnClick(eng::Ref* sender);
     void jieCaoBtnOnClick(eng::Ref* sender);
     void setSomethingVisible(bool visible);
@@ -100,7 +101,7 @@ private:
     bool optionsClosed = true;
     eng::MenuItemImage* optionsButton = nullptr;
     eng::Node* characterEffect = nullptr;
-    eng::Array* optionButtons = nullptr;  // retained: music toggle, reset, about
+    eng::Array* optionButtons = nullptr;  // retained: music toggle, reset, about, settings
     eng::MenuItemImage* startButton = nullptr;
     eng::MenuItemImage* vsButton = nullptr;
     eng::Sprite* gearSprite = nullptr;
