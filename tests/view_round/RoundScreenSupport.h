@@ -50,6 +50,9 @@ inline const std::vector<std::string>& roundSceneFiles() {
 
 class RoundScreenEnvironment : public ::testing::Environment {
 public:
+    // With `stubScenes` the effects' scene files are empty; without, the
+    // shipped ones play (for tests that look at the effects themselves).
+    explicit RoundScreenEnvironment(bool stubScenes = true) : stubScenes_(stubScenes) {}
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-view-round-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) dir_ = made;
@@ -58,12 +61,14 @@ public:
         files.setWritablePath(dir_ + "/");
         eng::Settings::getInstance().open(dir_ + "/settings.sqlite");
         files.setContentRoot(SHARPEYES_CONTENT_DIR);
-        for (const std::string& file : roundSceneFiles()) {
-            std::filesystem::path path = std::filesystem::path(dir_) / "stubs" / file;
-            std::filesystem::create_directories(path.parent_path());
-            std::ofstream(path) << R"({"version": 1, "root": {"type": "node"}})";
+        if (stubScenes_) {
+            for (const std::string& file : roundSceneFiles()) {
+                std::filesystem::path path = std::filesystem::path(dir_) / "stubs" / file;
+                std::filesystem::create_directories(path.parent_path());
+                std::ofstream(path) << R"({"version": 1, "root": {"type": "node"}})";
+            }
+            files.setSearchPaths({dir_ + "/stubs"});
         }
-        files.setSearchPaths({dir_ + "/stubs"});
         eng::AudioEngine::install(std::make_unique<eng::RecordingAudioEngine>());
         GuanKa::init_from_db();
         Item::init_items__();
@@ -76,6 +81,7 @@ public:
     }
 
 private:
+    bool stubScenes_;
     std::string dir_;
 };
 

@@ -220,7 +220,8 @@ def look_atom_blast(s):
     r = s.sprite("ring.png", CENTRE, scale=0.2, color=[255, 170, 60])
     s.track(r, "scale", [(0, 0.2, "out"), (s.length * 0.5, 9.0)])
     s.track(r, "opacity", [(0, 255), (s.length * 0.5, 0)])
-    f = s.sprite("star_white.png", CENTRE, scale=0.5, blend="additive", color=[255, 250, 210])
+    # Tagged: the game hides it on a calm screen (FindCoreEffect's ATOM_FLASH_TAG).
+    f = s.sprite("star_white.png", CENTRE, scale=0.5, blend="additive", color=[255, 250, 210], tag=7301)
     s.track(f, "scale", [(0, 0.5, "out"), (s.length * 0.15, 6.0), (s.length * 0.35, 7.0)])
     s.track(f, "opacity", [(0, 255), (s.length * 0.1, 255), (s.length * 0.35, 0)])
     s.particles("dot.png", CENTRE, totalParticles=90, duration=s.length * 0.25, emissionRate=360, life=0.9,

@@ -1,4 +1,5 @@
 #include "View/FindCore/FindLayer.h"
+#include "View/Common/CalmScreen.h"
 
 #include <cstdlib>
 
@@ -430,7 +431,7 @@ void FindLayer::useDaoJuU235() {
     int offset = static_cast<int>(boardOffset());
     round->on_Atom(offset);
     effects->addU235(static_cast<float>(offset));
-    vibratorStart("500");
+    CalmScreen::shake("500");
     updateScreen(-1, "");
 }
 

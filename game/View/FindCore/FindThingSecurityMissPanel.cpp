@@ -1,4 +1,5 @@
 #include "View/FindCore/FindThingSecurityMissPanel.h"
+#include "View/Common/CalmScreen.h"
 
 #include <cstdint>
 
@@ -35,10 +36,13 @@ bool FindThingSecurityMissPanel::initWithItem(Item* missed) {
     if (!eng::Layer::init()) return false;
     eng::Size win = eng::Director::getInstance()->getWinSize();
 
-    eng::LayerColor* red = eng::LayerColor::create(WARNING_RED, win.width, win.height);
-    red->setOpacity(0);
-    addChild(red);
-    red->runAction(fadeInOut(WARNING_PEAK));
+    // A calm screen keeps the words and the picture without the red flash.
+    if (!CalmScreen::on()) {
+        eng::LayerColor* red = eng::LayerColor::create(WARNING_RED, win.width, win.height);
+        red->setOpacity(0);
+        addChild(red);
+        red->runAction(fadeInOut(WARNING_PEAK));
+    }
 
     T_Ini_Reader lang("lang.zh");
     if (eng::LabelTTF* text = eng::LabelTTF::create(lang.getoptions()["misssecurity"], "fonts/cartoon.ttf", 40)) {

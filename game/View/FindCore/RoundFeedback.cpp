@@ -1,4 +1,5 @@
 #include "View/FindCore/RoundFeedback.h"
+#include "View/Common/CalmScreen.h"
 
 #include <algorithm>
 
@@ -197,13 +198,14 @@ void RoundFeedback::playSpecialPicture(const std::string& thing, FindThingsNode*
         effects->addFire(offset);
     } else if (thing == SpecialItems::ATOM) {
         effects->addU235(offset);
-        vibratorStart("500");
+        CalmScreen::shake("500");
     } else if (thing == SpecialItems::GLUE) {
         effects->addGlue(inBoard);
     } else if (thing == SpecialItems::CLOUDS) {
         effects->addCloud(offset);
     } else if (thing == SpecialItems::SCREEN_CRACK) {
         AudioHelper::playEffect(SoundEffects::ITEM_SCREEN_CRACK, false);
+        if (CalmScreen::on()) return;  // a calm screen does not crack
         LiePing* crack = LiePing::create();
         crack->initialize(this, callfuncN_selector(RoundFeedback::crackOver));
         screen->addChild(crack, SCREEN_EFFECT_Z);
@@ -218,7 +220,7 @@ void RoundFeedback::playSpecialPicture(const std::string& thing, FindThingsNode*
         effects->addDiaosEffect(inBoard, picture->get_FindNode() ? picture->get_FindNode()->rotation : 0);
     } else if (thing == SpecialItems::CUCUMBER) {
         effects->addHuanggua(inBoard);
-        vibratorStart("500");
+        CalmScreen::shake("500");
     } else if (thing == SpecialItems::JIECAO) {
         effects->addJiecao(inBoard);
     }

@@ -1,4 +1,5 @@
 #include "View/MiniGame/KickEggLayer.h"
+#include "View/Common/CalmScreen.h"
 
 #include <map>
 
@@ -159,7 +160,7 @@ void KickEggLayer::runSuiAction(eng::Sprite* egg) {
     egg->removeAllChildren();
     egg->setVisible(false);
     eng::Node* smash = smashAt(egg->getPosition());
-    vibratorStart("100");
+    CalmScreen::shake("100");
     runAction(eng::Sequence::create(eng::DelayTime::create(OTHER_EGGS_DELAY),
                                     eng::CallFunc::create(this, callfunc_selector(KickEggLayer::rewordViewCome)),
                                     nullptr));

@@ -1,4 +1,5 @@
 #include "View/FindCore/Effect/FindCoreEffect.h"
+#include "View/Common/CalmScreen.h"
 
 #include <algorithm>
 
@@ -122,6 +123,7 @@ void FindCoreEffect::addU235(float offset) {
     atom->setScaleX(scaleX);
     atom->setScaleY(scaleY);
     atom->setPositionX(offset);
+    CalmScreen::hideFlash(atom, ATOM_FLASH_TAG);
     addEffect(atom, atomEffects);
 }
 

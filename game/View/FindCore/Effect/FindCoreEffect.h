@@ -17,6 +17,9 @@ class CloundLayer;
 
 class FindCoreEffect : public eng::Node {
 public:
+    // The white-hot flash of the atom's blast in its scene file.
+    static constexpr int ATOM_FLASH_TAG = 7301;
+
     static FindCoreEffect* create();
     FindCoreEffect();
     ~FindCoreEffect() override;
