@@ -15,6 +15,7 @@
 #include "engine/backend/SdlAudioEngine.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/backend/WindowManagerProbe.h"
+#include "engine/backend/WindowMemory.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -134,6 +135,7 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions& o, std::stri
             o.contentDir = value;
         } else if (arg == "--window") {
             if (!takeValue("a size WxH")) return false;
+            o.windowSizeGiven = true;
             if (!parseSize(value, o.windowWidth, o.windowHeight)) {
                 error = "--window wants WIDTHxHEIGHT in pixels (80x48 or more), not \"" + value + "\"";
                 return false;
@@ -300,13 +302,15 @@ public:
             return false;
         }
         renderer_ = std::make_unique<SdlRenderer>(r, nullptr, true);
-        if (o.fullscreen) setFullscreen(true);
         return true;
     }
     void syncSize() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_->sdl(), &w, &h);
         Director::getInstance()->setFrameSize(w, h);
+        // A resized window's buffer holds nothing worth keeping: the next
+        // frame is sent even when the scene looks as it did.
+        renderer_->invalidate();
     }
     // Window coordinates -> renderer pixels (they differ on high-density screens).
     Vec2 toPixels(int x, int y) const {
@@ -316,6 +320,15 @@ public:
         return Vec2(static_cast<float>(x) * pw / ww, static_cast<float>(y) * ph / wh);
     }
     bool isFullscreen() const { return fullscreen_; }
+    // The window's size out of full screen (now, or before it went in).
+    void windowedSize(int& w, int& h) const {
+        if (fullscreen_) {
+            w = windowed_.w;
+            h = windowed_.h;
+        } else {
+            SDL_GetWindowSize(window_, &w, &h);
+        }
+    }
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     void setFullscreen(bool full) {
         if (full == fullscreen_) return;
@@ -352,7 +365,10 @@ private:
     SDL_Rect windowed_{0, 0, 0, 0};
 };
 
-int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> commands) {
+int runWindow(Application& app, const RunOptions& given, std::vector<ScriptCommand> commands) {
+    WindowMemory memory(Settings::getInstance());
+    RunOptions o = given;
+    memory.recall(o);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s: no display: %s (try --headless)\n", o.programName.c_str(), SDL_GetError());
         return 2;
@@ -436,7 +452,16 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
             // deadline keeps 60 frames a second where rounded sleeps drift.
             double nextDue = static_cast<double>(last) / freq;
             bool quit = false;
+            // Into full screen once the window is on the screen and has
+            // drawn: resized before that, it keeps a drawing surface of its
+            // first size with some renderers (SDL hears of no change).
+            bool fullscreenDue = o.fullscreen;
+            bool windowShown = false;
             while (!quit && !d->isEnding()) {
+                if (fullscreenDue && ((windowShown && d->getTotalFrames() > 2) || d->getTotalFrames() > 30)) {
+                    fullscreenDue = false;
+                    window.setFullscreen(true);
+                }
                 SDL_Event e;
                 bool waitForEvent = !d->isAnimating();
                 while (waitForEvent ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
@@ -447,7 +472,10 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
                         case SDL_WINDOWEVENT:
                             switch (e.window.event) {
                                 case SDL_WINDOWEVENT_SIZE_CHANGED: window.syncSize(); break;
-                                case SDL_WINDOWEVENT_EXPOSED: window.renderer_->invalidate(); break;
+                                case SDL_WINDOWEVENT_EXPOSED:
+                                    windowShown = true;
+                                    window.renderer_->invalidate();
+                                    break;
                                 case SDL_WINDOWEVENT_MINIMIZED:
                                 case SDL_WINDOWEVENT_FOCUS_LOST: goBackground(); break;
                                 case SDL_WINDOWEVENT_RESTORED:
@@ -581,6 +609,9 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
             }
             if (!player.problems().empty()) status = 1;
         }
+        int w = 0, h = 0;
+        window.windowedSize(w, h);
+        memory.keep(w, h, window.isFullscreen());
         tearDown();
         AudioEngine::install(std::make_unique<RecordingAudioEngine>());
         d->setRenderer(nullptr);

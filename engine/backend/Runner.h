@@ -24,6 +24,7 @@ struct RunOptions {
     std::string contentDir;
     int windowWidth = 800;
     int windowHeight = 480;
+    bool windowSizeGiven = false;  // --window was on the command line
     bool fullscreen = false;
     bool help = false;
     bool stats = false;  // log the frame statistics once a second

@@ -116,7 +116,7 @@ public:
     bool ok() const { return x_ != nullptr; }
 
     // The game's top-level window: its place and size on the screen.
-    bool gameWindow(XWindowAttributes& out) {
+    bool gameWindow(XWindowAttributes& out, Window* id = nullptr) {
         Window root = DefaultRootWindow(x_), parent, *children = nullptr;
         unsigned int n = 0;
         bool found = false;
@@ -126,6 +126,7 @@ public:
                 if (XFetchName(x_, children[i], &name) && name) {
                     found = std::string(name) == "Sharp Eyes" && XGetWindowAttributes(x_, children[i], &out) &&
                             out.map_state == IsViewable;
+                    if (found && id) *id = children[i];
                     XFree(name);
                 }
             }
@@ -156,6 +157,16 @@ public:
             std::this_thread::sleep_for(50ms);
         }
         return false;
+    }
+
+    // Resizes the game's window as a player dragging its corner would.
+    bool resizeGameWindow(int w, int h) {
+        XWindowAttributes at;
+        Window id = 0;
+        if (!gameWindow(at, &id)) return false;
+        XResizeWindow(x_, id, static_cast<unsigned>(w), static_cast<unsigned>(h));
+        XFlush(x_);
+        return true;
     }
 
     Pixel pixel(int x, int y) {
@@ -248,6 +259,54 @@ TEST(WindowFitTest, FullScreenInAndOutWithoutAWindowManagerKeepsThePictureFitted
     EXPECT_EQ(runApplication(app, o), 0);
     watch.wait();
     Settings::getInstance().close();
+}
+
+TEST(WindowFitTest, TheWindowsSizeAndFullScreenAreKeptForTheNextRun) {
+    Xvfb server;
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (scripts/install-deps installs it)";
+    enginetest::TempDir dir;
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    Screen screen(server.display());
+    ASSERT_TRUE(screen.ok());
+    auto run = [&](const std::string& script) {
+        std::string path = dir.file("script.txt");
+        std::ofstream(path) << script;
+        QuartersApp app;
+        RunOptions o;
+        o.scriptPath = path;
+        o.dataDir = dir.file("data");
+        EXPECT_EQ(runApplication(app, o), 0);
+        Settings::getInstance().close();
+    };
+
+    // The player makes the window bigger, then goes to full screen and quits there.
+    auto first = std::async(std::launch::async, [&] {
+        XWindowAttributes at;
+        if (!screen.waitForWindow(800, 480, 5s, at) || !screen.resizeGameWindow(960, 600) ||
+            !screen.waitForWindow(960, 600, 3s, at))
+            ADD_FAILURE() << "the window could not be made bigger";
+    });
+    run("at 4 key fullscreen\nat 6 quit\n");
+    first.wait();
+
+    // The next run starts in full screen, and out of it the window has its size again.
+    auto second = std::async(std::launch::async, [&] {
+        XWindowAttributes at;
+        if (!screen.waitForWindow(SCREEN_W, SCREEN_H, 5s, at)) {
+            ADD_FAILURE() << "the second run did not start in full screen (" << at.width << " x " << at.height << ")";
+            return;
+        }
+        expectFitted(screen, at, "full screen at the start");
+        if (!screen.waitForWindow(960, 600, 5s, at)) {
+            ADD_FAILURE() << "out of full screen the window is " << at.width << " x " << at.height << ", not 960 x 600";
+            return;
+        }
+        expectFitted(screen, at, "the kept window size");
+    });
+    run("at 3 key fullscreen\nat 6 quit\n");
+    second.wait();
 }
 
 }  // namespace
