@@ -8,6 +8,9 @@
 #include "View/Dialog/ShopDialog.h"
 #include "data/Config.h"
 #include "engine/base/Clock.h"
+#include "engine/widgets/MenuItem.h"
+
+#include <algorithm>
 
 using maptest::MapDialogTest;
 
@@ -397,6 +400,36 @@ TEST_F(ShopTest, APaymentThatSucceededIsGrantedEvenWhenTheShopClosesAtOnce) {
     EXPECT_EQ(user->getAttrValue(UserData::GOLD), 3700);
     EXPECT_EQ(user->getAttrValue("pay_times"), 1);
     EXPECT_EQ(sent("1D_PN,do_pay,money:6,times:1"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The shop on the keyboard: Tab reaches the back button and every pack's buy
+// button, Enter buys the framed pack as a tap would, Escape is the back button.
+TEST_F(ShopTest, TheKeyboardBuysAPackAndEscapeLeavesTheShop) {
+    CallbackCounter closed;
+    ShopDialog* shop = open(1000, &closed, callfunc_selector(CallbackCounter::called));
+    eng::MenuFocus& focus = shop->getKeyFocus();
+    eng::MenuItem* buy = shop->getComponent()->buyButtonFor(2700);
+    const std::vector<eng::MenuItem*> reachable = focus.reachableItems();
+    EXPECT_NE(std::find(reachable.begin(), reachable.end(), shop->getComponent()->getBackButton()), reachable.end());
+    EXPECT_NE(std::find(reachable.begin(), reachable.end(), buy), reachable.end());
+    for (int i = 0; i < 8 && focus.focusedItem() != buy; ++i) {
+        backend->navigationKey(eng::NavigationKey::Tab);
+        backend->step(1);
+    }
+    ASSERT_EQ(focus.focusedItem(), buy);
+    backend->navigationKey(eng::NavigationKey::Enter);
+    backend->step(1);
+    EXPECT_EQ(pays, std::vector<std::string>{"1,0,6"});
+    payFails();
+    seconds(0.5);
+    backend->keyBack();
+    seconds(1);
+    EXPECT_EQ(find<ShopDialog>(), nullptr);
+    EXPECT_EQ(closed.count, 1) << "the opener hears the shop closed";
 }
 
 }  // namespace

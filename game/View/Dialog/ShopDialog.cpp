@@ -247,6 +247,7 @@ void ShopComponent::endTouch(eng::Touch* touch, bool cancelled) {
             closeMenu->touchEnded(touch);
         }
     }
+    tapAllowed = true;  // between touches a button is pressed by a key, never by a drag
 }
 
 void ShopComponent::touchEnded(eng::Touch* touch) { endTouch(touch, false); }

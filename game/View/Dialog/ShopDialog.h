@@ -78,7 +78,8 @@ private:
     eng::Node* reflectionLayer = nullptr;
     std::vector<eng::MenuItem*> menuItems;
     bool goodsClaimed = false;
-    bool tapAllowed = false;
+    // False while the finger on the row has dragged it.
+    bool tapAllowed = true;
     ShopDialog* shopDialog = nullptr;  // not owned
     eng::Menu* closeMenu = nullptr;
     eng::MenuItem* backButton = nullptr;
