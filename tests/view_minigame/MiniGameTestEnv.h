@@ -68,6 +68,7 @@ protected:
     }
 
     void TearDown() override {
+        heldScene.reset();
         backend.reset();  // the games go before the recorders
         notices->release();
         events->release();

@@ -3,6 +3,7 @@
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/events/NotificationNames.h"
 #include "services/host/BiTexts.h"
@@ -74,7 +75,7 @@ void LifeUpingDialog::initialize(eng::Ref* target, eng::SEL_CallFunc selector) {
         child->setVisible(false);
     }
     addChild(root, 1, PANEL_TAG);
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     root->runAction(dialogEntrance(eng::Vec2(0, 60), eng::Vec2(0, 0), this,
                                    callfunc_selector(LifeUpingDialog::showMenuChaildDisplay)));
 }
@@ -164,7 +165,7 @@ void LifeUpingDialog::init_NowLife_Number() {
 }
 
 void LifeUpingDialog::init_Counter() {
-    const int next = UserData::sharedUserData()->getNextAddLifeTime();
+    const long long next = UserData::sharedUserData()->getNextAddLifeTime();
     if (next < 1) return;
     nextLifeSprite = dialogPicture(FOLDER + "next_life.png");
     nextLifeSprite->setPosition(bgPosition.x, bgBottom + 120);
@@ -194,7 +195,7 @@ void LifeUpingDialog::updateLeftTime(float) {
         if (addLifeButton) addLifeButton->setVisible(false);
         if (okButton && !okButton->isVisible()) okButton->setVisible(true, true);
     }
-    const int next = user->getNextAddLifeTime();
+    const long long next = user->getNextAddLifeTime();
     if (next > 0) {
         secondsToNextLife = static_cast<int>(next - PlayerClock::now());
     } else {

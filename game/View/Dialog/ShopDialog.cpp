@@ -7,6 +7,7 @@
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Common/ExtMoveTo.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/events/NotificationNames.h"
 #include "services/host/BiTexts.h"
@@ -271,7 +272,7 @@ void ShopComponent::buyBtnOnClick(eng::Ref* sender) {
     if (!tapAllowed || !shopDialog) return;
     // The buy button sounds itself when pressed; the pack area does not.
     if (auto* node = dynamic_cast<eng::Node*>(sender); node && node->getTag() == TAP_AREA_TAG) {
-        AudioHelper::playEffect(2, false);
+        AudioHelper::playEffect(SoundEffects::BUTTON_CLICK, false);
     }
     shopDialog->buyOnClick(sender, goldOf(sender));
 }
@@ -543,7 +544,7 @@ void MessageBoxDialog::initialize(int gold) {
     }
     panel->addChild(menu);
     touchTarget = menu;
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     panel->runAction(dialogEntrance(eng::Vec2(W / 2, 0.45f * H), eng::Vec2(W / 2, H / 2), this,
                                     callfunc_selector(MessageBoxDialog::showMenuChaildDisplay)));
 }

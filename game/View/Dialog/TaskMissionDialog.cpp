@@ -6,6 +6,7 @@
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/IntroduceBoxDialog.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/NotificationNames.h"
 #include "services/host/BiTexts.h"
 #include "services/host/HostBridge.h"
@@ -162,7 +163,7 @@ void TaskMissionDialog::initialize(GuanKa* guanka) {
     touchContainer->setPosition(0, H);
     addChild(touchContainer.get(), 1);
 
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     touchContainer->runAction(dialogEntrance(eng::Vec2(0, 60), eng::Vec2(0, 0), this,
                                              callfunc_selector(TaskMissionDialog::menuShow)));
 }

@@ -5,6 +5,7 @@
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/Tips.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/events/NotificationNames.h"
 #include "services/host/BiTexts.h"
@@ -132,7 +133,7 @@ void TrafficIndexDialog::initialize(Theme* forTheme) {
     panel->addChild(menu, 5);
     touchTarget = menu;
 
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     panel->runAction(dialogEntrance(eng::Vec2(W / 2, H * 300 / 480), eng::Vec2(W / 2, H / 2), nullptr, nullptr));
 }
 
@@ -287,7 +288,7 @@ void TrafficGoDialog::initialize(Theme* forTheme) {
 
     const float W = winSize.width;
     const float H = winSize.height;
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     panel->runAction(dialogEntrance(eng::Vec2(W / 2, H * 300 / 480), eng::Vec2(W / 2, H / 2), this, nullptr,
                                     callfunc_selector(TrafficGoDialog::oppendMissions)));
 }
@@ -407,7 +408,7 @@ void TrafficGoDialog::append_Bottom_Line() {
 }
 
 void TrafficGoDialog::oppendMissions() {
-    AudioHelper::playEffect(38, false);
+    AudioHelper::playEffect(SoundEffects::LOCK_OPEN_AGAIN, false);
     if (nowButton) {
         unlockEffect = SceneFileFactory::sharedSceneFileFactory()->createEffect(
             "Scenebook/TrafficUnlock.sbi", this, callfunc_selector(TrafficGoDialog::oppendMissionsOver));

@@ -73,8 +73,8 @@ const std::vector<EventBinding>& eventBindings() {
 
 // ---- construction -------------------------------------------------------------------
 
-FindLayer* FindLayer::create(const std::string& id, bool unused, NormalFind* round) {
-    auto* layer = new FindLayer(id, unused, round);
+FindLayer* FindLayer::create(const std::string& id, NormalFind* round) {
+    auto* layer = new FindLayer(id, round);
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -83,7 +83,7 @@ FindLayer* FindLayer::create(const std::string& id, bool unused, NormalFind* rou
     return layer;
 }
 
-FindLayer::FindLayer(const std::string& id, bool, NormalFind* theRound)
+FindLayer::FindLayer(const std::string& id, NormalFind* theRound)
     : BoardScreen(TAP_SLOP), round(theRound), levelId(id) {
     Config::isGameOver = false;
     Config::hasTipsNewThing = false;

@@ -34,8 +34,8 @@ public:
     static constexpr float TAP_SLOP = 20;
 
     // Takes ownership of the round.
-    static FindLayer* create(const std::string& levelId, bool unused, NormalFind* round);
-    FindLayer(const std::string& levelId, bool unused, NormalFind* round);
+    static FindLayer* create(const std::string& levelId, NormalFind* round);
+    FindLayer(const std::string& levelId, NormalFind* round);
     ~FindLayer() override;
     bool init() override;
 

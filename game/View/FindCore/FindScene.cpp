@@ -37,7 +37,7 @@ void FindScene::initFindScene(const std::string& levelId, bool battle, NormalFin
         addChild(layer);
         return;
     }
-    FindLayer* layer = FindLayer::create(levelId, false, round);
+    FindLayer* layer = FindLayer::create(levelId, round);
     if (!layer) {
         eng::log("find scene: level %s could not be built", levelId.c_str());
         return;

@@ -14,6 +14,7 @@
 #include "View/Map/PlayerView.h"
 #include "View/MiniGame/RewardGames.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/host/HostBridge.h"
 #include "data/Config.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int SOUND_ROLE_MOVE = 42;
 constexpr float CAMERA_EASE_RATE = 5.2f;
 constexpr float STAR_DELAY = 1.0f;
 constexpr float ENTER_DELAY = 2.0f;
@@ -210,7 +210,7 @@ eng::Vec2 LittleMapLayer::cameraTarget(float x, float y) const {
 
 void LittleMapLayer::moveTo(int x, int y, bool ride, int vehicle) {
     backLayer->playerMoveTo(x, y, ride, vehicle);
-    AudioHelper::playEffect(SOUND_ROLE_MOVE, false);
+    AudioHelper::playEffect(SoundEffects::MAP_ROLE_MOVE, false);
     backLayer->runAction(eng::Sequence::create(
         eng::EaseInOut::create(ExtMoveTo::create(CAMERA_SECONDS, cameraTarget(static_cast<float>(x), static_cast<float>(y)),
                                                  this, callfuncN_selector(LittleMapLayer::MapMoving)),

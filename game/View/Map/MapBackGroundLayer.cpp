@@ -11,6 +11,7 @@
 #include "View/Navigation.h"
 #include "View/Map/MapTouchBlocker.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/events/NotificationNames.h"
 #include "data/Config.h"
@@ -28,7 +29,6 @@ float MapBackGroundLayer::scaleValue = 1.0f;
 
 namespace {
 
-constexpr int SOUND_ROLE_MOVE = 42;
 constexpr float CAMERA_SECONDS = 2.5f;
 constexpr float WHEEL_STEP_ZOOM = 1.1f;
 constexpr float ARROW_STEP = 80.0f;
@@ -355,7 +355,7 @@ void MapBackGroundLayer::moveTo(int x, int y, bool traffic, int vehicle) {
     const eng::Size content = controller->getContentSize();
     const float tx = cameraCoordinate(static_cast<float>(x), s, win.width, content.width);
     const float ty = cameraCoordinate(static_cast<float>(y), s, win.height, content.height);
-    AudioHelper::playEffect(SOUND_ROLE_MOVE, false);
+    AudioHelper::playEffect(SoundEffects::MAP_ROLE_MOVE, false);
     controller->runAction(
         ExtMoveTo::create(CAMERA_SECONDS, eng::Vec2(tx, ty), this, callfuncN_selector(MapBackGroundLayer::MapMoving)));
     runLater(controller, 1.2f, callfunc_selector(MapBackGroundLayer::playerMoveOver));

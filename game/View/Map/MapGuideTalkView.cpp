@@ -1,6 +1,7 @@
 #include "View/Map/MapGuideTalkView.h"
 
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/NotificationNames.h"
 #include "data/Config.h"
 #include "engine/base/NotificationCenter.h"
@@ -11,7 +12,6 @@
 #include "player/UserData.h"
 
 namespace {
-constexpr int SOUND_TAP = 2;
 constexpr float WORDS_SIZE = 22;
 const char* const WORDS_FONT = "fonts/cartoon.ttf";
 
@@ -49,7 +49,7 @@ void MapGuideTalkView::initliaze(const std::vector<Line>& pairs) {
 }
 
 bool MapGuideTalkView::touchBegan(eng::Touch*) {
-    AudioHelper::playEffect(SOUND_TAP, false);
+    AudioHelper::playEffect(SoundEffects::BUTTON_CLICK, false);
     showNextTalking();
     return true;
 }

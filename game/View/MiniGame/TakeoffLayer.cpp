@@ -4,6 +4,7 @@
 
 #include "View/Dialog/DialogPictures.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "app/texts/SceneFileFactory.h"
 #include "engine/base/Log.h"
 #include "engine/core/Actions.h"
@@ -184,7 +185,7 @@ void TakeoffLayer::touchMoved(eng::Touch* touch) {
         if (scratchSoundAllowed && dist > 20) {
             scratchSoundAllowed = false;
             AudioHelper::stopAllEffects();
-            AudioHelper::playEffect(reward_game::SOUND_SCRATCH, false);
+            AudioHelper::playEffect(SoundEffects::MAP_SCRATCH, false);
             runAction(eng::Sequence::create(
                 eng::DelayTime::create(0.2f),
                 eng::CallFunc::create(this, callfunc_selector(TakeoffLayer::playGuaGuaSound)), nullptr));

@@ -10,6 +10,7 @@
 #include "View/Scene/ResetDataLayer.h"
 #include "View/Scene/UsItroduce.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/host/BiTexts.h"
 #include "services/host/HostBridge.h"
@@ -393,7 +394,7 @@ void StartNewMenuLayer::jieCaoBtnOnClick(eng::Ref*) {
         frames->setPosition(-1, -1);
         jiecaoHolder->addChild(frames);
     }
-    AudioHelper::playEffect(52, false);
+    AudioHelper::playEffect(SoundEffects::START_JIECAO, false);
     sendBiData(BiTexts::doJiecao());
 }
 
