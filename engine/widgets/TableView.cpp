@@ -181,7 +181,7 @@ bool TableView::touchBegan(Touch* touch) {
 }
 
 void TableView::touchEnded(Touch* touch) {
-    bool tap = !isTouchMoved();
+    const bool tap = endsInTap(touch);
     TableViewCell* cell = touchedCell_;
     touchedCell_ = nullptr;
     if (cell && tableDelegate_) {

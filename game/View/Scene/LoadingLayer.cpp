@@ -8,7 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
-#include "engine/widgets/AsyncImageLoader.h"
+#include "engine/core/AsyncImageLoader.h"
 #include "engine/widgets/LabelTTF.h"
 #include "player/UserData.h"
 
