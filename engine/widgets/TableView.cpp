@@ -7,13 +7,7 @@
 namespace eng {
 
 TableViewCell* TableViewCell::create() {
-    auto* cell = new TableViewCell();
-    if (cell->init()) {
-        cell->autorelease();
-        return cell;
-    }
-    delete cell;
-    return nullptr;
+    return eng::createChecked<TableViewCell>();
 }
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize, Node* container) {

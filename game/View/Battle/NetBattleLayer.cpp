@@ -48,13 +48,7 @@ const std::vector<EventBinding>& eventBindings() {
 // ---- construction ------------------------------------------------------------------
 
 NetBattleLayer* NetBattleLayer::create(NormalFind* round) {
-    auto* layer = new NetBattleLayer(round);
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<NetBattleLayer>(round);
 }
 
 NetBattleLayer::NetBattleLayer(NormalFind* theRound) : BoardScreen(TAP_SLOP), round(theRound) {

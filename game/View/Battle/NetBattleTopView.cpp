@@ -31,13 +31,7 @@ std::string countText(int count) { return std::to_string(count) + "/" + std::to_
 }  // namespace
 
 NetBattleTopView* NetBattleTopView::create(NormalFind* round) {
-    auto* view = new NetBattleTopView(round);
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return eng::createChecked<NetBattleTopView>(round);
 }
 
 NetBattleTopView::NetBattleTopView(NormalFind* theRound) : round(theRound) {

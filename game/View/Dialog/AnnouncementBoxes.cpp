@@ -51,13 +51,7 @@ void popIn(eng::Node* node) {
 // --- a hidden level found ---------------------------------------------------------------
 
 FindHiddenMissionBox* FindHiddenMissionBox::create() {
-    auto* box = new FindHiddenMissionBox();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return eng::createChecked<FindHiddenMissionBox>();
 }
 
 FindHiddenMissionBox::FindHiddenMissionBox() {
@@ -194,13 +188,7 @@ void FindHiddenMissionBox::removeFromParentT(eng::Ref* sender) {
 // --- a new theme ---------------------------------------------------------------------------
 
 NewThemeOpenBox* NewThemeOpenBox::create() {
-    auto* box = new NewThemeOpenBox();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return eng::createChecked<NewThemeOpenBox>();
 }
 
 NewThemeOpenBox::NewThemeOpenBox() { postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "true"); }

@@ -5,13 +5,7 @@
 #include "data/Config.h"
 
 LiePing* LiePing::create() {
-    auto* dialog = new LiePing();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<LiePing>();
 }
 
 LiePing::LiePing() {

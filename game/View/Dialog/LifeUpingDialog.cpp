@@ -26,13 +26,7 @@ int livesNow() { return UserData::sharedUserData()->getAttrValue(UserData::LIFE)
 }  // namespace
 
 LifeUpingDialog* LifeUpingDialog::create() {
-    auto* dialog = new LifeUpingDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<LifeUpingDialog>();
 }
 
 LifeUpingDialog::LifeUpingDialog() {

@@ -306,13 +306,7 @@ const ShopPack* ShopDialog::packFor(int gold) {
 }
 
 ShopDialog* ShopDialog::create() {
-    auto* shop = new ShopDialog();
-    if (!shop->init()) {
-        delete shop;
-        return nullptr;
-    }
-    shop->autorelease();
-    return shop;
+    return eng::createChecked<ShopDialog>();
 }
 
 ShopDialog::ShopDialog() {
@@ -495,13 +489,7 @@ void ShopDialog::onExit() {
 // --- the warning -------------------------------------------------------------------------
 
 MessageBoxDialog* MessageBoxDialog::create() {
-    auto* dialog = new MessageBoxDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<MessageBoxDialog>();
 }
 
 void MessageBoxDialog::initialize(int gold) {

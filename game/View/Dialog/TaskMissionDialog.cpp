@@ -33,13 +33,7 @@ void disable(eng::Ref* sender) {
 // --- the panel -----------------------------------------------------------------
 
 TaskMissionComponent* TaskMissionComponent::create() {
-    auto* component = new TaskMissionComponent();
-    if (!component->init()) {
-        delete component;
-        return nullptr;
-    }
-    component->autorelease();
-    return component;
+    return eng::createChecked<TaskMissionComponent>();
 }
 
 int TaskMissionComponent::introKindFor(const GuanKa& level) {
@@ -138,13 +132,7 @@ void TaskMissionComponent::infoBtnOnClick(eng::Ref*) {
 // --- the dialog ------------------------------------------------------------------
 
 TaskMissionDialog* TaskMissionDialog::create() {
-    auto* dialog = new TaskMissionDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<TaskMissionDialog>();
 }
 
 TaskMissionDialog::TaskMissionDialog() { postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "true"); }

@@ -65,13 +65,7 @@ eng::LabelTTF* get_task_ttf(int n, const eng::Size& size) {
 // --- the overview --------------------------------------------------------------------
 
 TrafficIndexDialog* TrafficIndexDialog::create() {
-    auto* dialog = new TrafficIndexDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<TrafficIndexDialog>();
 }
 
 TrafficIndexDialog::TrafficIndexDialog() {
@@ -243,13 +237,7 @@ void TrafficIndexDialog::removeFromParentT() { removeFromParentAndCleanup(true);
 // --- the path --------------------------------------------------------------------------
 
 TrafficGoDialog* TrafficGoDialog::create() {
-    auto* dialog = new TrafficGoDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<TrafficGoDialog>();
 }
 
 TrafficGoDialog::TrafficGoDialog() { postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "true"); }

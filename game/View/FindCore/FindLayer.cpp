@@ -74,13 +74,7 @@ const std::vector<EventBinding>& eventBindings() {
 // ---- construction -------------------------------------------------------------------
 
 FindLayer* FindLayer::create(const std::string& id, NormalFind* round) {
-    auto* layer = new FindLayer(id, round);
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<FindLayer>(id, round);
 }
 
 FindLayer::FindLayer(const std::string& id, NormalFind* theRound)
@@ -314,6 +308,11 @@ void FindLayer::applySpecialThing(const std::string& thing, FindThingsNode* pict
         eng::log("round reward: key 1");
         pause();
         ReceiveRewardsSceneDialog* reward = ReceiveRewardsSceneDialog::createFromSceneFile();
+        if (!reward) {
+            // The key is granted already; without its dialog the round goes on.
+            resume();
+            return;
+        }
         reward->initialize(UserData::KEY, 1, this, callfunc_selector(FindLayer::resume));
         addChild(reward, DIALOG_Z);
         return;
@@ -551,6 +550,10 @@ void FindLayer::showWin() {
     if (gift.type == UserData::LIFE) analytics.get_life += gift.count;
     eng::log("level gift: %s %d", gift.type.c_str(), gift.count);
     ReceiveRewardsSceneDialog* reward = ReceiveRewardsSceneDialog::createFromSceneFile();
+    if (!reward) {
+        afterRewardDialog();  // the gift is granted already: on to the pass dialog
+        return;
+    }
     reward->initialize(gift.type, gift.count, this, callfunc_selector(FindLayer::afterRewardDialog));
     addChild(reward, DIALOG_Z);
 }

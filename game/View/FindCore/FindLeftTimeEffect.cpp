@@ -14,10 +14,7 @@ constexpr int WARNING_SECONDS = 10;
 }  // namespace
 
 FindLeftTimeEffect* FindLeftTimeEffect::create(FindSceneTopView* topView) {
-    auto* effect = new FindLeftTimeEffect(topView);
-    effect->init();
-    effect->autorelease();
-    return effect;
+    return eng::createChecked<FindLeftTimeEffect>(topView);
 }
 
 FindLeftTimeEffect::FindLeftTimeEffect(FindSceneTopView* view) : topView(view) {

@@ -13,10 +13,7 @@
 #include "round/NormalFind.h"
 
 FindScene* FindScene::create() {
-    auto* scene = new FindScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return eng::createChecked<FindScene>();
 }
 
 FindScene::FindScene() { setSomeSceneStartTimeAndSceneName(BiTexts::sceneFind()); }

@@ -30,13 +30,7 @@ constexpr float POP_IN_DELAY = 0.3f;
 }  // namespace
 
 FindSceneTopView* FindSceneTopView::create(NormalFind* round) {
-    auto* view = new FindSceneTopView(round);
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return eng::createChecked<FindSceneTopView>(round);
 }
 
 FindSceneTopView::FindSceneTopView(NormalFind* r) : round(r) {

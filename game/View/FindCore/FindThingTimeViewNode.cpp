@@ -9,10 +9,7 @@
 #include "player/UserData.h"
 
 FindThingTimeViewNode* FindThingTimeViewNode::create(int seconds) {
-    auto* clock = new FindThingTimeViewNode(seconds);
-    clock->init();
-    clock->autorelease();
-    return clock;
+    return eng::createChecked<FindThingTimeViewNode>(seconds);
 }
 
 FindThingTimeViewNode::FindThingTimeViewNode(int seconds) : left(seconds) {

@@ -29,13 +29,7 @@ constexpr float BOARD_Y_OFFSET = 85;
 }  // namespace
 
 FindThingsWorld* FindThingsWorld::create(NormalFind* round, bool guideMode) {
-    auto* world = new FindThingsWorld(round, guideMode);
-    if (!world->init()) {
-        delete world;
-        return nullptr;
-    }
-    world->autorelease();
-    return world;
+    return eng::createChecked<FindThingsWorld>(round, guideMode);
 }
 
 FindThingsWorld::FindThingsWorld(NormalFind* r, bool guide) : round(r), guideMode(guide) {

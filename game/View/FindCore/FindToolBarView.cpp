@@ -101,10 +101,7 @@ void FindToolBarItem::lock() {
 // ---- the bar -------------------------------------------------------------------------
 
 FindToolBarView* FindToolBarView::create() {
-    auto* bar = new FindToolBarView();
-    bar->init();
-    bar->autorelease();
-    return bar;
+    return eng::createChecked<FindToolBarView>();
 }
 
 FindToolBarView::FindToolBarView() {

@@ -61,13 +61,7 @@ const Listener LISTENERS[] = {
 }  // namespace
 
 LittleMapLayer* LittleMapLayer::create() {
-    auto* map = new LittleMapLayer();
-    if (!map->init()) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return eng::createChecked<LittleMapLayer>();
 }
 
 LittleMapLayer::LittleMapLayer() {

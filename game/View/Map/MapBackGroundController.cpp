@@ -30,13 +30,7 @@ constexpr float PLAYER_MOVE_SECONDS = 1.0f;
 }  // namespace
 
 MapBackGroundController* MapBackGroundController::create() {
-    auto* controller = new MapBackGroundController();
-    if (!controller->init()) {
-        delete controller;
-        return nullptr;
-    }
-    controller->autorelease();
-    return controller;
+    return eng::createChecked<MapBackGroundController>();
 }
 
 MapBackGroundController::MapBackGroundController() {

@@ -58,13 +58,7 @@ float cameraCoordinate(float p, float s, float window, float content) {
 void MapBackGroundLayer::resetMapScale() { scaleValue = 1.0f; }
 
 MapBackGroundLayer* MapBackGroundLayer::create() {
-    auto* layer = new MapBackGroundLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<MapBackGroundLayer>();
 }
 
 MapBackGroundLayer::MapBackGroundLayer() {

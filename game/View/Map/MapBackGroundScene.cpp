@@ -46,13 +46,7 @@ const Listener LISTENERS[] = {
 MapBackGroundScene* MapBackGroundScene::scene() { return create(); }
 
 MapBackGroundScene* MapBackGroundScene::create() {
-    auto* map = new MapBackGroundScene();
-    if (!map->init()) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return eng::createChecked<MapBackGroundScene>();
 }
 
 MapBackGroundScene::MapBackGroundScene() {

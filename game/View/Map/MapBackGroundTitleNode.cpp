@@ -36,13 +36,7 @@ ExtMenuItemImage* barButton(const char* picture, eng::Ref* target, eng::SEL_Menu
 }  // namespace
 
 MapBackGroundTitleNode* MapBackGroundTitleNode::create() {
-    auto* node = new MapBackGroundTitleNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return eng::createChecked<MapBackGroundTitleNode>();
 }
 
 MapBackGroundTitleNode::MapBackGroundTitleNode() {

@@ -50,13 +50,7 @@ float MapBackGuankaMissions::numberFontSize(const std::string& levelId) {
 }
 
 MapBackGuankaMissions* MapBackGuankaMissions::create(MapPoint* point, Theme* theme) {
-    auto* station = new MapBackGuankaMissions(point, theme);
-    if (!station->init()) {
-        delete station;
-        return nullptr;
-    }
-    station->autorelease();
-    return station;
+    return eng::createChecked<MapBackGuankaMissions>(point, theme);
 }
 
 MapBackGuankaMissions::MapBackGuankaMissions(MapPoint* point, Theme* theme) : point(point), theme(theme) {

@@ -23,13 +23,7 @@ const char* const FIRST_TIME = "is_first_time";
 }  // namespace
 
 MapGuideScene* MapGuideScene::create() {
-    auto* guide = new MapGuideScene();
-    if (!guide->init()) {
-        delete guide;
-        return nullptr;
-    }
-    guide->autorelease();
-    return guide;
+    return eng::createChecked<MapGuideScene>();
 }
 
 MapGuideScene::MapGuideScene() { AudioHelper::preloadEffect(SoundEffects::MAP_FIRST_OPEN); }

@@ -22,13 +22,7 @@ eng::Sprite* picture(const std::string& file) {
 }  // namespace
 
 MapGuideTalkView* MapGuideTalkView::create() {
-    auto* talk = new MapGuideTalkView();
-    if (!talk->init()) {
-        delete talk;
-        return nullptr;
-    }
-    talk->autorelease();
-    return talk;
+    return eng::createChecked<MapGuideTalkView>();
 }
 
 MapGuideTalkView::~MapGuideTalkView() { removeAllChildrenWithCleanup(true); }

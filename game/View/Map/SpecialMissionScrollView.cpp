@@ -33,13 +33,7 @@ bool isTrue(const eng::Ref* object) {
 }  // namespace
 
 SpecialMissionScrollView* SpecialMissionScrollView::create() {
-    auto* list = new SpecialMissionScrollView();
-    if (!list->init()) {
-        delete list;
-        return nullptr;
-    }
-    list->autorelease();
-    return list;
+    return eng::createChecked<SpecialMissionScrollView>();
 }
 
 SpecialMissionScrollView::~SpecialMissionScrollView() {

@@ -20,13 +20,7 @@ constexpr float REMOVE_DELAY = 0.1f;
 }  // namespace
 
 StoryLayer* StoryLayer::create() {
-    auto* story = new StoryLayer();
-    if (!story->init()) {
-        delete story;
-        return nullptr;
-    }
-    story->autorelease();
-    return story;
+    return eng::createChecked<StoryLayer>();
 }
 
 StoryLayer::~StoryLayer() { removeAllChildrenWithCleanup(true); }

@@ -118,13 +118,7 @@ bool isShowDaojuInfo() {
 }
 
 ThemeMapView* ThemeMapView::create(Theme* theme) {
-    auto* view = new ThemeMapView(theme);
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return eng::createChecked<ThemeMapView>(theme);
 }
 
 ThemeMapView::ThemeMapView(Theme* theme) : theme(theme) {

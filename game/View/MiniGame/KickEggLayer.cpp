@@ -43,13 +43,7 @@ eng::Action* loopFrames(const std::vector<std::string>& names, float delay) {
 }  // namespace
 
 KickEggLayer* KickEggLayer::create() {
-    auto* layer = new KickEggLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<KickEggLayer>();
 }
 
 KickEggLayer::KickEggLayer() {

@@ -28,7 +28,7 @@ public:
     void update(float dt) override;
     void rewardGameLeft();
 
-    eng::Layer* getGame() const { return game; }
+    eng::Layer* getGame() const { return game.get(); }
     int getTimesLeft() const { return timesLeft; }
 
 private:
@@ -36,7 +36,7 @@ private:
 
     RewardGameKind kind;
     eng::RefPtr<GuanKa> level;
-    eng::Layer* game = nullptr;  // retained while it runs
+    eng::RefPtr<eng::Layer> game;  // while it runs
     int timesLeft = 0;
     bool heardEvent = false;
 };

@@ -16,13 +16,7 @@
 ShakeLayer::RunMemory ShakeLayer::memory;
 
 ShakeLayer* ShakeLayer::create() {
-    auto* layer = new ShakeLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<ShakeLayer>();
 }
 
 ShakeLayer::ShakeLayer() { reward_game::postHideMapBigMission(true); }

@@ -17,13 +17,7 @@ const char* const FIRST_TIP_SHOWN = "first_tishi_content";
 }  // namespace
 
 LoadingLayer* LoadingLayer::create() {
-    auto* layer = new LoadingLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<LoadingLayer>();
 }
 
 LoadingLayer::~LoadingLayer() = default;

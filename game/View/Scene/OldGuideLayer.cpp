@@ -25,13 +25,7 @@ constexpr int TUTORIAL_Z = 100;
 }  // namespace
 
 OldGuideLayer* OldGuideLayer::create() {
-    auto* layer = new OldGuideLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<OldGuideLayer>();
 }
 
 bool OldGuideLayer::addOverFirstRound(eng::Node* round) {

@@ -49,13 +49,7 @@ float randomUnit() { return static_cast<float>(drand48()); }
 }  // namespace
 
 StartNewMenuLayer* StartNewMenuLayer::create() {
-    auto* layer = new StartNewMenuLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<StartNewMenuLayer>();
 }
 
 StartNewMenuLayer::StartNewMenuLayer() {
@@ -75,8 +69,7 @@ StartNewMenuLayer::StartNewMenuLayer() {
         sendBiData(BiTexts::doRegister());
         sendBiData(BiTexts::kaishi());
     }
-    optionButtons = eng::Array::create();
-    optionButtons->retain();
+    optionButtons.reset(eng::Array::create());
 }
 
 StartNewMenuLayer::~StartNewMenuLayer() {
@@ -85,7 +78,6 @@ StartNewMenuLayer::~StartNewMenuLayer() {
         ComEventDispacher::getInstance()->removeEventListener(this, EVENT_BATTLE_MATCHED,
                                                               callfunc_selector(StartNewMenuLayer::startBattle));
     }
-    if (optionButtons) optionButtons->release();
 }
 
 bool StartNewMenuLayer::init() {

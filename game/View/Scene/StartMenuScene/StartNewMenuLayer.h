@@ -58,7 +58,7 @@ public:
     eng::MenuItemImage* getStartButton() const { return startButton; }
     eng::MenuItemImage* getVsButton() const { return vsButton; }
     eng::MenuItemImage* getOptionsButton() const { return optionsButton; }
-    eng::Array* getOptionButtons() const { return optionButtons; }
+    eng::Array* getOptionButtons() const { return optionButtons.get(); }
 
 private:
     void addPictures();
@@ -97,7 +97,7 @@ private:
     bool optionsClosed = true;
     eng::MenuItemImage* optionsButton = nullptr;
     eng::Node* characterEffect = nullptr;
-    eng::Array* optionButtons = nullptr;  // retained: music toggle, reset, about
+    eng::RefPtr<eng::Array> optionButtons;  // music toggle, reset, about
     eng::MenuItemImage* startButton = nullptr;
     eng::MenuItemImage* vsButton = nullptr;
     eng::Sprite* gearSprite = nullptr;
