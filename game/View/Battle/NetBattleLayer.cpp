@@ -52,13 +52,11 @@ NetBattleLayer* NetBattleLayer::create(NormalFind* round) {
 }
 
 NetBattleLayer::NetBattleLayer(NormalFind* theRound) : BoardScreen(TAP_SLOP), round(theRound) {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListeners(this, eventBindings());
+    subscription = EventSubscription(this, eventBindings());
 }
 
 NetBattleLayer::~NetBattleLayer() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListeners(this, eventBindings());
+    subscription.cancel();  // before the screen takes itself apart
     if (effects) effects->setHost(nullptr);
     Config::isBattleLayerHasJiaoShui = false;
     removeAllChildren();

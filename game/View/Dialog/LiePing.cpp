@@ -9,11 +9,10 @@ LiePing* LiePing::create() {
 }
 
 LiePing::LiePing() {
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_BESOM_USED, callfunc_selector(LiePing::playOver));
+    subscription = EventSubscription(this, {{EVENT_BESOM_USED, callfunc_selector(LiePing::playOver)}});
 }
 
 LiePing::~LiePing() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_BESOM_USED, callfunc_selector(LiePing::playOver));
     Config::notShowTishi = false;
 }
 

@@ -31,17 +31,15 @@ LifeUpingDialog* LifeUpingDialog::create() {
 
 LifeUpingDialog::LifeUpingDialog() {
     postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "true");
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(LifeUpingDialog::buyGoodsSuccess));
-    events->addEventListener(this, EVENT_PAY_FAILED, callfunc_selector(LifeUpingDialog::buyGoodsFailed));
+    subscription = EventSubscription(this, {
+        {EVENT_PAY_SUCCESS, callfunc_selector(LifeUpingDialog::buyGoodsSuccess)},
+        {EVENT_PAY_FAILED, callfunc_selector(LifeUpingDialog::buyGoodsFailed)},
+    });
 }
 
 LifeUpingDialog::~LifeUpingDialog() {
     if (!handedOver) postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "false");
     eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("sbResources/diaoping/tilitaoxin.plist");
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(LifeUpingDialog::buyGoodsSuccess));
-    events->removeEventListener(this, EVENT_PAY_FAILED, callfunc_selector(LifeUpingDialog::buyGoodsFailed));
 }
 
 void LifeUpingDialog::initialize(eng::Ref* target, eng::SEL_CallFunc selector) {

@@ -310,20 +310,15 @@ ShopDialog* ShopDialog::create() {
 }
 
 ShopDialog::ShopDialog() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListener(this, EVENT_GOLD_CHANGED, callfunc_selector(ShopDialog::updataGold));
-    events->addEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(ShopDialog::buyGoodsSuccess));
-    events->addEventListener(this, EVENT_PAY_FAILED, callfunc_selector(ShopDialog::buyGoodsFailed));
+    subscription = EventSubscription(this, {
+        {EVENT_GOLD_CHANGED, callfunc_selector(ShopDialog::updataGold)},
+        {EVENT_PAY_SUCCESS, callfunc_selector(ShopDialog::buyGoodsSuccess)},
+        {EVENT_PAY_FAILED, callfunc_selector(ShopDialog::buyGoodsFailed)},
+    });
     postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "true");
 }
 
-ShopDialog::~ShopDialog() {
-    // Also when the shop never reached the stage.
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListener(this, EVENT_GOLD_CHANGED, callfunc_selector(ShopDialog::updataGold));
-    events->removeEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(ShopDialog::buyGoodsSuccess));
-    events->removeEventListener(this, EVENT_PAY_FAILED, callfunc_selector(ShopDialog::buyGoodsFailed));
-}
+ShopDialog::~ShopDialog() = default;
 
 bool ShopDialog::init() {
     winSize = eng::Director::getInstance()->getWinSize();
@@ -467,10 +462,7 @@ void ShopDialog::closed() {
 void ShopDialog::leaveStage() {
     if (left) return;
     left = true;
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListener(this, EVENT_GOLD_CHANGED, callfunc_selector(ShopDialog::updataGold));
-    events->removeEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(ShopDialog::buyGoodsSuccess));
-    events->removeEventListener(this, EVENT_PAY_FAILED, callfunc_selector(ShopDialog::buyGoodsFailed));
+    subscription.cancel();
     // Paid for but not yet counted in: the player keeps the gold.
     buyGoodsSuccessAfter();
     postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "false");

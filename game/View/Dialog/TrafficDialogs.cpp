@@ -70,16 +70,13 @@ TrafficIndexDialog* TrafficIndexDialog::create() {
 
 TrafficIndexDialog::TrafficIndexDialog() {
     postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "true");
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(TrafficIndexDialog::buyGoodsSuccess));
-    events->addEventListener(this, EVENT_PAY_FAILED, callfunc_selector(TrafficIndexDialog::buyGoodsFailed));
+    subscription = EventSubscription(this, {
+        {EVENT_PAY_SUCCESS, callfunc_selector(TrafficIndexDialog::buyGoodsSuccess)},
+        {EVENT_PAY_FAILED, callfunc_selector(TrafficIndexDialog::buyGoodsFailed)},
+    });
 }
 
-TrafficIndexDialog::~TrafficIndexDialog() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(TrafficIndexDialog::buyGoodsSuccess));
-    events->removeEventListener(this, EVENT_PAY_FAILED, callfunc_selector(TrafficIndexDialog::buyGoodsFailed));
-}
+TrafficIndexDialog::~TrafficIndexDialog() = default;
 
 int TrafficIndexDialog::getCurrentTicketNum(const std::vector<std::string>& ids) { return leadingPassedCount(ids); }
 

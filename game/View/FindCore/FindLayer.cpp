@@ -83,15 +83,13 @@ FindLayer::FindLayer(const std::string& id, NormalFind* theRound)
     Config::hasTipsNewThing = false;
     guanka = GuanKa::getone(Config::selectedGuankaId);
     if (!guanka && round) guanka = round->guanka;
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListeners(this, eventBindings());
+    subscription = EventSubscription(this, eventBindings());
     eng::NotificationCenter::getInstance().addObserver(this, callfuncO_selector(FindLayer::jihuodaoju),
                                                        NOTIFY_JIHUODAOJU);
 }
 
 FindLayer::~FindLayer() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListeners(this, eventBindings());
+    subscription.cancel();  // before the screen takes itself apart
     eng::NotificationCenter::getInstance().removeObserver(this, NOTIFY_JIHUODAOJU);
     if (effects) effects->setHost(nullptr);
     removeAllChildren();

@@ -13,6 +13,7 @@
 #include "View/FindCore/BoardScreen.h"
 #include "services/host/BiTexts.h"
 #include "engine/base/Ref.h"
+#include "services/events/ComEventDispacher.h"
 
 class FindCoreEffect;
 class FindLeftTimeEffect;
@@ -125,4 +126,5 @@ private:
     bool lastTapFoundAll = false;
     bool won = false;
     bool loseShown = false;
+    EventSubscription subscription;  // last: removed before the other members go
 };

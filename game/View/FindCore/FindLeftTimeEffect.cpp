@@ -18,13 +18,10 @@ FindLeftTimeEffect* FindLeftTimeEffect::create(FindSceneTopView* topView) {
 }
 
 FindLeftTimeEffect::FindLeftTimeEffect(FindSceneTopView* view) : topView(view) {
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_ROUND_SECOND,
-                                                       callfunc_selector(FindLeftTimeEffect::onSecond));
+    subscription = EventSubscription(this, {{EVENT_ROUND_SECOND, callfunc_selector(FindLeftTimeEffect::onSecond)}});
 }
 
 FindLeftTimeEffect::~FindLeftTimeEffect() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_ROUND_SECOND,
-                                                          callfunc_selector(FindLeftTimeEffect::onSecond));
 }
 
 bool FindLeftTimeEffect::init() {

@@ -34,13 +34,10 @@ FindSceneTopView* FindSceneTopView::create(NormalFind* round) {
 }
 
 FindSceneTopView::FindSceneTopView(NormalFind* r) : round(r) {
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_ROUND_SECOND,
-                                                       callfunc_selector(FindSceneTopView::checkConditionTime));
+    subscription = EventSubscription(this, {{EVENT_ROUND_SECOND, callfunc_selector(FindSceneTopView::checkConditionTime)}});
 }
 
 FindSceneTopView::~FindSceneTopView() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_ROUND_SECOND,
-                                                          callfunc_selector(FindSceneTopView::checkConditionTime));
 }
 
 bool FindSceneTopView::init() {

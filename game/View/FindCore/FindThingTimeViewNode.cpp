@@ -13,13 +13,10 @@ FindThingTimeViewNode* FindThingTimeViewNode::create(int seconds) {
 }
 
 FindThingTimeViewNode::FindThingTimeViewNode(int seconds) : left(seconds) {
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_ROUND_RESUME,
-                                                       callfunc_selector(FindThingTimeViewNode::play));
+    subscription = EventSubscription(this, {{EVENT_ROUND_RESUME, callfunc_selector(FindThingTimeViewNode::play)}});
 }
 
 FindThingTimeViewNode::~FindThingTimeViewNode() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_ROUND_RESUME,
-                                                          callfunc_selector(FindThingTimeViewNode::play));
 }
 
 bool FindThingTimeViewNode::init() {

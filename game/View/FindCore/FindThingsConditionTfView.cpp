@@ -74,13 +74,10 @@ FindThingsConditionTfView::FindThingsConditionTfView(const FindCondition& condit
         g_FindRightTimesInSecondBase = count;
         g_FindRightTimesInSecondTimeBase = seconds;
     }
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_SECURITY_MISS_CLOSED,
-                                                       callfunc_selector(FindThingsConditionTfView::onSecurityMiss));
+    subscription = EventSubscription(this, {{EVENT_SECURITY_MISS_CLOSED, callfunc_selector(FindThingsConditionTfView::onSecurityMiss)}});
 }
 
 FindThingsConditionTfView::~FindThingsConditionTfView() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_SECURITY_MISS_CLOSED,
-                                                          callfunc_selector(FindThingsConditionTfView::onSecurityMiss));
 }
 
 bool FindThingsConditionTfView::init() {

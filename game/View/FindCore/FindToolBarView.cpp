@@ -105,13 +105,10 @@ FindToolBarView* FindToolBarView::create() {
 }
 
 FindToolBarView::FindToolBarView() {
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_GOLD_CHANGED,
-                                                       callfunc_selector(FindToolBarView::updataGoldNumTTF));
+    subscription = EventSubscription(this, {{EVENT_GOLD_CHANGED, callfunc_selector(FindToolBarView::updataGoldNumTTF)}});
 }
 
 FindToolBarView::~FindToolBarView() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_GOLD_CHANGED,
-                                                          callfunc_selector(FindToolBarView::updataGoldNumTTF));
 }
 
 void FindToolBarView::initialize(FindCoreEffect* effectLayer, NormalFind* theRound, bool isPk) {

@@ -48,11 +48,7 @@ float cameraCoordinate(float p, float s, float window, float content) {
     return t;
 }
 
-struct Listener {
-    EDataSaveType type;
-    eng::SEL_CallFunc handler;
-};
-const Listener LISTENERS[] = {
+const std::vector<EventBinding> LISTENERS = {
     {EVENT_LITTLE_MAP_READY_PANEL, callfunc_selector(LittleMapLayer::showReadyToFindPanelNormal)},
     {EVENT_MOVE_TO_NEXT, callfunc_selector(LittleMapLayer::moveToNext)},
     {EVENT_REWARD_GAME_CLOSED, callfunc_selector(LittleMapLayer::showRewardMissionLock)},
@@ -65,11 +61,11 @@ LittleMapLayer* LittleMapLayer::create() {
 }
 
 LittleMapLayer::LittleMapLayer() {
-    for (const Listener& l : LISTENERS) ComEventDispacher::getInstance()->addEventListener(this, l.type, l.handler);
+    subscription = EventSubscription(this, LISTENERS);
 }
 
 LittleMapLayer::~LittleMapLayer() {
-    for (const Listener& l : LISTENERS) ComEventDispacher::getInstance()->removeEventListener(this, l.type, l.handler);
+    subscription.cancel();  // before the children go
     removeAllChildrenWithCleanup(true);
 }
 

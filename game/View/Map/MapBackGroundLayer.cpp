@@ -62,12 +62,13 @@ MapBackGroundLayer* MapBackGroundLayer::create() {
 }
 
 MapBackGroundLayer::MapBackGroundLayer() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListener(this, EVENT_TRAFFIC_BOUGHT, callfunc_selector(MapBackGroundLayer::TrafficSuccess));
-    events->addEventListener(this, EVENT_SHOW_DAOJU_INFO, callfunc_selector(MapBackGroundLayer::showDaoJuInfo));
-    events->addEventListener(this, EVENT_MOVE_TO_NEXT, callfunc_selector(MapBackGroundLayer::moveToNext));
-    events->addEventListener(this, EVENT_REWARD_GAME_CLOSED, callfunc_selector(MapBackGroundLayer::showRewardMissionLock));
-    events->addEventListener(this, EVENT_GUIDE_PAGE_TURNED, callfunc_selector(MapBackGroundLayer::showGuideScale));
+    subscription = EventSubscription(this, {
+        {EVENT_TRAFFIC_BOUGHT, callfunc_selector(MapBackGroundLayer::TrafficSuccess)},
+        {EVENT_SHOW_DAOJU_INFO, callfunc_selector(MapBackGroundLayer::showDaoJuInfo)},
+        {EVENT_MOVE_TO_NEXT, callfunc_selector(MapBackGroundLayer::moveToNext)},
+        {EVENT_REWARD_GAME_CLOSED, callfunc_selector(MapBackGroundLayer::showRewardMissionLock)},
+        {EVENT_GUIDE_PAGE_TURNED, callfunc_selector(MapBackGroundLayer::showGuideScale)},
+    });
     auto& centre = eng::NotificationCenter::getInstance();
     centre.addObserver(this, callfuncO_selector(MapBackGroundLayer::showReadyToFindPanelNormal),
                        NOTIFY_SHOW_READY_TO_FIND_PANEL_NORMAL);
@@ -78,13 +79,7 @@ MapBackGroundLayer::MapBackGroundLayer() {
 }
 
 MapBackGroundLayer::~MapBackGroundLayer() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListener(this, EVENT_TRAFFIC_BOUGHT, callfunc_selector(MapBackGroundLayer::TrafficSuccess));
-    events->removeEventListener(this, EVENT_SHOW_DAOJU_INFO, callfunc_selector(MapBackGroundLayer::showDaoJuInfo));
-    events->removeEventListener(this, EVENT_MOVE_TO_NEXT, callfunc_selector(MapBackGroundLayer::moveToNext));
-    events->removeEventListener(this, EVENT_REWARD_GAME_CLOSED,
-                                callfunc_selector(MapBackGroundLayer::showRewardMissionLock));
-    events->removeEventListener(this, EVENT_GUIDE_PAGE_TURNED, callfunc_selector(MapBackGroundLayer::showGuideScale));
+    subscription.cancel();  // before the layer takes itself apart
     auto& centre = eng::NotificationCenter::getInstance();
     centre.removeObserver(this, NOTIFY_SHOW_READY_TO_FIND_PANEL_NORMAL);
     centre.removeObserver(this, NOTIFY_SHOW_HIDDEN_EFFECT);

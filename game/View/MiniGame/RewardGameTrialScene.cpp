@@ -29,13 +29,10 @@ std::string RewardGameTrialScene::firstGiftLevel() {
 }
 
 RewardGameTrialScene::RewardGameTrialScene(RewardGameKind kind_, GuanKa* level_) : kind(kind_), level(level_) {
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_REWARD_GAME_CLOSED,
-                                                       callfunc_selector(RewardGameTrialScene::rewardGameLeft));
+    subscription = EventSubscription(this, {{EVENT_REWARD_GAME_CLOSED, callfunc_selector(RewardGameTrialScene::rewardGameLeft)}});
 }
 
 RewardGameTrialScene::~RewardGameTrialScene() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_REWARD_GAME_CLOSED,
-                                                          callfunc_selector(RewardGameTrialScene::rewardGameLeft));
 }
 
 void RewardGameTrialScene::onEnter() {

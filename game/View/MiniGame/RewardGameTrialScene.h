@@ -8,6 +8,7 @@
 
 #include "View/MiniGame/RewardGames.h"
 #include "engine/core/Scene.h"
+#include "services/events/ComEventDispacher.h"
 
 namespace eng {
 class Layer;
@@ -39,4 +40,5 @@ private:
     eng::RefPtr<eng::Layer> game;  // while it runs
     int timesLeft = 0;
     bool heardEvent = false;
+    EventSubscription subscription;  // last: removed before the other members go
 };

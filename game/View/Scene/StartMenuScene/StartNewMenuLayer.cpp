@@ -59,9 +59,8 @@ StartNewMenuLayer::StartNewMenuLayer() {
     setTouchPriority(TOUCH_PRIORITY);
     setSwallowsTouches(false);
     setTouchEnabled(true);
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_BATTLE_MATCHED,
-                                                       callfunc_selector(StartNewMenuLayer::startBattle));
-    listening = true;
+    subscription =
+        EventSubscription(this, {{EVENT_BATTLE_MATCHED, callfunc_selector(StartNewMenuLayer::startBattle)}});
     setSomeSceneStartTimeAndSceneName(BiTexts::sceneStartMenu());
     UserData* user = UserData::sharedUserData();
     if (user->getAttrValue(FIRST_VISIT) == 0) {
@@ -72,13 +71,7 @@ StartNewMenuLayer::StartNewMenuLayer() {
     optionButtons.reset(eng::Array::create());
 }
 
-StartNewMenuLayer::~StartNewMenuLayer() {
-    // onExit normally does this; a layer that never entered does it here.
-    if (listening) {
-        ComEventDispacher::getInstance()->removeEventListener(this, EVENT_BATTLE_MATCHED,
-                                                              callfunc_selector(StartNewMenuLayer::startBattle));
-    }
-}
+StartNewMenuLayer::~StartNewMenuLayer() = default;
 
 bool StartNewMenuLayer::init() {
     if (!eng::Layer::init()) return false;
@@ -404,9 +397,7 @@ void StartNewMenuLayer::onExit() {
     jiecaoSprite = nullptr;
     removeAllChildren();
     eng::TextureCache::getInstance().removeUnusedTextures();
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_BATTLE_MATCHED,
-                                                          callfunc_selector(StartNewMenuLayer::startBattle));
-    listening = false;
+    subscription.cancel();
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
     frames.removeSpriteFramesFromFile("jiejieAction.plist");
     frames.removeSpriteFramesFromFile("sbResources/jiejiedonghua/kaishijiejiedonghua.plist");

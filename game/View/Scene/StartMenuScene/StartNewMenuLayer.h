@@ -6,6 +6,7 @@
 
 #include "View/Scene/ResetDataLayer.h"
 #include "engine/core/Layer.h"
+#include "services/events/ComEventDispacher.h"
 
 namespace eng {
 class Array;
@@ -105,5 +106,5 @@ private:
 
     eng::Sprite* ground = nullptr;
     eng::Menu* optionsMenu = nullptr;
-    bool listening = false;
+    EventSubscription subscription;  // last: removed before the other members go
 };
