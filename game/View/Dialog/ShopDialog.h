@@ -10,6 +10,7 @@
 #include "View/Dialog/BaseComponent.h"
 #include "View/Dialog/BaseModeDialog.h"
 #include "View/Dialog/DialogNotices.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/widgets/TapOrDrag.h"
 
 namespace eng {
@@ -164,6 +165,7 @@ private:
     bool left = false;
     // The packs' buttons and the back button; Escape is the back button.
     eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::MoveFocus, eng::MenuFocus::Keys::Modal};
+    EventSubscription subscription;  // last: removed before the other members go
 };
 
 // The warning before a pack whose gold would not all be kept.

@@ -14,6 +14,7 @@
 #include "services/host/BiTexts.h"
 #include "engine/base/Ref.h"
 #include "engine/widgets/MenuFocus.h"
+#include "services/events/ComEventDispacher.h"
 
 class FindCoreEffect;
 class FindLeftTimeEffect;
@@ -35,8 +36,8 @@ public:
     static constexpr float TAP_SLOP = 20;
 
     // Takes ownership of the round.
-    static FindLayer* create(const std::string& levelId, bool unused, NormalFind* round);
-    FindLayer(const std::string& levelId, bool unused, NormalFind* round);
+    static FindLayer* create(const std::string& levelId, NormalFind* round);
+    FindLayer(const std::string& levelId, NormalFind* round);
     ~FindLayer() override;
     bool init() override;
 
@@ -136,4 +137,5 @@ private:
     // the arrows scroll the board, Escape pauses.
     bool pauseFromKeyboard();
     eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::PassOn, eng::MenuFocus::Keys::PassOn};
+    EventSubscription subscription;  // last: removed before the other members go
 };

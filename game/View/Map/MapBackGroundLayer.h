@@ -10,6 +10,7 @@
 #include "engine/core/Layer.h"
 #include "engine/widgets/MenuFocus.h"
 #include "engine/widgets/ScrollView.h"
+#include "services/events/ComEventDispacher.h"
 
 class GuanKa;
 class MapBackGroundController;
@@ -119,4 +120,5 @@ private:
     // the map, Enter with nothing framed opens the player's own station.
     bool openStationFromKeyboard();
     eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::PassOn, eng::MenuFocus::Keys::PassOn};
+    EventSubscription subscription;  // last: removed before the other members go
 };

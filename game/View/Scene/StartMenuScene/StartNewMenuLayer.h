@@ -7,6 +7,7 @@
 #include "View/Scene/ResetDataLayer.h"
 #include "engine/core/Layer.h"
 #include "engine/widgets/MenuFocus.h"
+#include "services/events/ComEventDispacher.h"
 
 namespace eng {
 class Array;
@@ -61,7 +62,7 @@ public:
     eng::MenuItemImage* getStartButton() const { return startButton; }
     eng::MenuItemImage* getVsButton() const { return vsButton; }
     eng::MenuItemImage* getOptionsButton() const { return optionsButton; }
-    eng::Array* getOptionButtons() const { return optionButtons; }
+    eng::Array* getOptionButtons() const { return optionButtons.get(); }
     eng::MenuFocus& getKeyFocus() { return keyFocus; }
 
 private:
@@ -101,7 +102,7 @@ private:
     bool optionsClosed = true;
     eng::MenuItemImage* optionsButton = nullptr;
     eng::Node* characterEffect = nullptr;
-    eng::Array* optionButtons = nullptr;  // retained: music toggle, reset, about, settings
+    eng::RefPtr<eng::Array> optionButtons;  // music toggle, reset, about, settings
     eng::MenuItemImage* startButton = nullptr;
     eng::MenuItemImage* vsButton = nullptr;
     eng::Sprite* gearSprite = nullptr;
@@ -109,8 +110,8 @@ private:
 
     eng::Sprite* ground = nullptr;
     eng::Menu* optionsMenu = nullptr;
-    bool listening = false;
     // The keyboard: Tab or the arrows go round the buttons, Enter presses,
     // Escape is left to the back key (the exit question).
     eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::MoveFocus, eng::MenuFocus::Keys::PassOn};
+    EventSubscription subscription;  // last: removed before the other members go
 };
