@@ -34,6 +34,7 @@ void CrystalBallLayer::addUIPictue() {
     const float W = winSize.width, H = winSize.height;
     closeMenu.reset(reward_game::addCloseMenu(this, this, menu_selector(CrystalBallLayer::pauseCallBack)));
     closeTouch.setMenu(closeMenu.get());
+    keyFocus.setCancelItem(reward_game::closeButtonIn(closeMenu.get()));
 
     reward_game::addTitle(this, "mofaball", 2)->setTag(TITLE_TAG);
     reward_game::addInstruction(this, "needMoney", 2, reward_game::INSTRUCTION_TAG);
@@ -160,7 +161,13 @@ void CrystalBallLayer::pauseCallBack(eng::Ref*) {
     release();
 }
 
+void CrystalBallLayer::onEnter() {
+    keyFocus.enter();
+    eng::LayerColor::onEnter();
+}
+
 void CrystalBallLayer::onExit() {
+    keyFocus.leave();
     closeMenu.reset();
     ball.reset();
     closeTouch.drop();

@@ -7,6 +7,7 @@
 #include "View/MiniGame/RewardGameFrame.h"
 #include "data/GuanKa.h"
 #include "engine/core/Layer.h"
+#include "engine/widgets/MenuFocus.h"
 
 namespace eng {
 class Menu;
@@ -26,6 +27,7 @@ public:
     ~CrystalBallLayer() override;
 
     bool init() override;
+    void onEnter() override;
     void initialize(GuanKa* level);
     // Builds the screen; the opener calls it after create (and initialize).
     void addUIPictue();
@@ -61,4 +63,6 @@ private:
     bool touchFree = true;
     int trackedTouch = -1;      // the finger being followed while !touchFree
     bool rewarding = false;     // the winning stroke was seen
+    // Escape is the close button; Tab frames it, Enter presses it.
+    eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::MoveFocus, eng::MenuFocus::Keys::Modal};
 };

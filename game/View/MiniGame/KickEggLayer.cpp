@@ -89,6 +89,7 @@ void KickEggLayer::initUIView() {
     reward_game::addTitle(this, "zajindan");
     reward_game::addInstruction(this, "hitEgg", 0, reward_game::INSTRUCTION_TAG);
     closeMenu.setMenu(reward_game::addCloseMenu(this, this, menu_selector(KickEggLayer::closeCallBack)));
+    keyFocus.setCancelItem(reward_game::closeButtonIn(closeMenu.menu()));
 
     eng::Sprite** eggs[] = {&leftEgg, &middleEgg, &rightEgg};
     const float xs[] = {0.2f * W, 0.5f * W, 0.8f * W};
@@ -270,4 +271,14 @@ void KickEggLayer::closeCallBack(eng::Ref*) {
     removeAllChildren();
     removeFromParentAndCleanup(true);
     release();
+}
+
+void KickEggLayer::onEnter() {
+    keyFocus.enter();
+    eng::LayerColor::onEnter();
+}
+
+void KickEggLayer::onExit() {
+    keyFocus.leave();
+    eng::LayerColor::onExit();
 }

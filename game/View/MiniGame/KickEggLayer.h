@@ -11,6 +11,7 @@
 #include "View/MiniGame/RewardGameFrame.h"
 #include "data/GuanKa.h"
 #include "engine/core/Layer.h"
+#include "engine/widgets/MenuFocus.h"
 
 namespace eng {
 class Menu;
@@ -32,6 +33,8 @@ public:
     ~KickEggLayer() override;
 
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     // The reward level that opened the game (none from the little map).
     void initialize(GuanKa* level);
 
@@ -75,4 +78,6 @@ private:
     std::vector<Gift> prizes;
     eng::RefPtr<GuanKa> level;
     bool finished = false;
+    // Escape is the close button; Tab frames it, Enter presses it.
+    eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::MoveFocus, eng::MenuFocus::Keys::Modal};
 };

@@ -16,6 +16,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
+#include "engine/widgets/MenuItem.h"
 
 namespace reward_game {
 
@@ -68,6 +69,11 @@ eng::Menu* addCloseMenu(eng::Node* layer, eng::Ref* target, eng::SEL_MenuHandler
     }
     layer->addChild(menu, 10);
     return menu;
+}
+
+eng::MenuItem* closeButtonIn(eng::Menu* closeMenu) {
+    if (!closeMenu || closeMenu->getChildren().empty()) return nullptr;
+    return dynamic_cast<eng::MenuItem*>(closeMenu->getChildren().front());
 }
 
 bool CloseMenuTouch::began(eng::Touch* touch) {

@@ -15,6 +15,7 @@
 namespace eng {
 class LabelTTF;
 class Menu;
+class MenuItem;
 class Node;
 class Sprite;
 class Touch;
@@ -36,6 +37,8 @@ eng::LabelTTF* addInstruction(eng::Node* layer, const std::string& key, int z, i
 // does not register for touches itself: the game hands it the touches it
 // should see, so a tap is never seen twice.
 eng::Menu* addCloseMenu(eng::Node* layer, eng::Ref* target, eng::SEL_MenuHandler selector);
+// The close button in that menu (for Escape), or null.
+eng::MenuItem* closeButtonIn(eng::Menu* closeMenu);
 // Hands the touches of a game layer to its close menu: a touch the menu
 // claims on its start follows it until it ends (a cancel ends it too, so
 // the button acts).

@@ -37,6 +37,7 @@ void ShakeLayer::checkUIView() {
     addChild(phone, 2, PHONE_TAG);
     closeMenu = reward_game::addCloseMenu(this, this, menu_selector(ShakeLayer::pauseCallBack));
     touchTarget = closeMenu;
+    setCancelButton(reward_game::closeButtonIn(closeMenu));
     scheduleOnce(schedule_selector(ShakeLayer::updataShakeEnable), LISTEN_DELAY);
 }
 

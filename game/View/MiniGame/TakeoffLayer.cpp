@@ -60,6 +60,7 @@ void TakeoffLayer::initUIView() {
     addChild(gift);
     reward_game::addInstruction(this, "guaguale", TOP_Z, reward_game::INSTRUCTION_TAG);
     closeMenu.setMenu(reward_game::addCloseMenu(this, this, menu_selector(TakeoffLayer::closeCallBack)));
+    keyFocus.setCancelItem(reward_game::closeButtonIn(closeMenu.menu()));
     runAction(eng::Sequence::create(eng::DelayTime::create(HAND_HINT_DELAY),
                                     eng::CallFunc::create(this, callfunc_selector(TakeoffLayer::addhandTips)),
                                     nullptr));
@@ -240,4 +241,14 @@ void TakeoffLayer::closeCallBack(eng::Ref*) {
     removeAllChildren();
     removeFromParentAndCleanup(true);
     release();
+}
+
+void TakeoffLayer::onEnter() {
+    keyFocus.enter();
+    eng::LayerColor::onEnter();
+}
+
+void TakeoffLayer::onExit() {
+    keyFocus.leave();
+    eng::LayerColor::onExit();
 }

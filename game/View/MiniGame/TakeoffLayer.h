@@ -15,6 +15,7 @@
 #include "data/GuanKa.h"
 #include "engine/core/Image.h"
 #include "engine/core/Layer.h"
+#include "engine/widgets/MenuFocus.h"
 
 namespace eng {
 class Menu;
@@ -40,6 +41,8 @@ public:
     ~TakeoffLayer() override;
 
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     void initialize(GuanKa* level);
 
     void registerWithTouchDispatcher() override;
@@ -95,4 +98,6 @@ private:
     bool hasPrize = false;
     Gift prize;
     eng::RefPtr<GuanKa> level;
+    // Escape is the close button; Tab frames it, Enter presses it.
+    eng::MenuFocus keyFocus{this, eng::MenuFocus::Arrows::MoveFocus, eng::MenuFocus::Keys::Modal};
 };
