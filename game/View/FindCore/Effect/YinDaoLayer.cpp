@@ -114,6 +114,16 @@ void YinDaoLayer::pauseAtPosition(const eng::Vec2& point, float scale, int itemI
 
 void YinDaoLayer::resume1(float) { ComEventDispacher::getInstance()->dispachEvent(EVENT_GUIDE_TOUCH_ONLY); }
 
+void YinDaoLayer::onEnter() {
+    keys.enter();
+    eng::Layer::onEnter();
+}
+
+void YinDaoLayer::onExit() {
+    keys.leave();
+    eng::Layer::onExit();
+}
+
 bool YinDaoLayer::touchBegan(eng::Touch* touch) {
     if (touch->getLocation().distance(holeCentre) <= holeRadius) {
         close();

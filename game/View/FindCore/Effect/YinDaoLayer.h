@@ -4,6 +4,7 @@
 // guide and goes on to what lies under it; every other tap is eaten.
 
 #include "engine/core/Layer.h"
+#include "engine/widgets/ModalKeys.h"
 
 namespace eng {
 class Sprite;
@@ -17,6 +18,8 @@ public:
     ~YinDaoLayer() override;
     bool init() override;
     void registerWithTouchDispatcher() override;
+    void onEnter() override;
+    void onExit() override;
 
     // The item guide over a tool bar button: n = 1 eye, 2 time, 3 besom.
     // Pauses the director until the guide closes.
@@ -44,4 +47,6 @@ private:
     eng::Vec2 holeCentre{-200, -200};
     float holeRadius = 0;
     bool pausedDirector = false;
+    // Enter or Escape closes the guide; the button under it is then one Tab away.
+    eng::ModalKeys keys{[this] { close(); }, [this] { close(); }};
 };
