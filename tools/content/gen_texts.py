@@ -148,7 +148,6 @@ TEXTS = [
     ("Settings_CalmHint", "不震动、不闪屏、不裂屏"),
     ("Settings_On", "开"),
     ("Settings_Off", "关"),
-    ("Settings_LangLater", "从下一个画面起生效"),
 ]
 
 LOADING_TIPS = [
