@@ -89,6 +89,29 @@ TEST_F(EngineHostUiTest, BackKeyOrSceneChangeAnswersNoOnce) {
     EXPECT_EQ(answers_, std::vector<bool>{false});
 }
 
+// The keyboard frames the button that loses nothing first, Tab moves to the
+// other, Enter answers with the framed one; no key reaches the game.
+TEST_F(EngineHostUiTest, TheKeyboardAnswersWithTheFramedButton) {
+    struct Keys {
+        int tabs;
+        bool answer;
+    };
+    for (const Keys k : {Keys{0, false}, Keys{1, true}, Keys{2, false}}) {
+        answers_.clear();
+        ask();
+        HostDialog* dialog = shownDialog();
+        ASSERT_NE(dialog, nullptr);
+        backend_->navigationKey(eng::NavigationKey::Tab);  // shows the frame
+        EXPECT_EQ(dialog->focusedButton(), 1) << "the first frame is on the button that loses nothing";
+        for (int i = 0; i < k.tabs; ++i) backend_->navigationKey(eng::NavigationKey::Tab);
+        EXPECT_TRUE(answers_.empty());
+        backend_->navigationKey(eng::NavigationKey::Enter);
+        backend_->step();
+        EXPECT_EQ(answers_, std::vector<bool>{k.answer}) << k.tabs << " more Tabs";
+        EXPECT_EQ(shownDialog(), nullptr);
+    }
+}
+
 TEST_F(EngineHostUiTest, ShakeMovesThePictureAndPutsItBack) {
     eng::Scene* scene = director()->getRunningScene();
     ui_.vibrate(500);
