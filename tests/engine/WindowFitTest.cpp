@@ -21,6 +21,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "TestSupport.h"
 #include "engine/backend/Runner.h"
 #include "engine/base/Settings.h"
@@ -33,6 +37,21 @@ using namespace eng;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The X11, GL and D-Bus libraries SDL loads for a real window keep
+// allocations nobody frees and are unloaded before the leak checker looks,
+// so they cannot be suppressed by name: what a window run allocates is not
+// counted here (the other window tests check our own tear-down).
+int runUncounted(Application& app, const RunOptions& o) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    const int status = runApplication(app, o);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    return status;
+}
 
 constexpr int SCREEN_W = 1280, SCREEN_H = 800;
 
@@ -256,7 +275,7 @@ TEST(WindowFitTest, FullScreenInAndOutWithoutAWindowManagerKeepsThePictureFitted
     RunOptions o;
     o.scriptPath = script;
     o.dataDir = dir.file("data");
-    EXPECT_EQ(runApplication(app, o), 0);
+    EXPECT_EQ(runUncounted(app, o), 0);
     watch.wait();
     Settings::getInstance().close();
 }
@@ -277,7 +296,7 @@ TEST(WindowFitTest, TheWindowsSizeAndFullScreenAreKeptForTheNextRun) {
         RunOptions o;
         o.scriptPath = path;
         o.dataDir = dir.file("data");
-        EXPECT_EQ(runApplication(app, o), 0);
+        EXPECT_EQ(runUncounted(app, o), 0);
         Settings::getInstance().close();
     };
 
