@@ -13,7 +13,7 @@
 #include "View/Scene/StartMenuScene/StartNewMenuLayer.h"
 #include "View/Scene/UsItroduce.h"
 #include "app/GameVersion.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/base/Array.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"

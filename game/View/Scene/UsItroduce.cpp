@@ -2,7 +2,7 @@
 
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "app/GameVersion.h"
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
