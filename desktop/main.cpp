@@ -135,7 +135,8 @@ public:
 
 int main(int argc, char** argv) {
     eng::RunOptions options;
-    options.contentDir = contentBesideProgram(runningProgramPath(argc > 0 ? argv[0] : nullptr), SHARPEYES_CONTENT_FROM_PROGRAM);
+    options.contentDir =
+        contentBesideProgram(runningProgramPath(argc > 0 ? argv[0] : nullptr), SHARPEYES_CONTENT_FROM_PROGRAM);
     // What the game reads before its first screen; a folder without these
     // is not the game's content.
     options.requiredContent = {"db/guanka.table", "db/item.table", "db/theme.table", "ini/config_all.kv",
