@@ -179,12 +179,20 @@ TEST(PackageTest, TheUnpackedPackagePlaysFromItsOwnFoldersAndKeepsTheRecordInThe
     }
 }
 
-// The metainfo passes the AppStream checker, offline.
-TEST(PackageTest, TheMetainfoIsValidAppStream) {
+// The metainfo passes the AppStream checker (offline), the menu entry the
+// desktop-entry checker.
+TEST(PackageTest, TheMetainfoAndTheMenuEntryPassTheirCheckers) {
     const std::optional<std::string> appstreamcli = findInPath("appstreamcli");
-    if (!appstreamcli) GTEST_SKIP() << "appstreamcli is missing (Debian package appstream)";
-    const ProgramRun run = runProgram(*appstreamcli, {"validate", "--no-net", "--explain", SHARPEYES_METAINFO});
-    EXPECT_EQ(run.status, 0) << run.output;
+    const std::optional<std::string> desktopFileValidate = findInPath("desktop-file-validate");
+    if (!appstreamcli || !desktopFileValidate) {
+        GTEST_SKIP() << "appstreamcli or desktop-file-validate is missing (Debian packages appstream and "
+                        "desktop-file-utils)";
+    }
+    const ProgramRun metainfo = runProgram(*appstreamcli, {"validate", "--no-net", "--explain", SHARPEYES_METAINFO});
+    EXPECT_EQ(metainfo.status, 0) << metainfo.output;
+    const ProgramRun entry = runProgram(*desktopFileValidate, {SHARPEYES_DESKTOP_ENTRY});
+    EXPECT_EQ(entry.status, 0) << entry.output;
+    EXPECT_EQ(entry.output, "") << "its warnings";
 }
 
 }  // namespace
