@@ -18,13 +18,7 @@ constexpr int kMostCreditLines = 8;
 }  // namespace
 
 UsItroduce* UsItroduce::create() {
-    auto* page = new UsItroduce();
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return eng::createChecked<UsItroduce>();
 }
 
 UsItroduce::~UsItroduce() = default;
