@@ -43,17 +43,19 @@ bool shownUpTo(const Node* node, const Node* root) {
     return false;  // no longer under the root
 }
 
-void collect(Node* node, std::vector<MenuItem*>& out) {
+void collect(Node* node, std::vector<MenuItem*>& out, bool stopsOnly) {
     if (!node->isVisible()) return;
     if (auto* menu = dynamic_cast<Menu*>(node)) {
         if (!menu->isEnabled()) return;
         for (Node* child : menu->getChildren()) {
             auto* item = dynamic_cast<MenuItem*>(child);
-            if (item && item->isVisible() && item->isEnabled() && item->getTarget()) out.push_back(item);
+            if (item && item->isVisible() && item->isEnabled() && item->getTarget() &&
+                (item->isKeyboardStop() || !stopsOnly))
+                out.push_back(item);
         }
         return;
     }
-    for (Node* child : node->getChildren()) collect(child, out);
+    for (Node* child : node->getChildren()) collect(child, out, stopsOnly);
 }
 
 // A ring around the focused button, drawn over the root's other children.
@@ -119,9 +121,11 @@ void MenuFocus::leave() {
     }
 }
 
-std::vector<MenuItem*> MenuFocus::reachableItems() const {
+std::vector<MenuItem*> MenuFocus::reachableItems() const { return pressableItems(true); }
+
+std::vector<MenuItem*> MenuFocus::pressableItems(bool stopsOnly) const {
     std::vector<MenuItem*> items;
-    collect(root_, items);
+    collect(root_, items, stopsOnly);
     const Size win = Director::getInstance()->getWinSize();
     const Rect screen(0, 0, win.width, win.height);
     items.erase(std::remove_if(items.begin(), items.end(),
@@ -147,7 +151,7 @@ MenuItem* MenuFocus::focusedItem() const {
 }
 
 bool MenuFocus::canPress(MenuItem* item) const {
-    const std::vector<MenuItem*> items = reachableItems();
+    const std::vector<MenuItem*> items = pressableItems(false);
     return std::find(items.begin(), items.end(), item) != items.end();
 }
 

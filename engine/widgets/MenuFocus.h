@@ -63,6 +63,9 @@ private:
     void moveFocus(int step);
     void showFrame();
     bool canPress(MenuItem* item) const;
+    // Buttons that can be pressed now, in reading order; with `stopsOnly`
+    // only those the focus stops at.
+    std::vector<MenuItem*> pressableItems(bool stopsOnly) const;
 
     Node* root_;
     Arrows arrows_;

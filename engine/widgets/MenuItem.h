@@ -35,7 +35,13 @@ public:
 
     Rect rect() const;
 
+    // A transparent tap area that only widens a button is no stop for the
+    // keyboard's focus (it can still be a dialog's cancel).
+    void setKeyboardStop(bool stop) { keyboardStop_ = stop; }
+    bool isKeyboardStop() const { return keyboardStop_; }
+
 private:
+    bool keyboardStop_ = true;
     Ref* target_ = nullptr;
     SEL_MenuHandler selector_ = nullptr;
     bool enabled_ = true;

@@ -127,7 +127,13 @@ TEST_F(MenuFocusTest, EscapePressesTheCancelButtonOrIsTheBackKey) {
     director->keyPressed(eng::KeypadKey::Back);
     EXPECT_EQ(target.pressed.size(), 1u);
     EXPECT_EQ(under.backs, 1);
-    (void)ok;
+    // A tap area that is no keyboard stop is skipped by Tab, yet can be the cancel.
+    eng::MenuItem* anywhere = button(menu, 400, 400);
+    anywhere->setKeyboardStop(false);
+    EXPECT_EQ(focus.reachableItems(), std::vector<eng::MenuItem*>{ok});
+    focus.setCancelItem(anywhere);
+    director->keyPressed(eng::KeypadKey::Back);
+    EXPECT_EQ(target.pressed.back(), anywhere);
     focus.leave();
 }
 

@@ -285,6 +285,8 @@ void AwardLevelUnlock::initialize(const std::string& levelId, AwardStation* at, 
     FullScreenShadeComponent* shade = FullScreenShadeComponent::create();
     shade->setTag(LAYER_TYPE_TAG);
     shade->initialize(this, callfunc_selector(AwardLevelUnlock::bigTouchBGOnClick));
+    // A tap anywhere else closes the bubble; so does Escape.
+    setCancelButton(shade->getShadeButton());
     touchContainer->addChild(shade);
 
     subDialog = AwardLevelUnlockSubDialog::create();

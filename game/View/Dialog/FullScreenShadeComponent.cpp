@@ -18,7 +18,9 @@ void FullScreenShadeComponent::initialize(eng::Ref* target, eng::SEL_CallFunc se
         item->setContentSize(winSize);
         item->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         item->setPosition(0, 0);
+        item->setKeyboardStop(false);
         menu->addChild(item);
+        shadeButton = item;
     }
     menu->setPosition(winSize.width / 2, winSize.height / 2);
     touchTarget = menu;

@@ -134,6 +134,7 @@ void ShopComponent::initialize(const std::map<int, int>& goods, const std::vecto
         if (eng::MenuItemImage* area =
                 eng::MenuItemImage::create(CLEAR, CLEAR, this, menu_selector(ShopComponent::buyBtnOnClick))) {
             area->setTag(TAP_AREA_TAG);
+            area->setKeyboardStop(false);  // the pack's buy button is the stop
             area->setUserObject(eng::StringObject::create(std::to_string(gold)));
             area->setContentSize(p);
             area->setPosition(at.x, at.y + p.height / 2);
@@ -146,6 +147,7 @@ void ShopComponent::initialize(const std::map<int, int>& goods, const std::vecto
     if (eng::MenuItemImage* cover =
             eng::MenuItemImage::create(CLEAR, CLEAR, this, menu_selector(ShopComponent::touchLayerOnClick))) {
         cover->setAnchorPoint(eng::Vec2(0, 0));
+        cover->setKeyboardStop(false);
         cover->setPosition(0, backgroundY);
         cover->setContentSize(eng::Size((itemWidth + 20) * static_cast<float>(n > 0 ? n - 1 : 0) + itemWidth, packHeight));
         goodsMenu->addChild(cover);
