@@ -40,7 +40,6 @@ public:
     void updateLeftTime(float dt);
     void showMenuChaildDisplay();
     void removeFromParentT();
-    void addLife();
 
     eng::Node* getRoot() const { return root; }
     eng::LabelTTF* getUpingTitle() const { return upingTitle; }
@@ -93,4 +92,5 @@ private:
     // Replaced by a fresh dialog after a refill: the fresh one keeps the
     // map's markers hidden, so this one must not show them again.
     bool handedOver = false;
+    bool refillPaid = false;  // confirmed; the fresh dialog is on its way
 };
