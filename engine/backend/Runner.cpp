@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/backend/SdlRenderer.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/DataFolderLock.h"
 #include "engine/base/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/core/AudioEngine.h"
@@ -155,6 +157,10 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions& o, std::stri
             }
         }
     }
+    if (o.headless && o.fullscreen) {
+        error = "--fullscreen needs a window; it cannot be given with --headless";
+        return false;
+    }
     if (!o.contentDir.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(o.contentDir, ec)) {
@@ -191,11 +197,15 @@ std::string usageText(const RunOptions& o) {
 
 namespace {
 
-void setUpFiles(const RunOptions& o) {
+// The data folder is taken for the run before the player record is opened;
+// false (and nothing opened or written) when another game holds it.
+bool setUpFiles(const RunOptions& o, DataFolderLock& folderLock, std::string& error) {
     FileUtils& files = FileUtils::getInstance();
     if (!o.contentDir.empty()) files.setContentRoot(o.contentDir);
     if (!o.dataDir.empty()) files.setWritablePath(o.dataDir);
+    if (!folderLock.take(files.getWritablePath(), error)) return false;
     Settings::getInstance().open(files.getWritablePath() + "settings.sqlite");
+    return true;
 }
 
 void tearDown() {
@@ -553,13 +563,21 @@ int runWindow(Application& app, const RunOptions& o, std::vector<ScriptCommand> 
 }  // namespace
 
 int runApplication(Application& app, const RunOptions& options) {
+    // Under a file-size limit (ulimit -f) a write past it would kill the
+    // game silently; ignored, the write fails instead and the store treats
+    // it as a full disk (the progress notice).
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<ScriptCommand> commands;
     std::string error;
     if (!loadScript(options, commands, error)) {
         std::fprintf(stderr, "%s: %s\n", options.programName.c_str(), error.c_str());
         return 2;
     }
-    setUpFiles(options);
+    DataFolderLock folderLock;  // held until the run ends
+    if (!setUpFiles(options, folderLock, error)) {
+        std::fprintf(stderr, "%s: %s\n", options.programName.c_str(), error.c_str());
+        return 1;
+    }
     return options.headless ? runHeadless(app, options, std::move(commands))
                             : runWindow(app, options, std::move(commands));
 }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -116,6 +118,12 @@ bool Settings::openFile(const std::string& path) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
+    fileDevice_ = fileInode_ = 0;
+    struct stat info {};
+    if (path != ":memory:" && ::stat(path.c_str(), &info) == 0) {
+        fileDevice_ = info.st_dev;
+        fileInode_ = info.st_ino;
+    }
     // NORMAL: a commit does not wait for the disk; the journal is synced
     // right after each commit off the main thread (committed()), and SQLite
     // syncs before and after each checkpoint of its own.
@@ -215,6 +223,21 @@ void Settings::probeWrites() {
     useMemoryOnly(path_ + " cannot be written (" + sqlite3_errmsg(db_) + ")");
 }
 
+// The data folder or the store itself deleted (or another file put in its
+// place) while the game runs: the writes would go to a file nobody will read
+// again. Noticed at the next write and said like a read-only folder.
+bool Settings::fileStillThere() {
+    if (!keepsProgress_ || fileInode_ == 0) return true;
+    struct stat info {};
+    const bool found = ::stat(path_.c_str(), &info) == 0;
+    if (found && info.st_dev == fileDevice_ && info.st_ino == fileInode_) return true;
+    const std::string reason = path_ + (found ? " was replaced" : " was removed") + " while the game ran";
+    keepsProgress_ = false;
+    notKeptReason_ = reason;
+    log("settings: progress will not be kept this run: %s", reason.c_str());
+    return false;
+}
+
 void Settings::writeFailed(const char* what, const std::string& key) {
     if (!keepsProgress_) return;  // said once already
     const std::string reason = std::string(what) + " of " + key + " failed (" + sqlite3_errmsg(db_) + ")";
@@ -308,6 +331,7 @@ Settings::Transaction::~Transaction() { settings_.commit(); }
 
 void Settings::begin() {
     ensureOpen();
+    if (transactionDepth_ == 0) fileStillThere();
     if (transactionDepth_++ == 0 && db_) exec(db_, "BEGIN IMMEDIATE");
 }
 
@@ -364,6 +388,7 @@ std::string Settings::getStringForKey(const std::string& key, const std::string&
 
 void Settings::setStringForKey(const std::string& key, const std::string& value) {
     ensureOpen();
+    if (transactionDepth_ == 0) fileStillThere();
     Statement write(db_, "INSERT INTO settings (key, value) VALUES (?, ?) "
                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     if (!write) {
@@ -392,6 +417,7 @@ void Settings::setBoolForKey(const std::string& key, bool value) { setStringForK
 
 void Settings::removeKey(const std::string& key) {
     ensureOpen();
+    if (transactionDepth_ == 0) fileStillThere();
     Statement erase(db_, "DELETE FROM settings WHERE key = ?");
     if (!erase) return;
     erase.bind(1, key);

@@ -7,6 +7,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/WritableFile.h"
 
 namespace eng {
 
@@ -63,7 +64,10 @@ bool Image::savePNG(const std::string& path) const {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_,
                                                               height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
-    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    eng::WritableFile file = openWritableFile(path, WriteMode::Replace);
+    SDL_RWops* out = file ? SDL_RWFromFP(file.get(), SDL_FALSE) : nullptr;
+    bool ok = out && IMG_SavePNG_RW(surface, out, 1) == 0;
+    ok = ok && std::fflush(file.get()) == 0;
     SDL_FreeSurface(surface);
     return ok;
 }
