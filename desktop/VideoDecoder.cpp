@@ -1,6 +1,7 @@
 #include "desktop/VideoDecoder.h"
 
 #include <cstdio>
+#include <filesystem>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -120,6 +121,12 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::string& path, std::s
     State& s = *decoder->state_;
     if (!s.packet || !s.frame) {
         error = "out of memory";
+        return nullptr;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        // FFmpeg would call it "No such file or directory".
+        error = path + ": is a folder, not a video file";
         return nullptr;
     }
     if (!s.stream.open(path, AVMEDIA_TYPE_VIDEO, error)) return nullptr;

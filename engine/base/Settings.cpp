@@ -164,6 +164,9 @@ bool Settings::makeBackup() {
             ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
         }
         ok = ok && passesCheck(dest);
+        // A backup is only ever read (or copied back whole): out of WAL mode,
+        // opening it read-only leaves no -wal and -shm files beside it.
+        ok = ok && exec(dest, "PRAGMA journal_mode=DELETE");
     }
     sqlite3_close(dest);
     std::error_code ec;
@@ -347,7 +350,9 @@ void Settings::commit() {
     if (sqlite3_get_autocommit(db_)) return;  // rolled back by SQLite after an error
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         writeFailed("the commit", "a step");
-        exec(db_, "ROLLBACK");
+        // A full disk makes SQLite roll the step back itself; only a step
+        // still open is rolled back here.
+        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
     } else {
         committed();
     }

@@ -8,6 +8,8 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/WritableFile.h"
+#include "engine/core/Director.h"
+#include "engine/core/PictureHeader.h"
 
 namespace eng {
 
@@ -21,22 +23,59 @@ bool Image::initWithFile(const std::string& name) {
         log("image: cannot read %s", name.c_str());
         return false;
     }
-    if (!initWithEncodedData(bytes->data(), bytes->size())) {
-        log("image: %s is not a picture I can read: %s", name.c_str(), IMG_GetError());
+    std::string why;
+    if (!decode(bytes->data(), bytes->size(), why)) {
+        log("image: %s is not a picture I can read: %s", name.c_str(), why.c_str());
         return false;
     }
     return true;
 }
 
 bool Image::initWithEncodedData(const void* bytes, std::size_t length) {
-    if (!bytes || length == 0 || length > static_cast<std::size_t>(INT32_MAX)) return false;
+    std::string why;
+    return decode(bytes, length, why);
+}
+
+bool Image::decode(const void* bytes, std::size_t length, std::string& why) {
+    if (!bytes || length == 0) {
+        why = "the file is empty";
+        return false;
+    }
+    if (length > static_cast<std::size_t>(INT32_MAX)) {
+        why = "the file is too large";
+        return false;
+    }
+    // The size the header claims is checked before anything is decoded: a
+    // few bytes can claim gigabytes of pixels.
+    PictureLimits limits;
+    limits.maxSide = Director::getInstance()->getMaxTextureSide();
+    if (std::optional<PictureSize> claimed = pictureSizeFromHeader(bytes, length)) {
+        why = limits.refusal(*claimed);
+        if (!why.empty()) return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(length));
-    if (!rw) return false;
+    if (!rw) {
+        why = SDL_GetError();
+        return false;
+    }
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) return false;
+    if (!loaded) {
+        why = IMG_GetError();
+        if (why.empty()) why = "the decoder gave no reason";
+        return false;
+    }
+    // Formats without a header read above are held to the same limits.
+    why = limits.refusal({loaded->w, loaded->h});
+    if (!why.empty()) {
+        SDL_FreeSurface(loaded);
+        return false;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) return false;
+    if (!rgba) {
+        why = SDL_GetError();
+        return false;
+    }
     width_ = rgba->w;
     height_ = rgba->h;
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);

@@ -16,7 +16,9 @@ public:
     // Reads through FileUtils (search paths). False, with a log line, when
     // the file is missing or not a picture.
     bool initWithFile(const std::string& name);
-    // PNG, JPEG and the other formats the decoder knows, from bytes.
+    // PNG, JPEG and the other formats the decoder knows, from bytes. A
+    // picture larger than the renderer's texture limit or the pixel budget
+    // (PictureLimits) is refused from its header, before decoding.
     bool initWithEncodedData(const void* bytes, std::size_t length);
     bool initWithRawData(const std::uint8_t* rgba, int width, int height);
 
@@ -40,6 +42,9 @@ public:
     void makeOpaque();
 
 private:
+    // Header check, then decoding; false with the reason in `why`.
+    bool decode(const void* bytes, std::size_t length, std::string& why);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
