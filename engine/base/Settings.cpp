@@ -111,8 +111,12 @@ void Settings::close() {
 }
 
 bool Settings::openFile(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        log("settings: cannot open %s: %s", path.c_str(), db_ ? sqlite3_errmsg(db_) : "?");
+    // A symbolic link in the store's place is refused, never written through.
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
+        const bool link = db_ && sqlite3_extended_errcode(db_) == SQLITE_CANTOPEN_SYMLINK;
+        log("settings: cannot open %s: %s", path.c_str(),
+            link ? "it is a symbolic link; the game does not write through links" : db_ ? sqlite3_errmsg(db_) : "?");
         lastError_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
         close();
         return false;
@@ -157,7 +161,8 @@ bool Settings::makeBackup() {
     removeWithCompanions(tempPath);
     sqlite3* dest = nullptr;
     bool ok = false;
-    if (sqlite3_open(tempPath.c_str(), &dest) == SQLITE_OK) {
+    if (sqlite3_open_v2(tempPath.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(dest, "main", db_, "main");
         if (backup) {
             ok = sqlite3_backup_step(backup, -1) == SQLITE_DONE;

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "engine/base/DataFolderLock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "engine/base/WritableFile.h"
 
 using enginetest::TempDir;
@@ -59,6 +61,29 @@ TEST(WritableFileTest, AppendsAndReplacesPlainFiles) {
         std::fputs("new\n", file.get());
     }
     EXPECT_EQ(contentsOf(path), "new\n");
+}
+
+// The record's file a link to another (empty) file: the store does not
+// write through it, the run is kept in memory and says so.
+TEST(WritableFileTest, TheStoreRefusesALinkInItsPlace) {
+    TempDir dir;
+    const std::string target = dir.file("elsewhere.sqlite");
+    std::ofstream{target};
+    fs::create_symlink(target, dir.file("settings.sqlite"));
+    eng::Settings& store = eng::Settings::getInstance();
+    std::vector<std::string> lines;
+    auto previous = eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    store.open(dir.file("settings.sqlite"));
+    store.setStringForKey("gold", "100");
+    eng::setLogSink(previous);
+    EXPECT_FALSE(store.keepsProgress());
+    EXPECT_EQ(store.getStringForKey("gold"), "100");
+    store.close();
+    EXPECT_EQ(fs::file_size(target), 0u) << "written through the link";
+    EXPECT_TRUE(fs::is_symlink(dir.file("settings.sqlite")));
+    bool said = false;
+    for (const std::string& l : lines) said |= l.find("it is a symbolic link") != std::string::npos;
+    EXPECT_TRUE(said);
 }
 
 TEST(DataFolderLockTest, OneHolderAtATimeAndTheFolderFreeAgainWhenItGoes) {
