@@ -1,15 +1,10 @@
 #include "engine/core/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstring>
-
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/base/WritableFile.h"
 #include "engine/core/Director.h"
-#include "engine/core/PictureHeader.h"
+#include "engine/decode/PictureCodec.h"
+#include "engine/decode/PictureHeader.h"
 
 namespace eng {
 
@@ -23,26 +18,22 @@ bool Image::initWithFile(const std::string& name) {
         log("image: cannot read %s", name.c_str());
         return false;
     }
-    std::string why;
-    if (!decode(bytes->data(), bytes->size(), why)) {
-        log("image: %s is not a picture I can read: %s", name.c_str(), why.c_str());
+    std::string error;
+    if (!decode(bytes->data(), bytes->size(), error)) {
+        log("image: %s is not a picture I can read: %s", name.c_str(), error.c_str());
         return false;
     }
     return true;
 }
 
 bool Image::initWithEncodedData(const void* bytes, std::size_t length) {
-    std::string why;
-    return decode(bytes, length, why);
+    std::string error;
+    return decode(bytes, length, error);
 }
 
-bool Image::decode(const void* bytes, std::size_t length, std::string& why) {
+bool Image::decode(const void* bytes, std::size_t length, std::string& error) {
     if (!bytes || length == 0) {
-        why = "the file is empty";
-        return false;
-    }
-    if (length > static_cast<std::size_t>(INT32_MAX)) {
-        why = "the file is too large";
+        error = "the file is empty";
         return false;
     }
     // The size the header claims is checked before anything is decoded: a
@@ -50,43 +41,20 @@ bool Image::decode(const void* bytes, std::size_t length, std::string& why) {
     PictureLimits limits;
     limits.maxSide = Director::getInstance()->getMaxTextureSide();
     if (std::optional<PictureSize> claimed = pictureSizeFromHeader(bytes, length)) {
-        why = limits.refusal(*claimed);
-        if (!why.empty()) return false;
+        error = limits.refusal(*claimed);
+        if (!error.empty()) return false;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(length));
-    if (!rw) {
-        why = SDL_GetError();
+    codec::DecodedPicture picture;
+    if (!codec::decodePicture(bytes, length, picture, error)) {
+        if (error.empty()) error = "the decoder gave no reason";
         return false;
     }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) {
-        why = IMG_GetError();
-        if (why.empty()) why = "the decoder gave no reason";
-        return false;
-    }
-    // Formats without a header read above are held to the same limits.
-    why = limits.refusal({loaded->w, loaded->h});
-    if (!why.empty()) {
-        SDL_FreeSurface(loaded);
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        why = SDL_GetError();
-        return false;
-    }
-    width_ = rgba->w;
-    height_ = rgba->h;
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(width_) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    // Formats whose header is not read above are held to the same limits.
+    error = limits.refusal({picture.width, picture.height});
+    if (!error.empty()) return false;
+    width_ = picture.width;
+    height_ = picture.height;
+    pixels_ = std::move(picture.rgba);
     return true;
 }
 
@@ -99,16 +67,7 @@ bool Image::initWithRawData(const std::uint8_t* rgba, int width, int height) {
 }
 
 bool Image::savePNG(const std::string& path) const {
-    if (empty()) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_,
-                                                              height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
-    eng::WritableFile file = openWritableFile(path, WriteMode::Replace);
-    SDL_RWops* out = file ? SDL_RWFromFP(file.get(), SDL_FALSE) : nullptr;
-    bool ok = out && IMG_SavePNG_RW(surface, out, 1) == 0;
-    ok = ok && std::fflush(file.get()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
+    return !empty() && codec::writePng(pixels_.data(), width_, height_, path);
 }
 
 Image::Pixel Image::pixelAt(int x, int y) const {

@@ -42,8 +42,7 @@ public:
     void makeOpaque();
 
 private:
-    // Header check, then decoding; false with the reason in `why`.
-    bool decode(const void* bytes, std::size_t length, std::string& why);
+    bool decode(const void* bytes, std::size_t length, std::string& error);
 
     int width_ = 0;
     int height_ = 0;

@@ -1,6 +1,6 @@
 #include "player/PaidGoods.h"
 
-#include "app/host/PayProducts.h"
+#include "services/host/PayProducts.h"
 #include "data/GuanKa.h"
 #include "engine/base/Log.h"
 #include "player/UserData.h"

@@ -12,7 +12,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Image.h"
-#include "engine/core/PictureHeader.h"
+#include "engine/decode/PictureHeader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "data/GuanKa.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Settings.h"
-#include "app/host/HostEntries.h"
+#include "services/host/HostEntries.h"
 #include "player/UserData.h"
 #include "round/NormalFind.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/PictureHeader.h"
+#include "engine/decode/PictureHeader.h"
 
 #include <cstdint>
 #include <cstring>
