@@ -15,7 +15,24 @@ bool decodePicture(const void* bytes, std::size_t length, DecodedPicture& out, s
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(length));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!rw) {
+        error = SDL_GetError();
+        return false;
+    }
+    // Only the formats the game's pictures come in: every other loader the
+    // library carries (SVG, TGA, ...) is one more reader of outside bytes,
+    // and fuzzing found one that leaks.
+    SDL_Surface* loaded = nullptr;
+    if (IMG_isPNG(rw)) {
+        loaded = IMG_LoadPNG_RW(rw);
+    } else if (IMG_isJPG(rw)) {
+        loaded = IMG_LoadJPG_RW(rw);
+    } else {
+        SDL_RWclose(rw);
+        error = "it is neither a PNG nor a JPEG picture";
+        return false;
+    }
+    SDL_RWclose(rw);
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     if (!rgba) {
