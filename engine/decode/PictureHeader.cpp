@@ -63,7 +63,7 @@ std::string PictureLimits::refusal(const PictureSize& size) const {
     if (size.width <= 0 || size.height <= 0) return "it claims " + claimed;
     if (maxSide > 0 && (size.width > maxSide || size.height > maxSide))
         return "it is " + claimed + ", more than the " + std::to_string(maxSide) + "-pixel side the renderer can hold";
-    if (size.width * size.height > PIXEL_BUDGET)
+    if (size.width > PIXEL_BUDGET / size.height)  // divided: a header's sides multiplied can pass any integer
         return "it is " + claimed + ", more than the " + std::to_string(PIXEL_BUDGET) + " pixels a picture may have";
     return "";
 }

@@ -67,7 +67,10 @@ TEST(PictureHeaderTest, LimitsAreTheRenderersSideAndAPixelBudget) {
                                            {0, 4096, 4096, false},
                                            {0, 4097, 4096, true},
                                            {0, 20000, 20000, true},
-                                           {0, 0, 10, true}}) {
+                                           {0, 0, 10, true},
+                                           {0, 4294967295, 4294967295, true},
+                                           {0, 16777216, 1, false},
+                                           {0, 16777217, 1, true}}) {
         eng::PictureLimits limits;
         limits.maxSide = c.maxSide;
         EXPECT_EQ(!limits.refusal({c.width, c.height}).empty(), c.refused)
