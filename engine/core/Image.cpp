@@ -44,6 +44,8 @@ bool Image::decode(const void* bytes, std::size_t length, std::string& error) {
         error = limits.refusal(*claimed);
         if (!error.empty()) return false;
     }
+    error = pngChunkProblem(bytes, length);
+    if (!error.empty()) return false;
     codec::DecodedPicture picture;
     if (!codec::decodePicture(bytes, length, picture, error)) {
         if (error.empty()) error = "the decoder gave no reason";

@@ -58,6 +58,21 @@ std::optional<PictureSize> pictureSizeFromHeader(const void* bytes, std::size_t 
     return jpegSize(p, length);
 }
 
+std::string pngChunkProblem(const void* bytes, std::size_t length) {
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    if (!p || !pngSize(p, length)) return "";
+    std::size_t at = 8;
+    while (at + 12 <= length) {
+        const unsigned long size = bigEndian32(p + at);
+        const std::string type(reinterpret_cast<const char*>(p + at + 4), 4);
+        if (size > length - at - 12)
+            return "its " + type + " chunk claims " + std::to_string(size) + " bytes, more than the file holds";
+        if (type == "IEND") return "";
+        at += 12 + size;
+    }
+    return "";
+}
+
 std::string PictureLimits::refusal(const PictureSize& size) const {
     const std::string claimed = std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels";
     if (size.width <= 0 || size.height <= 0) return "it claims " + claimed;

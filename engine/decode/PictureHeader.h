@@ -20,6 +20,12 @@ struct PictureSize {
 // format, or for a header too short or damaged to say.
 std::optional<PictureSize> pictureSizeFromHeader(const void* bytes, std::size_t length);
 
+// For a PNG, "" when every chunk lies within the bytes, else what is wrong:
+// a chunk that claims more bytes than the file holds keeps the decoder
+// reading past the end for a very long time (found by fuzzing). "" for any
+// other format.
+std::string pngChunkProblem(const void* bytes, std::size_t length);
+
 // The largest picture the game decodes: each side within the renderer's
 // texture limit (0 when it has none) and all of it within a pixel budget far
 // above the largest shipped picture (1980 x 720) and well below what would

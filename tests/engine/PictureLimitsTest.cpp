@@ -95,6 +95,20 @@ TEST(PictureHeaderTest, APictureClaimingTooMuchIsRefusedNamingTheFile) {
     EXPECT_EQ(small.width(), 24);
 }
 
+// 189 bytes whose pHYs chunk claims 1.5 GB kept the PNG decoder reading past
+// the end for minutes (a fuzzing find, kept in the regressions).
+TEST(PictureHeaderTest, APngChunkRunningPastTheEndIsRefusedBeforeDecoding) {
+    const std::string bytes = bytesOf(std::string(SHARPEYES_SOURCE_DIR) +
+                                      "/tools/fuzz/regressions/picture/png-chunk-past-the-end");
+    ASSERT_EQ(bytes.size(), 189u);
+    EXPECT_EQ(eng::pngChunkProblem(bytes.data(), bytes.size()),
+              "its pHYs chunk claims 1526726665 bytes, more than the file holds");
+    eng::Image picture;
+    EXPECT_FALSE(picture.initWithEncodedData(bytes.data(), bytes.size()));
+    const std::string good = bytesOf(SEEDS + "small.png");
+    EXPECT_EQ(eng::pngChunkProblem(good.data(), good.size()), "");
+}
+
 TEST(PictureHeaderTest, AnEmptyFileSaysSo) {
     enginetest::TempDir dir;
     const std::string path = dir.file("empty.png");
