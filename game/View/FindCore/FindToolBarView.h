@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "services/events/ComEventDispacher.h"
 
 class FindCoreEffect;
 class FindSceneTopView;
@@ -120,4 +121,5 @@ private:
     NormalFind* round = nullptr;
     bool pk = false;
     int goldSpent = 0;
+    EventSubscription subscription;  // last: removed before the other members go
 };
