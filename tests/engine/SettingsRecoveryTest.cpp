@@ -242,6 +242,17 @@ TEST_F(SettingsRecovery, AStoreRemovedOrReplacedWhileRunningIsNoticedAtTheNextWr
     }
 }
 
+// The backup is only read (or copied back whole); opening it read-only, as
+// the store does to check it, leaves nothing beside it.
+TEST_F(SettingsRecovery, ReadingTheBackupLeavesNoJournalFilesBesideIt) {
+    const std::string path = storeWithBackup();
+    const std::string backup = path + ".bak";
+    ASSERT_TRUE(fs::exists(backup));
+    EXPECT_EQ(valueInFile(backup, "gold"), "100");
+    EXPECT_FALSE(fs::exists(backup + "-wal"));
+    EXPECT_FALSE(fs::exists(backup + "-shm"));
+}
+
 TEST_F(SettingsRecovery, ABackupAtASafePointIsWhatADamagedStoreFallsBackTo) {
     const std::string path = storeWithBackup();
     Settings& s = Settings::getInstance();
