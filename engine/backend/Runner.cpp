@@ -202,6 +202,7 @@ bool setUpFiles(const RunOptions& o, DataFolderLock& folderLock, std::string& er
     FileUtils& files = FileUtils::getInstance();
     if (!o.contentDir.empty()) files.setContentRoot(o.contentDir);
     if (!o.dataDir.empty()) files.setWritablePath(o.dataDir);
+    log("files: content from %s, player data in %s", files.getContentRoot().c_str(), files.getWritablePath().c_str());
     if (!folderLock.take(files.getWritablePath(), error)) return false;
     Settings::getInstance().open(files.getWritablePath() + "settings.sqlite");
     return true;
