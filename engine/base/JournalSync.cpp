@@ -5,7 +5,46 @@
 
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
+
+#ifdef __EMSCRIPTEN__
+// In the browser the data folder is a file system kept in memory and copied
+// to IndexedDB: "synced" means copied there. The copy runs in the browser's
+// own time; requests that come while one is under way are covered by one more
+// copy after it, as the desktop's worker does with its syncs.
+JournalSync::JournalSync(std::string path) : path_(std::move(path)) {}
+
+JournalSync::~JournalSync() = default;
+
+void JournalSync::request() {
+    ++requested_;
+    synced_ = requested_;
+    EM_ASM({
+        var sync = Module.dataCopy || (Module.dataCopy = {busy: false, again: false});
+        var copy = function() {
+            sync.busy = true;
+            sync.again = false;
+            FS.syncfs(false, function(error) {
+                if (error) console.error("data copy to IndexedDB failed: " + error);
+                sync.busy = false;
+                sync.copies = (sync.copies || 0) + 1;
+                if (sync.again) copy();
+            });
+        };
+        if (sync.busy) sync.again = true;
+        else copy();
+    });
+}
+
+void JournalSync::waitUntilSynced() {}  // the page cannot wait; the copy is under way
+
+void JournalSync::work() {}
+
+#else
 
 JournalSync::JournalSync(std::string path) : path_(std::move(path)) {}
 
@@ -56,5 +95,7 @@ void JournalSync::waitUntilSynced() {
     if (owner_ != ::getpid()) return;  // nothing of ours is in flight in a forked child
     changed_.wait(lock, [this] { return synced_ >= requested_ || !running_; });
 }
+
+#endif
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/base/Background.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -76,7 +77,7 @@ void AsyncImageLoader::enqueue(std::unique_ptr<Request> request) {
         // Reading the bytes is quick and touches the shared search paths, so
         // it stays here; the decoding goes to a worker.
         std::optional<std::string> bytes = request->file.empty() ? std::nullopt : files.getFileData(request->file);
-        request->decoded = std::async(std::launch::async, [data = std::move(bytes)]() -> std::unique_ptr<Image> {
+        request->decoded = runInBackground([data = std::move(bytes)]() -> std::unique_ptr<Image> {
             if (!data) return nullptr;
             // One decoding at a time: the picture decoders' first use is not safe to race.
             static std::mutex decoding;

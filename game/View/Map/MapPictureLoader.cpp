@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/base/Background.h"
 #include "engine/base/FileUtils.h"
 #include "engine/core/Image.h"
 #include "engine/core/TextureCache.h"
@@ -25,7 +26,7 @@ void MapPictureLoader::request(const std::string& file) {
     if (!bytes) return;
     Pending pending;
     pending.key = key;
-    pending.decoded = std::async(std::launch::async, [data = std::move(*bytes)]() -> std::unique_ptr<eng::Image> {
+    pending.decoded = eng::runInBackground([data = std::move(*bytes)]() -> std::unique_ptr<eng::Image> {
         static std::mutex oneAtATime;  // decodings of the map never compete with each other
         std::lock_guard<std::mutex> lock(oneAtATime);
         auto image = std::make_unique<eng::Image>();

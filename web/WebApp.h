@@ -1,0 +1,27 @@
+#pragma once
+// The game as the page runs it: the game's lifecycle plus the web host, set
+// up at launch, and the once-only notice when this browser keeps no progress.
+
+#include <memory>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "web/WebHost.h"
+
+class WebHostTicker;
+
+class WebApp : public AppDelegate {
+public:
+    // `storageRefused`: the browser gave the page no persistent storage.
+    explicit WebApp(bool storageRefused) : storageRefused_(storageRefused) {}
+    ~WebApp() override;
+
+    bool applicationDidFinishLaunching() override;
+    void everyFrame(float frameSeconds);
+
+private:
+    bool storageRefused_;
+    std::unique_ptr<WebHost> host_;
+    WebHostTicker* ticker_ = nullptr;  // retained while scheduled
+    std::string progressNotice_;       // shown once
+};

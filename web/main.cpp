@@ -1,0 +1,54 @@
+// The game in the browser. The data folder is a file system in memory copied
+// to IndexedDB; the page starts the game once the saved copy is read back
+// (or the browser refused storage), so the store is opened on the player's
+// own record.
+
+#include <emscripten.h>
+
+#include "engine/backend/Runner.h"
+#include "web/WebApp.h"
+
+namespace {
+constexpr const char* DATA_FOLDER = "/data";
+constexpr const char* CONTENT_FOLDER = "/content";
+}  // namespace
+
+extern "C" {
+
+// Called by the page once the data folder is ready.
+EMSCRIPTEN_KEEPALIVE void sharpeyes_start(int storageRefused) {
+    eng::RunOptions options;
+    options.programName = "sharpeyes";
+    options.contentDir = CONTENT_FOLDER;
+    options.dataDir = DATA_FOLDER;
+    // Lives as long as the page: the frame loop runs after this returns.
+    static WebApp app(storageRefused != 0);
+    eng::runApplication(app, options);
+}
+
+// A phone's motion sensor, in g, from the page's devicemotion events.
+EMSCRIPTEN_KEEPALIVE void sharpeyes_device_motion(double x, double y, double z) { eng::deviceMotion(x, y, z); }
+}
+
+int main() {
+    // Reads IndexedDB's copy into the data folder, then starts the game.
+    EM_ASM(
+        {
+            var folder = UTF8ToString($0);
+            FS.mkdir(folder);
+            var start = function(refused) { Module.ccall("sharpeyes_start", null, ["number"], [refused ? 1 : 0]); };
+            try {
+                FS.mount(IDBFS, {}, folder);
+            } catch (e) {
+                console.error("no IndexedDB: " + e);
+                start(true);
+                return;
+            }
+            FS.syncfs(true, function(error) {
+                if (error) console.error("the saved data cannot be read: " + error);
+                start(!!error);
+            });
+        },
+        DATA_FOLDER);
+    return 0;
+}
