@@ -15,14 +15,17 @@ constexpr const char* CONTENT_FOLDER = "/content";
 
 extern "C" {
 
-// Called by the page once the data folder is ready.
-EMSCRIPTEN_KEEPALIVE void sharpeyes_start(int storageRefused) {
+// Called by the page once the data folder is ready. `seed` (when `seeded`)
+// deals every board from it, as the desktop's --seed does: the page's
+// ?seed=N, for a bug report or a test that replays a path.
+EMSCRIPTEN_KEEPALIVE void sharpeyes_start(int storageRefused, int seeded, int seed) {
     eng::RunOptions options;
     options.programName = "sharpeyes";
     options.contentDir = CONTENT_FOLDER;
     options.dataDir = DATA_FOLDER;
     // Lives as long as the page: the frame loop runs after this returns.
     static WebApp app(storageRefused != 0);
+    if (seeded) app.pinLaunchSeed(seed);
     eng::runApplication(app, options);
 }
 
@@ -36,7 +39,12 @@ int main() {
         {
             var folder = UTF8ToString($0);
             FS.mkdir(folder);
-            var start = function(refused) { Module.ccall("sharpeyes_start", null, ["number"], [refused ? 1 : 0]); };
+            var seed = new URLSearchParams(location.search).get("seed");
+            var seeded = seed !== null && seed.length < 10 && String(parseInt(seed, 10)) === seed;
+            var start = function(refused) {
+                Module.ccall("sharpeyes_start", null, ["number", "number", "number"],
+                             [refused ? 1 : 0, seeded ? 1 : 0, seeded ? parseInt(seed, 10) : 0]);
+            };
             try {
                 FS.mount(IDBFS, {}, folder);
             } catch (e) {
