@@ -12,6 +12,7 @@
 #include "View/Battle/NetBattleLayer.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/PassEvaluationDialog.h"
+#include "View/Dialog/ShopDialog.h"
 #include "View/Dialog/TaskMissionDialog.h"
 #include "View/FindCore/FindLayer.h"
 #include "View/FindCore/FindScene.h"
@@ -19,6 +20,7 @@
 #include "View/FindCore/FindThingsWorld.h"
 #include "View/Map/MapBackGroundLayer.h"
 #include "View/Map/MapBackGroundScene.h"
+#include "View/Map/MapBackGroundTitleNode.h"
 #include "View/Map/MapBackGuankaMissions.h"
 #include "View/Map/MapGuideScene.h"
 #include "View/Map/MapGuideTalkView.h"
@@ -52,12 +54,12 @@ nlohmann::json centreOf(const eng::Node* node) {
 
 const char* screenName(eng::Scene* scene) {
     if (!scene) return "none";
+    if (findIn<NetBattleLayer>(scene)) return "battle";
     if (dynamic_cast<StartMenuScene*>(scene)) return "menu";
     if (dynamic_cast<VideoScene*>(scene)) return "video";
     if (dynamic_cast<MapBackGroundScene*>(scene)) return "map";
     if (dynamic_cast<LoadingScene*>(scene)) return "loading";
     if (dynamic_cast<FindScene*>(scene)) return "round";
-    if (findIn<NetBattleLayer>(scene)) return "battle";
     return "other";
 }
 
@@ -102,6 +104,8 @@ nlohmann::json probe() {
         bool talking = false;
         for (eng::Node* child : map->getLayer()->getChildren()) talking = talking || dynamic_cast<MapGuideTalkView*>(child);
         out["guideTalking"] = talking;
+        if (MapBackGroundTitleNode* title = map->getLayer()->getTitleNode())
+            if (title->getMoneyButton()) points["goldButton"] = centreOf(title->getMoneyButton());
         for (const char* id : {"101", "102"})
             if (MapBackGuankaMissions* station = map->getLayer()->getMissionById(id))
                 points[std::string("station") + id] = centreOf(station);
@@ -109,6 +113,11 @@ nlohmann::json probe() {
     if (auto* entry = findIn<TaskMissionDialog>(scene)) {
         if (entry->getComponent() && entry->getComponent()->getOkButton())
             points["entryOk"] = centreOf(entry->getComponent()->getOkButton());
+    }
+    if (auto* shop = findIn<ShopDialog>(scene)) {
+        out["shopBusy"] = shop->isGoldCounterBusy() || shop->isWaitingForPayment();
+        if (shop->getComponent())
+            if (ExtMenuItemImage* buy = shop->getComponent()->buyButtonFor(2700)) points["buy2700"] = centreOf(buy);
     }
     if (auto* pass = findIn<PassEvaluationDialog>(scene)) {
         if (pass->getNextButton() && pass->getNextButton()->isVisible()) points["passNext"] = centreOf(pass->getNextButton());

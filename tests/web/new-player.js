@@ -20,7 +20,7 @@ const SEED = 20261224;  // the desktop end to end test's
 // Mean difference per channel (0..255) allowed between the browser's and the
 // desktop's picture of a step: the font rasterises a little differently and
 // the live screens move on real time.
-const TOLERANCE = Number(process.env.SHARPEYES_SHOT_TOLERANCE || 24);
+const TOLERANCE = Number(process.env.SHARPEYES_SHOT_TOLERANCE || 10);
 
 async function main() {
   const [site, out] = process.argv.slice(2);
