@@ -1,5 +1,7 @@
 #include "web/WebApp.h"
 
+#include "View/FindCore/FindScene.h"
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -34,7 +36,15 @@ bool WebApp::applicationDidFinishLaunching() {
     ticker_ = new WebHostTicker(*this);
     eng::Director::getInstance()->getScheduler()->scheduleUpdate(ticker_, schedule_selector(WebHostTicker::tick), 0,
                                                                  false);
-    return AppDelegate::applicationDidFinishLaunching();
+    if (!AppDelegate::applicationDidFinishLaunching()) return false;
+    if (levelId_.empty()) return true;
+    FindScene* round = FindScene::sceneForLevel(levelId_);
+    if (!round) {
+        eng::log("host: there is no level \"%s\"", levelId_.c_str());
+        return true;  // the game goes on from its logo
+    }
+    eng::Director::getInstance()->replaceScene(round);
+    return true;
 }
 
 void WebApp::everyFrame(float frameSeconds) {

@@ -13,7 +13,9 @@ class WebHostTicker;
 class WebApp : public AppDelegate {
 public:
     // `storageRefused`: the browser gave the page no persistent storage.
-    explicit WebApp(bool storageRefused) : storageRefused_(storageRefused) {}
+    // `levelId`: start straight into that level's round (empty: the logo).
+    WebApp(bool storageRefused, std::string levelId)
+        : storageRefused_(storageRefused), levelId_(std::move(levelId)) {}
     ~WebApp() override;
 
     bool applicationDidFinishLaunching() override;
@@ -21,6 +23,7 @@ public:
 
 private:
     bool storageRefused_;
+    std::string levelId_;
     std::unique_ptr<WebHost> host_;
     WebHostTicker* ticker_ = nullptr;  // retained while scheduled
     std::string progressNotice_;       // shown once

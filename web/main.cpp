@@ -15,16 +15,18 @@ constexpr const char* CONTENT_FOLDER = "/content";
 
 extern "C" {
 
-// Called by the page once the data folder is ready. `seed` (when `seeded`)
-// deals every board from it, as the desktop's --seed does: the page's
-// ?seed=N, for a bug report or a test that replays a path.
-EMSCRIPTEN_KEEPALIVE void sharpeyes_start(int storageRefused, int seeded, int seed) {
+// Called by the page once the data folder is ready. The page's address may
+// say, as the desktop's options do: ?seed=N deals every board from N (a bug
+// report, a test replaying a path), ?level=ID starts straight into that
+// level's round, ?stats=1 logs the frame statistics once a second.
+EMSCRIPTEN_KEEPALIVE void sharpeyes_start(int storageRefused, int seeded, int seed, const char* levelId, int stats) {
     eng::RunOptions options;
     options.programName = "sharpeyes";
     options.contentDir = CONTENT_FOLDER;
     options.dataDir = DATA_FOLDER;
+    options.stats = stats != 0;
     // Lives as long as the page: the frame loop runs after this returns.
-    static WebApp app(storageRefused != 0);
+    static WebApp app(storageRefused != 0, levelId ? levelId : "");
     if (seeded) app.pinLaunchSeed(seed);
     eng::runApplication(app, options);
 }
@@ -39,11 +41,13 @@ int main() {
         {
             var folder = UTF8ToString($0);
             FS.mkdir(folder);
-            var seed = new URLSearchParams(location.search).get("seed");
+            var params = new URLSearchParams(location.search);
+            var seed = params.get("seed");
             var seeded = seed !== null && seed.length < 10 && String(parseInt(seed, 10)) === seed;
             var start = function(refused) {
-                Module.ccall("sharpeyes_start", null, ["number", "number", "number"],
-                             [refused ? 1 : 0, seeded ? 1 : 0, seeded ? parseInt(seed, 10) : 0]);
+                Module.ccall("sharpeyes_start", null, ["number", "number", "number", "string", "number"],
+                             [refused ? 1 : 0, seeded ? 1 : 0, seeded ? parseInt(seed, 10) : 0,
+                              (params.get("level") || "").slice(0, 16), params.get("stats") === "1" ? 1 : 0]);
             };
             try {
                 FS.mount(IDBFS, {}, folder);
