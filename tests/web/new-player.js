@@ -50,7 +50,9 @@ async function main() {
     const started = Date.now();
     await game.open(`${server.url}?seed=${SEED}`);
     await game.waitForScreen("menu", 15);
-    console.log(`the start menu after ${Date.now() - started} ms`);
+    const firstPicture = await game.page.evaluate(() => window.sharpeyesPage.firstSceneMs);
+    console.log(`first picture ${Math.round(firstPicture)} ms after the page was asked for; ` +
+                `the start menu after ${Date.now() - started} ms`);
     await sleep(1500);  // the white fade and the buttons' arrival
     await compare(game, "01-menu", "e2e-01-menu");
 
@@ -109,6 +111,10 @@ async function main() {
     state = await game.waitFor(async () => { const p = await game.probe(); return p.at === "102" && p; }, 10,
                                "the figure walks on to 102");
     assert.ok(state.stars101 >= 1, `101 passed with stars (${state.stars101})`);
+    const memory = await game.page.evaluate(() => ({ js: performance.memory ? performance.memory.usedJSHeapSize : 0,
+                                                     wasm: HEAP8.length }));
+    console.log(`after a round and the map: wasm memory ${(memory.wasm / 1048576).toFixed(0)} MB, ` +
+                `JS heap ${(memory.js / 1048576).toFixed(1)} MB`);
     const starsBefore = state.stars101;
 
     // The next round, left by a reload in its middle.
