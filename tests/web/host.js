@@ -4,7 +4,10 @@
 //   - a browser that refuses storage: the game plays on and says once that
 //     progress will not be kept;
 //   - the versus button with no relay: the practice opponent, to the end of
-//     the race and back to the start menu.
+//     the race and back to the start menu;
+//   - on a wide high-density screen the canvas's backing store is at the
+//     device's pixel ratio, the game letterboxed in it, and a drag never
+//     scrolls the page.
 //
 // usage: node host.js SITE_DIR OUT_DIR
 "use strict";
@@ -123,13 +126,42 @@ async function versus(out, url) {
   });
 }
 
+async function highDensity(out, url) {
+  await withPage(out, "screen", async (game) => {
+    await game.page.setViewport({ width: 1000, height: 480, deviceScaleFactor: 2 });
+    await game.open(url);
+    await game.waitForScreen("menu", 15);
+    await sleep(1500);
+    const canvas = await game.page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+    });
+    assert.deepStrictEqual(canvas, { w: 2000, h: 960, cssW: 1000, cssH: 480 }, "the backing store at 2x");
+    // A drag across the sheep, then the start button in the letterboxed
+    // picture (100 CSS pixels of bar each side) still starts the game.
+    const a = await game.toPage(100, 400), b = await game.toPage(700, 100);
+    await game.page.mouse.move(a.x, a.y);
+    await game.page.mouse.down();
+    await game.page.mouse.move(b.x, b.y, { steps: 10 });
+    await game.page.mouse.up();
+    const scrolled = await game.page.evaluate(() => [window.scrollX, window.scrollY, visualViewport.scale]);
+    assert.deepStrictEqual(scrolled, [0, 0, 1], "the page neither scrolls nor zooms");
+    await game.shot("host-05-wide-2x");
+    await game.tap(START);
+    await game.waitFor(() => game.page.evaluate(() => document.getElementById("video").style.display === "block"), 8,
+                       "the start button through the letterbox");
+    console.log("screen: backing store at the pixel ratio, letterboxed, the page still");
+  });
+}
+
 async function main() {
   const [site, out] = process.argv.slice(2);
   fs.mkdirSync(out, { recursive: true });
   const server = await serve(site);
   try {
     const only = process.env.SHARPEYES_WEB_ONLY;
-    for (const [name, run] of [["purchase", purchase], ["storage", storageRefused], ["versus", versus]]) {
+    for (const [name, run] of [["purchase", purchase], ["storage", storageRefused], ["screen", highDensity],
+                             ["versus", versus]]) {
       if (!only || only === name) await run(out, server.url);
     }
   } finally {
