@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/host/HostEntries.h"
 #include "desktop/battle/BattleWire.h"
 #include "engine/base/Log.h"
+#include "services/host/HostEntries.h"
 
 namespace {
 // The id the game gets for the player: the page has no relay name.

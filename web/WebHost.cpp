@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "app/host/HostBridge.h"
-#include "app/host/HostEntries.h"
-#include "app/host/HostMethodTable.h"
 #include "app/AudioHelper.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/core/Director.h"
+#include "services/host/HostBridge.h"
+#include "services/host/HostEntries.h"
+#include "services/host/HostMethodTable.h"
 #include "web/PageUi.h"
 
 namespace {
