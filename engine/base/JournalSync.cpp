@@ -23,21 +23,35 @@ JournalSync::~JournalSync() = default;
 void JournalSync::request() {
     ++requested_;
     synced_ = requested_;
-    EM_ASM({
-        var sync = Module.dataCopy || (Module.dataCopy = {busy: false, again: false});
-        var copy = function() {
-            sync.busy = true;
-            sync.again = false;
-            FS.syncfs(false, function(error) {
-                if (error) console.error("data copy to IndexedDB failed: " + error);
-                sync.busy = false;
-                sync.copies = (sync.copies || 0) + 1;
-                if (sync.again) copy();
-            });
-        };
-        if (sync.busy) sync.again = true;
-        else copy();
-    });
+    const std::string folder = path_.substr(0, path_.find_last_of('/') + 1);
+    EM_ASM(
+        {
+            var folder = UTF8ToString($0);
+            var sync = Module.dataCopy || (Module.dataCopy = {busy: false, again: false, stamp: 0, copies: 0});
+            var copy = function() {
+                sync.busy = true;
+                sync.again = false;
+                // The copy takes a file only when its time differs from the
+                // saved one's, and times are whole milliseconds: a write in
+                // the same millisecond as the last copy would be left out.
+                // Every file of the folder gets a time of its own instead.
+                FS.readdir(folder).forEach(function(name) {
+                    var path = folder + name;
+                    if (name === "." || name === ".." || !FS.isFile(FS.stat(path).mode)) return;
+                    sync.stamp = Math.max(sync.stamp + 1, Date.now());
+                    FS.utime(path, sync.stamp, sync.stamp);
+                });
+                FS.syncfs(false, function(error) {
+                    if (error) console.error("data copy to IndexedDB failed: " + error);
+                    sync.busy = false;
+                    sync.copies++;
+                    if (sync.again) copy();
+                });
+            };
+            if (sync.busy) sync.again = true;
+            else copy();
+        },
+        folder.c_str());
 }
 
 void JournalSync::waitUntilSynced() {}  // the page cannot wait; the copy is under way

@@ -89,7 +89,10 @@ async function main() {
     await game.touchTap(state.points.apple);
     await game.waitFor(async () => (await game.probe()).roundStarted, 12, "the round begins after the apple");
     await sleep(6000);  // the targets' hint
-    await compare(game, "06-round", "e2e-06-round");
+    // Not set against the desktop's: the board is dealt after the apple, and
+    // the round's falling leaves draw from the same random numbers on real
+    // time before that, so the two boards match only when the waits do.
+    await game.shot("06-round");
     for (let taps = 0; taps < 80; ++taps) {
       state = await game.probe();
       if (state.screen !== "round" || state.found >= state.targets) break;
