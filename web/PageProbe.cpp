@@ -18,6 +18,7 @@
 #include "View/FindCore/FindScene.h"
 #include "View/FindCore/FindThingsNode.h"
 #include "View/FindCore/FindThingsWorld.h"
+#include "View/FindCore/Effect/YinDaoLayer.h"
 #include "View/Map/MapBackGroundLayer.h"
 #include "View/Map/MapBackGroundScene.h"
 #include "View/Map/MapBackGroundTitleNode.h"
@@ -106,9 +107,9 @@ nlohmann::json probe() {
         out["guideTalking"] = talking;
         if (MapBackGroundTitleNode* title = map->getLayer()->getTitleNode())
             if (title->getMoneyButton()) points["goldButton"] = centreOf(title->getMoneyButton());
-        for (const char* id : {"101", "102"})
+        for (const std::string& id : {std::string("101"), std::string("102"), record->getAtId()})
             if (MapBackGuankaMissions* station = map->getLayer()->getMissionById(id))
-                points[std::string("station") + id] = centreOf(station);
+                points[id == record->getAtId() ? "stationAt" : "station" + id] = centreOf(station);
     }
     if (auto* entry = findIn<TaskMissionDialog>(scene)) {
         if (entry->getComponent() && entry->getComponent()->getOkButton())
@@ -121,6 +122,11 @@ nlohmann::json probe() {
     }
     if (auto* pass = findIn<PassEvaluationDialog>(scene)) {
         if (pass->getNextButton() && pass->getNextButton()->isVisible()) points["passNext"] = centreOf(pass->getNextButton());
+    }
+    // An in-round guide: the one place it lets a finger through.
+    if (auto* guide = findIn<YinDaoLayer>(scene)) {
+        if (guide->isVisible() && guide->getHoleRadius() > 0)
+            points["guide"] = {guide->getHoleCentre().x, guide->getHoleCentre().y};
     }
     if (findIn<OldGuideLayer>(scene)) points["apple"] = {OldGuideLayer::APPLE_POSITION.x, OldGuideLayer::APPLE_POSITION.y};
     if (auto* layer = findIn<FindLayer>(scene)) {
