@@ -54,8 +54,6 @@ void JournalSync::request() {
         folder.c_str());
 }
 
-void JournalSync::waitUntilSynced() {}  // the page cannot wait; the copy is under way
-
 void JournalSync::work() {}
 
 #else
@@ -102,12 +100,6 @@ void JournalSync::work() {
     }
     running_ = false;
     changed_.notify_all();
-}
-
-void JournalSync::waitUntilSynced() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (owner_ != ::getpid()) return;  // nothing of ours is in flight in a forked child
-    changed_.wait(lock, [this] { return synced_ >= requested_ || !running_; });
 }
 
 #endif
