@@ -107,9 +107,11 @@ nlohmann::json probe() {
         out["guideTalking"] = talking;
         if (MapBackGroundTitleNode* title = map->getLayer()->getTitleNode())
             if (title->getMoneyButton()) points["goldButton"] = centreOf(title->getMoneyButton());
-        for (const std::string& id : {std::string("101"), std::string("102"), record->getAtId()})
+        for (const char* id : {"101", "102"})
             if (MapBackGuankaMissions* station = map->getLayer()->getMissionById(id))
-                points[id == record->getAtId() ? "stationAt" : "station" + id] = centreOf(station);
+                points[std::string("station") + id] = centreOf(station);
+        if (MapBackGuankaMissions* station = map->getLayer()->getMissionById(record->getAtId()))
+            points["stationAt"] = centreOf(station);
     }
     if (auto* entry = findIn<TaskMissionDialog>(scene)) {
         if (entry->getComponent() && entry->getComponent()->getOkButton())
