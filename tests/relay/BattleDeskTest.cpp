@@ -219,12 +219,13 @@ TEST_F(BattleDeskTest, NobodyToRaceThePracticeOpponentIsOfferedAndTheBoxCancels)
     battleClientStartGameCenterActivity();
     ASSERT_TRUE(ui.boxUp);
     ASSERT_TRUE(run(host, [&] { return host.battle()->stage() == BattleDesk::Stage::Searching; }, 5000));
-    ASSERT_TRUE(run(host, [&] { return lobbyHolds(lobbySlots(relay.settings("bob")), "ann"); }, 5000));
+    ServiceView lobby(relay.serviceSettings());
+    ASSERT_TRUE(run(host, [&] { return lobby.waiting() == "ann"; }, 5000));
     ui.cancel();
     EXPECT_EQ(host.battle()->stage(), BattleDesk::Stage::Idle);
     // Her ticket goes with the cancel, so a player who comes along now
     // finds nobody waiting.
-    EXPECT_TRUE(run(host, [&] { return lobbyHolds(lobbySlots(relay.settings("bob")), "ann", false); }, 3000));
+    EXPECT_TRUE(run(host, [&] { return lobby.waiting().empty(); }, 3000));
     TestPlayer bob(relay, "bob");
     bob.connectAndFind();
     ASSERT_TRUE(bob.waitFor(Kind::Connected, 5000));

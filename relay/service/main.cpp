@@ -1,0 +1,286 @@
+// battlerelay: the relay's own services beside a node: the match-maker and
+// the referee (see docs/battle-relay.md). scripts/relay starts one beside
+// every node; any number of copies share the work.
+//
+//   battlerelay --server URLS --nkey PUBLIC --seed FILE [--ca FILE] [--replicas N]
+//   battlerelay --probe --server URL --nkey PUBLIC --seed FILE [--ca FILE] [--timeout S]
+//
+// The probe asks the match-maker through that node whether it answers and
+// exits 0 when it does (1 when it did not within the time).
+
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nats/nats.h>
+
+#include "desktop/battle/BattleClient.h"
+#include "desktop/battle/RelaySettings.h"
+#include "relay/service/Matchmaker.h"
+#include "relay/service/Referee.h"
+#include "relay/service/RelayStore.h"
+
+namespace {
+
+constexpr const char* PING_SUBJECT = "sharpeyes.relay.ping";
+constexpr int WORKERS = 4;
+// Messages waiting for a worker beyond this are dropped (a flood).
+constexpr std::size_t MAX_QUEUED = 20000;
+
+std::atomic<bool> stopping{false};
+void onSignal(int) { stopping = true; }
+
+struct Args {
+    std::string servers;
+    std::string nkey;
+    std::string seed;
+    std::string ca;
+    int replicas = 1;
+    bool probe = false;
+    double timeout = 20;
+};
+
+void say(const std::string& line) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    std::fprintf(stderr, "%s battlerelay: %s\n", stamp, line.c_str());
+    std::fflush(stderr);
+}
+
+bool parse(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (arg == "--server") a.servers = value();
+        else if (arg == "--nkey") a.nkey = value();
+        else if (arg == "--seed") a.seed = value();
+        else if (arg == "--ca") a.ca = value();
+        else if (arg == "--replicas") a.replicas = std::atoi(value().c_str());
+        else if (arg == "--timeout") a.timeout = std::atof(value().c_str());
+        else if (arg == "--probe") a.probe = true;
+        else {
+            std::fprintf(stderr, "battlerelay: unknown option %s\n", arg.c_str());
+            return false;
+        }
+    }
+    if (a.servers.empty() || a.nkey.empty() || a.seed.empty() || a.replicas < 1) {
+        std::fprintf(stderr, "usage: battlerelay [--probe] --server URLS --nkey PUBLIC --seed FILE [--ca FILE] [--replicas N]\n");
+        return false;
+    }
+    return true;
+}
+
+natsStatus connectTo(const Args& a, natsConnection** nc, bool keepTrying) {
+    natsOptions* opts = nullptr;
+    natsStatus s = natsOptions_Create(&opts);
+    std::vector<std::string> urls = battle::splitServerList(a.servers);
+    std::vector<const char*> servers;
+    for (const auto& u : urls) servers.push_back(u.c_str());
+    if (s == NATS_OK) s = natsOptions_SetServers(opts, servers.data(), static_cast<int>(servers.size()));
+    if (s == NATS_OK) s = natsOptions_SetNKeyFromSeed(opts, a.nkey.c_str(), a.seed.c_str());
+    if (s == NATS_OK && !a.ca.empty()) {
+        s = natsOptions_SetSecure(opts, true);
+        if (s == NATS_OK) s = natsOptions_LoadCATrustedCertificates(opts, a.ca.c_str());
+    }
+    if (s == NATS_OK) s = natsOptions_SetMaxReconnect(opts, keepTrying ? -1 : 0);
+    if (s == NATS_OK) s = natsOptions_SetReconnectWait(opts, 200);
+    if (s == NATS_OK) s = natsOptions_SetRetryOnFailedConnect(opts, keepTrying, nullptr, nullptr);
+    if (s == NATS_OK) s = natsOptions_SetTimeout(opts, 2000);
+    if (s == NATS_OK) s = natsConnection_Connect(nc, opts);
+    natsOptions_Destroy(opts);
+    return s;
+}
+
+// The probe: one request to the match-maker through the given node.
+int probe(const Args& a) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(a.timeout * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+        natsConnection* nc = nullptr;
+        if (connectTo(a, &nc, false) == NATS_OK) {
+            natsMsg* reply = nullptr;
+            natsStatus s = natsConnection_RequestString(&reply, nc, PING_SUBJECT, "ping", 1000);
+            if (reply) natsMsg_Destroy(reply);
+            natsConnection_Destroy(nc);
+            if (s == NATS_OK) return 0;
+        } else if (nc) {
+            natsConnection_Destroy(nc);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::fprintf(stderr, "battlerelay: the match-maker did not answer through %s\n", a.servers.c_str());
+    return 1;
+}
+
+// A message taken off the relay, waiting for a worker.
+struct Job {
+    enum class To { Matchmaker, Referee, Ping } to;
+    std::string player;
+    std::string body;
+    std::string reply;
+};
+
+// Workers, each with its own queue: one player's messages always go to the
+// same worker, so they are ruled on in the order they came.
+class Workers {
+public:
+    explicit Workers(std::function<void(const Job&)> work) : work_(std::move(work)), queues_(WORKERS) {
+        for (int i = 0; i < WORKERS; ++i) threads_.emplace_back([this, i] { run(queues_[static_cast<std::size_t>(i)]); });
+    }
+    ~Workers() {
+        for (Queue& q : queues_) {
+            std::lock_guard<std::mutex> lock(q.mutex);
+            q.stopping = true;
+            q.wake.notify_one();
+        }
+        for (auto& t : threads_) t.join();
+    }
+    bool add(Job job) {
+        Queue& q = queues_[std::hash<std::string>{}(job.player) % queues_.size()];
+        std::lock_guard<std::mutex> lock(q.mutex);
+        if (q.jobs.size() >= MAX_QUEUED / WORKERS) return false;
+        q.jobs.push_back(std::move(job));
+        q.wake.notify_one();
+        return true;
+    }
+
+private:
+    struct Queue {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<Job> jobs;
+        bool stopping = false;
+    };
+    void run(Queue& q) {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(q.mutex);
+                q.wake.wait(lock, [&] { return q.stopping || !q.jobs.empty(); });
+                if (q.stopping) return;
+                job = std::move(q.jobs.front());
+                q.jobs.pop_front();
+            }
+            work_(job);
+        }
+    }
+    std::function<void(const Job&)> work_;
+    std::vector<Queue> queues_;
+    std::vector<std::thread> threads_;
+};
+
+struct Service {
+    natsConnection* nc = nullptr;
+    relay::RelayStore store;
+    std::unique_ptr<relay::Matchmaker> matchmaker;
+    std::unique_ptr<relay::Referee> referee;
+    std::unique_ptr<Workers> workers;
+    std::atomic<std::uint64_t> overflow{0};
+
+    void publish(const std::string& subject, const std::string& data) {
+        natsConnection_Publish(nc, subject.c_str(), data.data(), static_cast<int>(data.size()));
+    }
+    void work(const Job& job) {
+        const std::int64_t now = battle::wallClockMs();
+        switch (job.to) {
+        case Job::To::Matchmaker:
+            if (auto m = battle::decode(job.body)) matchmaker->hear(job.player, *m, now);
+            break;
+        case Job::To::Referee: referee->hear(job.player, job.body, now); break;
+        case Job::To::Ping:
+            if (!job.reply.empty() && matchmaker->lobbyAnswers()) publish(job.reply, "pong");
+            break;
+        }
+    }
+};
+
+void onMessage(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {
+    auto* service = static_cast<Service*>(closure);
+    const std::string subject = natsMsg_GetSubject(msg);
+    Job job;
+    job.body.assign(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg)));
+    if (subject == PING_SUBJECT) {
+        job.to = Job::To::Ping;
+        job.player = "ping";
+        if (const char* reply = natsMsg_GetReply(msg)) job.reply = reply;
+    } else {
+        job.player = battle::playerOfServiceSubject(subject);
+        job.to = subject.rfind("sharpeyes.match.", 0) == 0 ? Job::To::Matchmaker : Job::To::Referee;
+    }
+    natsMsg_Destroy(msg);
+    if (job.player.empty()) return;
+    if (!service->workers->add(std::move(job))) ++service->overflow;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (!parse(argc, argv, args)) return 2;
+    if (args.probe) return probe(args);
+
+    signal(SIGTERM, onSignal);
+    signal(SIGINT, onSignal);
+    Service service;
+    natsStatus s = connectTo(args, &service.nc, true);
+    if (s != NATS_OK && s != NATS_NOT_YET_CONNECTED) {
+        say(std::string("cannot connect: ") + natsStatus_GetText(s));
+        return 1;
+    }
+    relay::StoreLimits limits;
+    limits.replicas = args.replicas;
+    std::string why;
+    // The node's JetStream may still be electing its leaders.
+    while (!stopping && !service.store.open(service.nc, limits, why)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (stopping) return 0;
+    auto publish = [&service](const std::string& subject, const std::string& data) { service.publish(subject, data); };
+    service.matchmaker = std::make_unique<relay::Matchmaker>(service.store, publish, say);
+    service.referee = std::make_unique<relay::Referee>(service.store, publish, say);
+    service.workers = std::make_unique<Workers>([&service](const Job& job) { service.work(job); });
+
+    natsSubscription* subs[3] = {};
+    s = natsConnection_QueueSubscribe(&subs[0], service.nc, "sharpeyes.match.*", "matchmaker", onMessage, &service);
+    if (s == NATS_OK) s = natsConnection_QueueSubscribe(&subs[1], service.nc, "sharpeyes.ref.*", "referee", onMessage, &service);
+    if (s == NATS_OK) s = natsConnection_QueueSubscribe(&subs[2], service.nc, PING_SUBJECT, "matchmaker", onMessage, &service);
+    for (natsSubscription* sub : subs) {
+        if (sub) natsSubscription_SetPendingLimits(sub, 100000, 64 * 1024 * 1024);
+    }
+    if (s != NATS_OK) {
+        say(std::string("cannot listen: ") + natsStatus_GetText(s));
+        return 1;
+    }
+    say("match-maker and referee ready");
+    std::uint64_t reportedOverflow = 0;
+    while (!stopping) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        service.referee->sweep(battle::wallClockMs());
+        if (service.overflow > reportedOverflow) {
+            say("dropped " + std::to_string(service.overflow - reportedOverflow) + " message(s): more than the workers take");
+            reportedOverflow = service.overflow;
+        }
+    }
+    for (natsSubscription* sub : subs) {
+        if (sub) natsSubscription_Destroy(sub);
+    }
+    service.workers.reset();
+    natsConnection_Close(service.nc);
+    natsConnection_Destroy(service.nc);
+    say("stopped");
+    return 0;
+}
