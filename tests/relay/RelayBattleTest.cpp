@@ -13,6 +13,7 @@
 #include "LocalRelay.h"
 #include "Players.h"
 #include "RefusingGate.h"
+#include "WebSocketPlayer.h"
 #include "desktop/battle/BattleWire.h"
 
 using battle::BattleEvent;
@@ -122,4 +123,88 @@ TEST(RelayBattleTest, AKeyTurnedAwayOnceStillConnectsAndOneAlwaysRefusedDoesNot)
         EXPECT_EQ(ann.count(c.outcome), 1);
         EXPECT_GE(gate.refused(), 1);
     }
+}
+
+TEST(RelayBattleTest, OverTlsPlayersRaceAndAClientThatCannotVouchForTheNodeIsRefused) {
+    LocalRelay::Options tls;
+    tls.tls = true;
+    LocalRelay relay(false, {"ann", "bob"}, tls);
+    ASSERT_TRUE(relay.started()) << relay.startLog();
+    ASSERT_EQ(relay.urls().at(0).rfind("tls://", 0), 0u);
+    ASSERT_FALSE(relay.settings("ann").caFile.empty());
+    {
+        TestPlayer ann(relay, "ann"), bob(relay, "bob");
+        ASSERT_NO_FATAL_FAILURE(matchUp(ann, bob));
+        bob.client->send(FIND);
+        EXPECT_TRUE(ann.waitFor(Kind::Received, 5000));
+    }
+    // Another relay's authority does not vouch for this one's node, and a
+    // client that does not speak TLS is not let in.
+    LocalRelay other(false, {"ann"}, tls);
+    ASSERT_TRUE(other.started()) << other.startLog();
+    battle::RelaySettings wrongAuthority = relay.settings("ann");
+    wrongAuthority.caFile = other.settings("ann").caFile;
+    battle::RelaySettings plain = relay.settings("ann");
+    plain.caFile.clear();
+    plain.servers = {"nats://" + relay.urls().at(0).substr(6)};
+    for (const battle::RelaySettings& s : {wrongAuthority, plain}) {
+        SCOPED_TRACE(s.caFile.empty() ? "no TLS" : "another authority");
+        battle::BattleClient::Options o;
+        o.relay = s;
+        battle::BattleClient client(o);
+        client.connect();
+        std::vector<BattleEvent> events;
+        ASSERT_TRUE(waitFor([&] {
+            for (auto& e : client.takeEvents()) events.push_back(e);
+            return !events.empty();
+        }, 5000));
+        EXPECT_EQ(events.front().kind, Kind::RelayUnavailable) << events.front().text;
+    }
+}
+
+// The browser build races desktop players through the same match-maker and
+// referee, over a node's WebSocket.
+TEST(RelayBattleTest, ABrowserPlayerOnAWebSocketRacesADesktopPlayer) {
+    LocalRelay::Options ws;
+    ws.websocket = true;
+    LocalRelay relay(false, {"ann", "bob"}, ws);
+    ASSERT_TRUE(relay.started()) << relay.startLog();
+    WebSocketPlayer bob(relay.webSocketPort(0), relay.settings("bob"));
+    ASSERT_TRUE(bob.ready()) << bob.why();
+    battle::WireMessage seek;
+    seek.kind = battle::WireKind::Seek;
+    seek.sender = "bob";
+    seek.nonce = battle::randomId();
+    bob.publish(battle::matchmakerSubject("bob"), seek);
+
+    TestPlayer ann(relay, "ann");
+    ann.connectAndFind();
+    ASSERT_TRUE(ann.waitFor(Kind::Matched, 5000));
+    const std::string battleId = ann.first(Kind::Matched)->match.battleId;
+    auto heardOf = [&](battle::WireKind kind) {
+        std::vector<battle::WireMessage> found;
+        for (const auto& m : bob.heard()) {
+            if (m.kind == kind) found.push_back(m);
+        }
+        return found;
+    };
+    ASSERT_TRUE(waitFor([&] { return !heardOf(battle::WireKind::Match).empty(); }, 3000));
+    EXPECT_EQ(heardOf(battle::WireKind::Match)[0].battle, battleId);
+    EXPECT_EQ(heardOf(battle::WireKind::Match)[0].opponent, "ann");
+
+    bob.publish(battle::refereeSubject("bob"), gameMessage(battleId, "bob", 1, FIND, 100));
+    ASSERT_TRUE(ann.waitFor(Kind::Received, 3000));
+    ann.client->send(FIND);
+    ASSERT_TRUE(waitFor([&] { return !heardOf(battle::WireKind::Game).empty(); }, 3000));
+    EXPECT_EQ(heardOf(battle::WireKind::Game)[0].text, FIND);
+    EXPECT_EQ(heardOf(battle::WireKind::Game)[0].sender, "ann");
+    // The browser acknowledges ann's find, and she stops offering it.
+    battle::WireMessage ack;
+    ack.kind = battle::WireKind::Ack;
+    ack.battle = battleId;
+    ack.sender = "bob";
+    ack.seq = heardOf(battle::WireKind::Game)[0].seq;
+    bob.publish(battle::refereeSubject("bob"), ack);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(ann.client->resentCount(), 0u);
 }
