@@ -198,6 +198,7 @@ void BattleClient::connectNow() {
     o.relay = options_.relay;
     o.timeoutMs = options_.connectTimeoutMs;
     o.randomizeServers = options_.randomizeServers;
+    o.eventLoop = options_.eventLoop;
     o.log = [this](const std::string& line) { log(line); };
     std::string why;
     if (!connection_.open(o, why)) {

@@ -71,6 +71,8 @@ public:
         BattleLink::Timing timing;
         // False: the owner calls pollOnce() (no thread of the client's own).
         bool ownWorker = true;
+        // Set: the connection is served by the owner's event loop.
+        const RelayEventLoop* eventLoop = nullptr;
         // Called on the client's own threads: must be thread-safe.
         std::function<void(const std::string&)> log;
     };

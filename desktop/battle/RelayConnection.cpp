@@ -140,6 +140,12 @@ bool RelayConnection::open(const Options& o, std::string& why) {
     if (s == NATS_OK) s = natsOptions_UseGlobalMessageDelivery(h.options, true);
     if (s == NATS_OK) s = natsOptions_SetReconnectedCB(h.options, onReconnected, closureOf(h.id));
     if (s == NATS_OK) s = natsOptions_SetDisconnectedCB(h.options, onDisconnected, closureOf(h.id));
+    if (s == NATS_OK && o.eventLoop) {
+        const RelayEventLoop& e = *o.eventLoop;
+        s = natsOptions_SetEventLoop(h.options, e.loop, e.attach, e.read, e.write, e.detach);
+        // Written at once by the loop, with no flushing thread of its own.
+        if (s == NATS_OK) s = natsOptions_SetSendAsap(h.options, true);
+    }
     if (s != NATS_OK) {
         why = "bad relay options: " + statusText(s);
         h.close();

@@ -9,9 +9,22 @@
 #include <memory>
 #include <string>
 
+#include <nats/nats.h>
+
 #include "desktop/battle/RelaySettings.h"
 
 namespace battle {
+
+// An event loop of the owner's that serves connections instead of a reading
+// thread each (the load tool's thousands of clients): the loop and the
+// relay library's adapter for it.
+struct RelayEventLoop {
+    void* loop = nullptr;
+    natsEvLoop_Attach attach = nullptr;
+    natsEvLoop_ReadAddRemove read = nullptr;
+    natsEvLoop_WriteAddRemove write = nullptr;
+    natsEvLoop_Detach detach = nullptr;
+};
 
 class RelayConnection {
 public:
@@ -26,6 +39,7 @@ public:
         // addressed to this player must not grow the game).
         int maxPendingMessages = 512;
         int maxPendingBytes = 256 * 1024;
+        const RelayEventLoop* eventLoop = nullptr;  // none: a reading thread of its own
         std::function<void(const std::string&)> log;
     };
 

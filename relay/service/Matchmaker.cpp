@@ -17,20 +17,26 @@ constexpr int TRIES = 12;
 
 std::string matchKey(const std::string& player) { return "match." + player; }
 
-struct Ticket {
-    std::string player;
-    std::string nonce;
-    std::int64_t sinceMs = 0;
-};
-
-std::optional<Ticket> parseTicket(const std::string& text) {
+std::optional<LobbyTicket> parseLobbyTicket(const std::string& text) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object() || !j.contains("p") || !j.contains("n") || !j.contains("t")) return std::nullopt;
     if (!j["p"].is_string() || !j["n"].is_string() || !j["t"].is_number_integer()) return std::nullopt;
-    return Ticket{j["p"].get<std::string>(), j["n"].get<std::string>(), j["t"].get<std::int64_t>()};
+    LobbyTicket t{j["p"].get<std::string>(), j["n"].get<std::string>(), j["t"].get<std::int64_t>(), "", ""};
+    if (j.contains("b") && j["b"].is_string() && j.contains("o") && j["o"].is_string()) {
+        t.takenFor = j["b"].get<std::string>();
+        t.opponent = j["o"].get<std::string>();
+    }
+    return t;
 }
 
-std::string ticketText(const Ticket& t) { return nlohmann::json({{"p", t.player}, {"n", t.nonce}, {"t", t.sinceMs}}).dump(); }
+std::string ticketText(const LobbyTicket& t) {
+    nlohmann::json j = {{"p", t.player}, {"n", t.nonce}, {"t", t.sinceMs}};
+    if (!t.takenFor.empty()) {
+        j["b"] = t.takenFor;
+        j["o"] = t.opponent;
+    }
+    return j.dump();
+}
 
 void pause(int attempt) { std::this_thread::sleep_for(std::chrono::milliseconds(1 + attempt * 2)); }
 
@@ -72,48 +78,58 @@ void Matchmaker::seek(const std::string& player, const std::string& nonce, std::
     for (int attempt = 0; attempt < TRIES; ++attempt) {
         auto stored = store_.read(RelayStore::LOBBY, WAITING_KEY);
         if (!stored) return;  // the lobby is failing over; the player asks again
-        std::optional<Ticket> ticket = parseTicket(stored->value);
+        std::optional<LobbyTicket> ticket = parseLobbyTicket(stored->value);
+        if (ticket && !ticket->takenFor.empty()) {
+            if (ticket->player == player && ticket->nonce == nonce) {
+                // Our ticket, being paired this moment: the answer is here.
+                answer(player, nonce, ticket->takenFor, ticket->opponent);
+                return;
+            }
+            // Somebody's pairing is being finished: nobody puts a ticket
+            // over it, or a search could be matched twice. A copy that died
+            // half way holds it up a little while only.
+            if (nowMs - ticket->sinceMs < PAIRING_MS) {
+                pause(attempt);
+                continue;
+            }
+            ticket.reset();
+        }
         const bool free = !ticket || nowMs - ticket->sinceMs > TICKET_LIFE_MS;
         if (free || ticket->player == player) {
             // Wait (or keep waiting, or wait with this newer search: the same
             // key connecting again replaces the older one).
-            if (store_.write(RelayStore::LOBBY, WAITING_KEY, ticketText(Ticket{player, nonce, nowMs}), stored->revision))
+            if (store_.write(RelayStore::LOBBY, WAITING_KEY, ticketText(LobbyTicket{player, nonce, nowMs, "", ""}),
+                             stored->revision))
                 return;
             pause(attempt);
             continue;
         }
-        if (pair(player, nonce, ticket->player, ticket->nonce, nowMs)) return;
-        if (answerKept(player, nonce)) return;  // somebody paired us meanwhile
+        if (pair(player, nonce, *ticket, stored->revision, nowMs)) return;
         pause(attempt);
     }
 }
 
-bool Matchmaker::pair(const std::string& player, const std::string& nonce, const std::string& waiting,
-                      const std::string& waitingNonce, std::int64_t nowMs) {
-    auto stored = store_.read(RelayStore::LOBBY, WAITING_KEY);
-    if (!stored) return false;
-    std::optional<Ticket> ticket = parseTicket(stored->value);
-    if (!ticket || ticket->player != waiting || ticket->nonce != waitingNonce) return false;
+bool Matchmaker::pair(const std::string& player, const std::string& nonce, const LobbyTicket& waiting,
+                      std::uint64_t revision, std::int64_t nowMs) {
     const std::string battleId = battle::randomId();
-    const std::string taken = nlohmann::json({{"taken", battleId}}).dump();
-    const std::uint64_t revision = store_.write(RelayStore::LOBBY, WAITING_KEY, taken, stored->revision);
-    if (!revision) return false;
-    // Read it back from the leader: two writes at one revision can both be
-    // taken by a busy cluster, and then only the later one holds.
-    auto check = store_.read(RelayStore::LOBBY, WAITING_KEY);
-    if (!check || check->revision != revision) {
-        log_("lost the ticket of " + waiting + " to a write at the same moment");
-        return false;
-    }
+    LobbyTicket taken = waiting;
+    taken.takenFor = battleId;
+    taken.opponent = player;
+    taken.sinceMs = nowMs;
+    // Taken at the revision read: only one taker can win it.
+    const std::uint64_t takenAt = store_.write(RelayStore::LOBBY, WAITING_KEY, ticketText(taken), revision);
+    if (!takenAt) return false;
     // The referee's record first: a player's first message may come at once.
-    BattleRecord record(battleId, waiting, player, nowMs);
+    BattleRecord record(battleId, waiting.player, player, nowMs);
     store_.write(RelayStore::BATTLES, "b." + battleId, record.toText(), 0);
-    store_.put(RelayStore::LOBBY, matchKey(waiting),
-               nlohmann::json({{"b", battleId}, {"o", player}, {"n", waitingNonce}}).dump());
-    store_.put(RelayStore::LOBBY, matchKey(player), nlohmann::json({{"b", battleId}, {"o", waiting}, {"n", nonce}}).dump());
-    answer(waiting, waitingNonce, battleId, player);
-    answer(player, nonce, battleId, waiting);
-    log_("matched " + waiting + " with " + player);
+    store_.put(RelayStore::LOBBY, matchKey(waiting.player),
+               nlohmann::json({{"b", battleId}, {"o", player}, {"n", waiting.nonce}}).dump());
+    store_.put(RelayStore::LOBBY, matchKey(player), nlohmann::json({{"b", battleId}, {"o", waiting.player}, {"n", nonce}}).dump());
+    answer(waiting.player, waiting.nonce, battleId, player);
+    answer(player, nonce, battleId, waiting.player);
+    // Kept answers are in place: the lobby is free again.
+    store_.write(RelayStore::LOBBY, WAITING_KEY, "", takenAt);
+    log_("matched " + waiting.player + " with " + player);
     return true;
 }
 
@@ -121,8 +137,8 @@ void Matchmaker::cancel(const std::string& player, const std::string& nonce) {
     for (int attempt = 0; attempt < TRIES; ++attempt) {
         auto stored = store_.read(RelayStore::LOBBY, WAITING_KEY);
         if (!stored) return;
-        std::optional<Ticket> ticket = parseTicket(stored->value);
-        if (!ticket || ticket->player != player || ticket->nonce != nonce) return;
+        std::optional<LobbyTicket> ticket = parseLobbyTicket(stored->value);
+        if (!ticket || !ticket->takenFor.empty() || ticket->player != player || ticket->nonce != nonce) return;
         if (store_.write(RelayStore::LOBBY, WAITING_KEY, "", stored->revision)) return;
         pause(attempt);
     }

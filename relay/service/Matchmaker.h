@@ -15,11 +15,24 @@
 
 namespace relay {
 
+// What the lobby's one key holds: a waiting player's ticket, or the ticket
+// just taken, with the battle made of it, while the pairing is finished.
+struct LobbyTicket {
+    std::string player;
+    std::string nonce;
+    std::int64_t sinceMs = 0;
+    std::string takenFor;  // the battle, once taken
+    std::string opponent;  // who took it
+};
+
 class Matchmaker {
 public:
     // A waiting player asks again every second; a ticket not renewed this
     // long belongs to a player who has gone.
     static constexpr std::int64_t TICKET_LIFE_MS = 3000;
+    // A ticket taken is kept, with its battle, until the pairing is
+    // finished (a few milliseconds), or this long if its taker died.
+    static constexpr std::int64_t PAIRING_MS = 2000;
 
     using Publish = std::function<void(const std::string& subject, const std::string& data)>;
     using Log = std::function<void(const std::string&)>;
@@ -37,8 +50,8 @@ private:
     void answer(const std::string& player, const std::string& nonce, const std::string& battleId,
                 const std::string& opponent);
     bool answerKept(const std::string& player, const std::string& nonce);
-    bool pair(const std::string& player, const std::string& nonce, const std::string& waiting,
-              const std::string& waitingNonce, std::int64_t nowMs);
+    bool pair(const std::string& player, const std::string& nonce, const LobbyTicket& waiting, std::uint64_t revision,
+              std::int64_t nowMs);
 
     RelayStore& store_;
     Publish publish_;

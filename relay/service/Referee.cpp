@@ -140,15 +140,33 @@ void Referee::rule(const std::string& player, const battle::WireMessage& m, std:
     case WireKind::Ack:
     case WireKind::Heartbeat:
     case WireKind::Bye: {
-        auto stored = store_.read(RelayStore::BATTLES, recordKey(m.battle));
-        std::optional<BattleRecord> record = stored ? BattleRecord::fromText(stored->value) : std::nullopt;
-        side = record ? record->sideOf(player) : -1;
-        if (side < 0 || record->side(side).cutOff) return count(&Counts::dropped);
-        publish_(battle::battleSubject(player, record->opponentOf(side), m.battle), battle::encode(m));
+        const std::string opponent = opponentIn(m.battle, player);
+        if (opponent.empty()) return count(&Counts::dropped);
+        publish_(battle::battleSubject(player, opponent, m.battle), battle::encode(m));
         return;
     }
     default: return count(&Counts::dropped);
     }
+}
+
+std::string Referee::opponentIn(const std::string& battleId, const std::string& player) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto known = players_.find(battleId);
+        if (known != players_.end()) {
+            if (known->second.first == player) return known->second.second;
+            if (known->second.second == player) return known->second.first;
+            return "";
+        }
+    }
+    auto stored = store_.read(RelayStore::BATTLES, recordKey(battleId));
+    std::optional<BattleRecord> record = stored ? BattleRecord::fromText(stored->value) : std::nullopt;
+    if (!record) return "";
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (players_.size() > 100000) players_.clear();  // bounded; read again when needed
+    players_[battleId] = {record->side(0).name, record->side(1).name};
+    const int side = record->sideOf(player);
+    return side < 0 ? "" : record->opponentOf(side);
 }
 
 void Referee::fileIfOver(BattleRecord& record, std::int64_t nowMs) {
@@ -178,6 +196,7 @@ void Referee::sweep(std::int64_t nowMs) {
             // Heard of first some time after it began: looked at from then on.
             if (nowMs - it->second >= BattleRecord::LENGTH_MS) {
                 due.push_back(it->first);
+                players_.erase(it->first);
                 it = battlesSeen_.erase(it);
             } else {
                 ++it;

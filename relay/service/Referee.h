@@ -56,6 +56,8 @@ private:
     void fileIfOver(BattleRecord& record, std::int64_t nowMs);
     void tellSender(const std::string& player, const battle::WireMessage& m);
     void count(std::uint64_t Counts::*which);
+    // The opponent of `player` in the battle, or "" (not its battle, or cut off).
+    std::string opponentIn(const std::string& battleId, const std::string& player);
 
     RelayStore& store_;
     Publish publish_;
@@ -70,6 +72,9 @@ private:
     };
     std::map<std::string, Rate> rates_;
     std::map<std::string, std::int64_t> battlesSeen_;  // id -> first heard
+    // Who plays in which battle, which never changes: heartbeats and
+    // acknowledgements are passed on without reading the record.
+    std::map<std::string, std::pair<std::string, std::string>> players_;
     Counts counts_;
 };
 

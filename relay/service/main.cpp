@@ -2,11 +2,18 @@
 // the referee (see docs/battle-relay.md). scripts/relay starts one beside
 // every node; any number of copies share the work.
 //
-//   battlerelay --server URLS --nkey PUBLIC --seed FILE [--ca FILE] [--replicas N]
+//   battlerelay --server URLS --nkey PUBLIC --seed FILE [--ca FILE] [--replicas N] [--node NAME]
 //   battlerelay --probe --server URL --nkey PUBLIC --seed FILE [--ca FILE] [--timeout S]
 //
 // The probe asks the match-maker through that node whether it answers and
 // exits 0 when it does (1 when it did not within the time).
+//
+// Every copy referees (a queue group shares the battle messages). One copy
+// at a time makes matches: the one beside the node that leads the lobby's
+// bucket, on one thread, so that no two writes to the lobby ever race (the
+// relay version here can let two compare-and-sets on one key through at
+// once). The others stand by, and when the active copy falls silent they
+// have the lobby's leadership moved to another node.
 
 #include <signal.h>
 
@@ -20,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,9 +43,13 @@
 namespace {
 
 constexpr const char* PING_SUBJECT = "sharpeyes.relay.ping";
-constexpr int WORKERS = 4;
+constexpr const char* ACTIVE_SUBJECT = "sharpeyes.relay.active";
+constexpr int REFEREE_WORKERS = 16;
 // Messages waiting for a worker beyond this are dropped (a flood).
-constexpr std::size_t MAX_QUEUED = 20000;
+constexpr std::size_t MAX_QUEUED = 50000;
+// The active match-maker says so this often; silent this long, it is gone.
+constexpr std::int64_t ACTIVE_BEAT_MS = 500;
+constexpr std::int64_t ACTIVE_SILENT_MS = 5000;
 
 std::atomic<bool> stopping{false};
 void onSignal(int) { stopping = true; }
@@ -48,6 +60,7 @@ struct Args {
     std::string seed;
     std::string ca;
     int replicas = 1;
+    std::string node;  // the node's server_name, beside which this copy runs
     bool probe = false;
     double timeout = 20;
 };
@@ -71,6 +84,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if (arg == "--seed") a.seed = value();
         else if (arg == "--ca") a.ca = value();
         else if (arg == "--replicas") a.replicas = std::atoi(value().c_str());
+        else if (arg == "--node") a.node = value();
         else if (arg == "--timeout") a.timeout = std::atof(value().c_str());
         else if (arg == "--probe") a.probe = true;
         else {
@@ -138,8 +152,9 @@ struct Job {
 // same worker, so they are ruled on in the order they came.
 class Workers {
 public:
-    explicit Workers(std::function<void(const Job&)> work) : work_(std::move(work)), queues_(WORKERS) {
-        for (int i = 0; i < WORKERS; ++i) threads_.emplace_back([this, i] { run(queues_[static_cast<std::size_t>(i)]); });
+    Workers(int count, std::function<void(const Job&)> work)
+        : work_(std::move(work)), queues_(static_cast<std::size_t>(count)) {
+        for (int i = 0; i < count; ++i) threads_.emplace_back([this, i] { run(queues_[static_cast<std::size_t>(i)]); });
     }
     ~Workers() {
         for (Queue& q : queues_) {
@@ -152,7 +167,7 @@ public:
     bool add(Job job) {
         Queue& q = queues_[std::hash<std::string>{}(job.player) % queues_.size()];
         std::lock_guard<std::mutex> lock(q.mutex);
-        if (q.jobs.size() >= MAX_QUEUED / WORKERS) return false;
+        if (q.jobs.size() >= MAX_QUEUED / queues_.size()) return false;
         q.jobs.push_back(std::move(job));
         q.wake.notify_one();
         return true;
@@ -188,8 +203,12 @@ struct Service {
     relay::RelayStore store;
     std::unique_ptr<relay::Matchmaker> matchmaker;
     std::unique_ptr<relay::Referee> referee;
-    std::unique_ptr<Workers> workers;
+    std::unique_ptr<Workers> matchmaking;  // one thread
+    std::unique_ptr<Workers> refereeing;
     std::atomic<std::uint64_t> overflow{0};
+    std::atomic<bool> active{false};
+    std::atomic<std::int64_t> activeHeardMs{0};
+    std::atomic<bool> beatHeard{false};
 
     void publish(const std::string& subject, const std::string& data) {
         natsConnection_Publish(nc, subject.c_str(), data.data(), static_cast<int>(data.size()));
@@ -198,11 +217,13 @@ struct Service {
         const std::int64_t now = battle::wallClockMs();
         switch (job.to) {
         case Job::To::Matchmaker:
+            if (!active) break;  // the active copy has it too
             if (auto m = battle::decode(job.body)) matchmaker->hear(job.player, *m, now);
             break;
         case Job::To::Referee: referee->hear(job.player, job.body, now); break;
         case Job::To::Ping:
-            if (!job.reply.empty() && matchmaker->lobbyAnswers()) publish(job.reply, "pong");
+            // Ready when some copy makes matches and the lobby answers.
+            if (!job.reply.empty() && (active || beatHeard) && matchmaker->lobbyAnswers()) publish(job.reply, "pong");
             break;
         }
     }
@@ -223,7 +244,50 @@ void onMessage(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) 
     }
     natsMsg_Destroy(msg);
     if (job.player.empty()) return;
-    if (!service->workers->add(std::move(job))) ++service->overflow;
+    Workers& workers = job.to == Job::To::Referee ? *service->refereeing : *service->matchmaking;
+    if (!workers.add(std::move(job))) ++service->overflow;
+}
+
+void onActiveBeat(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {
+    natsMsg_Destroy(msg);
+    auto* service = static_cast<Service*>(closure);
+    service->activeHeardMs = battle::wallClockMs();
+    service->beatHeard = true;
+}
+
+// Whether this copy's node leads the lobby's bucket (a single node always
+// does); nothing when the relay did not say.
+std::optional<bool> leadsTheLobby(Service& service, const std::string& node) {
+    jsCtx* js = nullptr;
+    if (natsConnection_JetStream(&js, service.nc, nullptr) != NATS_OK) return std::nullopt;
+    jsStreamInfo* info = nullptr;
+    jsErrCode err = static_cast<jsErrCode>(0);
+    std::optional<bool> leads;
+    if (js_GetStreamInfo(&info, js, "KV_SE_LOBBY", nullptr, &err) == NATS_OK) {
+        // No leader at all (an election): nobody makes matches meanwhile.
+        leads = !info->Cluster || node.empty() || (info->Cluster->Leader && node == info->Cluster->Leader);
+        jsStreamInfo_Destroy(info);
+    }
+    jsCtx_Destroy(js);
+    return leads;
+}
+
+// Once a beat: take up match-making, say so, or move the lobby's leadership
+// away from a node whose copy has gone silent.
+void watchMatchmaking(Service& service, const std::string& node, std::int64_t& lastStepDownMs) {
+    const std::optional<bool> answer = leadsTheLobby(service, node);
+    const std::int64_t now = battle::wallClockMs();
+    const bool leads = answer.value_or(service.active.load());  // a busy relay changes nothing
+    if (leads != service.active.load()) say(leads ? "making matches (this node leads the lobby)" : "standing by");
+    service.active = leads;
+    if (leads) return;
+    if (answer && now - service.activeHeardMs.load() > ACTIVE_SILENT_MS && now - lastStepDownMs > 3 * ACTIVE_SILENT_MS) {
+        say("the match-maker beside the lobby's leader is silent; moving the lobby");
+        natsMsg* reply = nullptr;
+        natsConnection_RequestString(&reply, service.nc, "$JS.API.STREAM.LEADER.STEPDOWN.KV_SE_LOBBY", "", 2000);
+        if (reply) natsMsg_Destroy(reply);
+        lastStepDownMs = now;
+    }
 }
 
 }  // namespace
@@ -252,12 +316,17 @@ int main(int argc, char** argv) {
     auto publish = [&service](const std::string& subject, const std::string& data) { service.publish(subject, data); };
     service.matchmaker = std::make_unique<relay::Matchmaker>(service.store, publish, say);
     service.referee = std::make_unique<relay::Referee>(service.store, publish, say);
-    service.workers = std::make_unique<Workers>([&service](const Job& job) { service.work(job); });
+    auto work = [&service](const Job& job) { service.work(job); };
+    service.matchmaking = std::make_unique<Workers>(1, work);
+    service.refereeing = std::make_unique<Workers>(REFEREE_WORKERS, work);
+    service.activeHeardMs = battle::wallClockMs();
 
-    natsSubscription* subs[3] = {};
-    s = natsConnection_QueueSubscribe(&subs[0], service.nc, "sharpeyes.match.*", "matchmaker", onMessage, &service);
+    // Every copy hears every request to the match-maker; only the active one answers.
+    natsSubscription* subs[4] = {};
+    s = natsConnection_Subscribe(&subs[0], service.nc, "sharpeyes.match.*", onMessage, &service);
     if (s == NATS_OK) s = natsConnection_QueueSubscribe(&subs[1], service.nc, "sharpeyes.ref.*", "referee", onMessage, &service);
-    if (s == NATS_OK) s = natsConnection_QueueSubscribe(&subs[2], service.nc, PING_SUBJECT, "matchmaker", onMessage, &service);
+    if (s == NATS_OK) s = natsConnection_QueueSubscribe(&subs[2], service.nc, PING_SUBJECT, "ping", onMessage, &service);
+    if (s == NATS_OK) s = natsConnection_Subscribe(&subs[3], service.nc, ACTIVE_SUBJECT, onActiveBeat, &service);
     for (natsSubscription* sub : subs) {
         if (sub) natsSubscription_SetPendingLimits(sub, 100000, 64 * 1024 * 1024);
     }
@@ -266,19 +335,38 @@ int main(int argc, char** argv) {
         return 1;
     }
     say("match-maker and referee ready");
+    // Its own thread: filing reports must not hold up the beat.
+    std::thread watcher([&service, &args] {
+        std::int64_t lastStepDownMs = 0;
+        while (!stopping) {
+            watchMatchmaking(service, args.node, lastStepDownMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(ACTIVE_BEAT_MS));
+        }
+    });
+    // The active copy's beat, on a thread of its own: a slow answer about
+    // the lobby's leader must not make it look silent.
+    std::thread beat([&service, &args] {
+        while (!stopping) {
+            if (service.active) natsConnection_PublishString(service.nc, ACTIVE_SUBJECT, args.node.c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(ACTIVE_BEAT_MS));
+        }
+    });
     std::uint64_t reportedOverflow = 0;
     while (!stopping) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         service.referee->sweep(battle::wallClockMs());
         if (service.overflow > reportedOverflow) {
             say("dropped " + std::to_string(service.overflow - reportedOverflow) + " message(s): more than the workers take");
             reportedOverflow = service.overflow;
         }
     }
+    watcher.join();
+    beat.join();
     for (natsSubscription* sub : subs) {
         if (sub) natsSubscription_Destroy(sub);
     }
-    service.workers.reset();
+    service.matchmaking.reset();
+    service.refereeing.reset();
     natsConnection_Close(service.nc);
     natsConnection_Destroy(service.nc);
     say("stopped");

@@ -48,6 +48,7 @@ public:
                     pids_.push_back(node["pid"].get<int>());
                     urls_.push_back(scheme + "://127.0.0.1:" + std::to_string(node["client_port"].get<int>()));
                     wsPorts_.push_back(node.value("ws_port", 0));
+                    servicePids_.push_back(node.value("service_pid", 0));
                 }
                 servicePublic_ = state.value("service", "");
             }
@@ -66,10 +67,14 @@ public:
         std::ifstream in(dir_ + "/start.log");
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    // What the services beside the first node said (shown when a test fails).
-    std::string serviceLog() const {
-        std::ifstream in(dir_ + "/node1/service.log");
+    // What the services beside a node said (shown when a test fails).
+    std::string serviceLog(std::size_t index = 0) const {
+        std::ifstream in(dir_ + "/node" + std::to_string(index + 1) + "/service.log");
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The services beside a node die the hard way.
+    void killServices(std::size_t index) {
+        if (index < servicePids_.size()) kill(servicePids_[index], SIGKILL);
     }
     const std::vector<std::string>& urls() const { return urls_; }
     std::string settingsPath(const std::string& player) const { return dir_ + "/players/" + player + ".conf"; }
@@ -101,6 +106,7 @@ private:
     std::vector<int> pids_;
     std::vector<std::string> urls_;
     std::vector<int> wsPorts_;
+    std::vector<int> servicePids_;
     std::string servicePublic_;
 };
 

@@ -115,8 +115,11 @@ TEST(RelayAbuseTest, EveryWayFoundToHurtARaceIsRefusedOrContained) {
              ASSERT_TRUE(waitFor([&] { return (result = relayView.result(id)).has_value(); }, 8000));
              EXPECT_EQ((*result)["winner"], "cat");
              EXPECT_EQ((*result)["end"], "opponent cut off");
-             EXPECT_EQ((*result)["players"][1]["finds"], 0);
-             EXPECT_TRUE((*result)["players"][1]["cut_off"].get<bool>());
+             for (const auto& p : (*result)["players"]) {
+                 if (p["name"] != "mal") continue;
+                 EXPECT_EQ(p["finds"], 0);
+                 EXPECT_TRUE(p["cut_off"].get<bool>());
+             }
              std::this_thread::sleep_for(std::chrono::milliseconds(500));
              EXPECT_EQ(relayView.resultCount(), before + 1);
              // The stools got to cat no faster than the referee took them, and
