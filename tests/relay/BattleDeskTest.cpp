@@ -22,9 +22,9 @@
 #include "../app/TempDir.h"
 #include "LocalRelay.h"
 #include "Players.h"
-#include "View/Battle/NetBattleData.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/host/HostBridge.h"
+#include "battle/NetBattleData.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/host/HostBridge.h"
 #include "desktop/DesktopHost.h"
 
 extern char** environ;
