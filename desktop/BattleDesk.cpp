@@ -267,7 +267,7 @@ void BattleDesk::handle(const battle::BattleEvent& event) {
             eng::log("host battle: a message from %s after the battle ended; not handed on", opponent_.c_str());
         }
         break;
-    case Kind::Dropped: eng::log("host battle: dropped a message from the opponent: %s", event.text.c_str()); break;
+    case Kind::Dropped: break;  // the client's own summary line is in the log already
     case Kind::OpponentLeft:
         eng::log("host battle: the opponent %s left; the battle goes on to its clock", opponent_.c_str());
         break;

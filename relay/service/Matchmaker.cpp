@@ -45,7 +45,10 @@ void pause(int attempt) { std::this_thread::sleep_for(std::chrono::milliseconds(
 Matchmaker::Matchmaker(RelayStore& store, Publish publish, Log log)
     : store_(store), publish_(std::move(publish)), log_(std::move(log)) {}
 
-bool Matchmaker::lobbyAnswers() { return store_.read(RelayStore::LOBBY, WAITING_KEY).has_value(); }
+bool Matchmaker::lobbyAnswers() {
+    // The battles' bucket too: the referee needs it from the first message on.
+    return store_.read(RelayStore::LOBBY, WAITING_KEY).has_value() && store_.read(RelayStore::BATTLES, "ready").has_value();
+}
 
 void Matchmaker::hear(const std::string& player, const battle::WireMessage& request, std::int64_t nowMs) {
     if (request.sender != player || request.nonce.empty() || request.nonce.size() > 64) return;

@@ -41,7 +41,7 @@ public:
 
     // One request of `player` (the subject it came on says who).
     void hear(const std::string& player, const battle::WireMessage& request, std::int64_t nowMs);
-    // Whether the lobby answers: the relay is ready for players.
+    // Whether the lobby and the battles' bucket answer: the relay is ready for players.
     bool lobbyAnswers();
 
 private:

@@ -92,7 +92,8 @@ TEST(RelayAbuseTest, EveryWayFoundToHurtARaceIsRefusedOrContained) {
                  natsConnection_PublishString(mal.nc, battle::refereeSubject("mal").c_str(), big.c_str());
              }
              natsConnection_FlushTimeout(mal.nc, 5000);
-             EXPECT_GE(mal.errors.load(), 1);
+             // The relay's refusal comes back on a thread of the library's own.
+             EXPECT_TRUE(waitFor([&] { return mal.errors.load() >= 1; }, 3000));
              pair.bobsFindArrivesAlone();
          }},
         {"a flooder in a battle is cut off and its opponent wins, reported once", [&] {
@@ -132,7 +133,8 @@ TEST(RelayAbuseTest, EveryWayFoundToHurtARaceIsRefusedOrContained) {
              const std::string reflected = battle::battleSubject("bob", "ann", pair.battleId);
              publishRaw(eve, "$JS.API.DIRECT.GET.KV_SE_LOBBY.$KV.SE_LOBBY.waiting", "", reflected.c_str());
              publishRaw(eve, "$KV.SE_LOBBY.waiting", battle::encode(gameMessage(pair.battleId, "bob", 1, FIND, 0)));
-             EXPECT_GE(eve.errors.load(), 1);
+             // The relay's refusal comes back on a thread of the library's own.
+             EXPECT_TRUE(waitFor([&] { return eve.errors.load() >= 1; }, 3000));
              pair.bobsFindArrivesAlone();
          }},
         {"nine finds sent at once, back-dated a quarter second apart", [&] {
@@ -162,7 +164,8 @@ TEST(RelayAbuseTest, EveryWayFoundToHurtARaceIsRefusedOrContained) {
              publishRaw(eve, "$JS.API.STREAM.CREATE.KV_SE_LOBBY", "{\"name\":\"KV_SE_LOBBY\",\"subjects\":[\"sharpeyes.from.>\"]}");
              publishRaw(eve, "$JS.API.STREAM.PURGE.SE_RESULTS", "");
              publishRaw(eve, "sharpeyes.results.x", "{'data':['eve won']}");
-             EXPECT_GE(eve.errors.load(), 1);
+             // The relay's refusal comes back on a thread of the library's own.
+             EXPECT_TRUE(waitFor([&] { return eve.errors.load() >= 1; }, 3000));
              std::this_thread::sleep_for(std::chrono::milliseconds(200));
              EXPECT_EQ(relayView.streamInfo("KV_SE_LOBBY").first, lobbyBefore);
              EXPECT_EQ(relayView.resultCount(), resultsBefore);

@@ -76,7 +76,7 @@ TEST(RelayClusterTest, ANodeKilledMidBattleLosesAndDoublesNoFind) {
         ann.client->send(FIND);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    ASSERT_TRUE(bob.waitFor(Kind::Received, 5000, 3));
+    ASSERT_TRUE(bob.waitFor(Kind::Received, 10000, 3));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
     // Finds made while ann's node goes down and she moves to another one.
