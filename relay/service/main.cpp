@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +210,11 @@ struct Service {
     std::atomic<bool> active{false};
     std::atomic<std::int64_t> activeHeardMs{0};
     std::atomic<bool> beatHeard{false};
+    // Requests to the match-maker waiting for its thread, by body: a player
+    // kept waiting asks again every second, and the copies of one request
+    // must not pile up behind a rush.
+    std::mutex queuedMutex;
+    std::set<std::string> queuedRequests;
 
     void publish(const std::string& subject, const std::string& data) {
         natsConnection_Publish(nc, subject.c_str(), data.data(), static_cast<int>(data.size()));
@@ -216,7 +222,10 @@ struct Service {
     void work(const Job& job) {
         const std::int64_t now = battle::wallClockMs();
         switch (job.to) {
-        case Job::To::Matchmaker:
+        case Job::To::Matchmaker: {
+            std::lock_guard<std::mutex> lock(queuedMutex);
+            queuedRequests.erase(job.player + " " + job.body);
+        }
             if (!active) break;  // the active copy has it too
             if (auto m = battle::decode(job.body)) matchmaker->hear(job.player, *m, now);
             break;
@@ -244,8 +253,21 @@ void onMessage(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) 
     }
     natsMsg_Destroy(msg);
     if (job.player.empty()) return;
-    Workers& workers = job.to == Job::To::Referee ? *service->refereeing : *service->matchmaking;
-    if (!workers.add(std::move(job))) ++service->overflow;
+    if (job.to != Job::To::Matchmaker) {
+        Workers& workers = job.to == Job::To::Referee ? *service->refereeing : *service->matchmaking;
+        if (!workers.add(std::move(job))) ++service->overflow;
+        return;
+    }
+    const std::string key = job.player + " " + job.body;
+    {
+        std::lock_guard<std::mutex> lock(service->queuedMutex);
+        if (!service->queuedRequests.insert(key).second) return;  // already waiting
+    }
+    if (!service->matchmaking->add(std::move(job))) {
+        ++service->overflow;
+        std::lock_guard<std::mutex> lock(service->queuedMutex);
+        service->queuedRequests.erase(key);
+    }
 }
 
 void onActiveBeat(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {

@@ -237,7 +237,8 @@ TEST(RelayAbuseTest, EveryWayFoundToHurtARaceIsRefusedOrContained) {
              publishRaw(cat, battle::matchmakerSubject("cat"), battle::encode(seek));
              ASSERT_TRUE(waitFor([&] {
                  std::lock_guard<std::mutex> lock(heard.mutex);
-                 return heard.matches.size() >= 3;
+                 // Copies of one request still waiting for the match-maker count once.
+                 return heard.matches.size() >= 2;
              }, 3000));
              std::lock_guard<std::mutex> lock(heard.mutex);
              for (const auto& m : heard.matches) {
