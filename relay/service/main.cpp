@@ -25,6 +25,7 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -48,6 +49,10 @@ constexpr const char* ACTIVE_SUBJECT = "sharpeyes.relay.active";
 constexpr int REFEREE_WORKERS = 16;
 // Messages waiting for a worker beyond this are dropped (a flood).
 constexpr std::size_t MAX_QUEUED = 50000;
+// A request to the match-maker is a hundred bytes; a game asks once a
+// second, or twice as it cancels. More is dropped before it takes a place.
+constexpr std::size_t MAX_REQUEST_BODY = 256;
+constexpr int MAX_REQUESTS_PER_SECOND = 5;
 // The active match-maker says so this often; silent this long, it is gone.
 constexpr std::int64_t ACTIVE_BEAT_MS = 500;
 constexpr std::int64_t ACTIVE_SILENT_MS = 5000;
@@ -215,6 +220,7 @@ struct Service {
     // must not pile up behind a rush.
     std::mutex queuedMutex;
     std::set<std::string> queuedRequests;
+    std::map<std::string, std::pair<std::int64_t, int>> requestRates;  // player -> (second began, requests)
 
     void publish(const std::string& subject, const std::string& data) {
         natsConnection_Publish(nc, subject.c_str(), data.data(), static_cast<int>(data.size()));
@@ -258,9 +264,18 @@ void onMessage(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) 
         if (!workers.add(std::move(job))) ++service->overflow;
         return;
     }
+    if (job.body.size() > MAX_REQUEST_BODY) return;
     const std::string key = job.player + " " + job.body;
     {
         std::lock_guard<std::mutex> lock(service->queuedMutex);
+        const std::int64_t now = battle::wallClockMs();
+        if (service->requestRates.size() > 100000) service->requestRates.clear();  // bounded
+        auto& [since, count] = service->requestRates[job.player];
+        if (now - since >= 1000) {
+            since = now;
+            count = 0;
+        }
+        if (++count > MAX_REQUESTS_PER_SECOND) return;
         if (!service->queuedRequests.insert(key).second) return;  // already waiting
     }
     if (!service->matchmaking->add(std::move(job))) {

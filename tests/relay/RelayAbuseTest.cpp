@@ -247,6 +247,20 @@ TEST(RelayAbuseTest, EveryWayFoundToHurtARaceIsRefusedOrContained) {
              }
              natsSubscription_Destroy(sub);
          }},
+        {"a flood of requests to the match-maker", [&] {
+             RawPlayer eve(relay.settings("eve"));
+             for (int i = 0; i < 20000; ++i) {
+                 natsConnection_PublishString(eve.nc, battle::matchmakerSubject("eve").c_str(),
+                                              battle::encode(bare(battle::WireKind::Cancel, "eve", "")).c_str());
+             }
+             natsConnection_FlushTimeout(eve.nc, 5000);
+             // Eve's requests take the match-maker's one thread only at a game's pace.
+             TestPlayer cat(relay, "cat"), dan(relay, "dan");
+             cat.connectAndFind();
+             dan.connectAndFind();
+             ASSERT_TRUE(cat.waitFor(Kind::Matched, 3000) && dan.waitFor(Kind::Matched, 3000));
+             EXPECT_EQ(cat.first(Kind::Matched)->match.opponent, "dan");
+         }},
         {"connections that never log in", [&] {
              // More silent sockets than the node has places for.
              std::vector<int> silent;
