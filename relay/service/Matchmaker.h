@@ -1,10 +1,10 @@
 #pragma once
 // The relay's match-maker: pairs players who ask for an opponent, each
-// search once. Any number of copies share the requests (a queue group); the
-// lobby is one key of the relay's lobby bucket, the waiting player's ticket,
-// changed only by compare-and-set, so two copies never hand out one ticket
-// twice. The match of every search is kept under the player's name, so a
-// repeated request (its answer lost, its copy dead) gets the same answer.
+// search once. One copy answers at a time, one request after another (see
+// battlerelay's main); the lobby is one key of the relay's lobby bucket, the
+// waiting player's ticket, changed only by compare-and-set. The match of
+// every search is kept under the player's name, so a repeated request (its
+// answer lost, its copy dead) gets the same answer.
 
 #include <cstdint>
 #include <functional>
