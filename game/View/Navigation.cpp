@@ -9,6 +9,7 @@
 #include "View/Dialog/TaskMissionDialog.h"
 #include "View/Dialog/TrafficDialogs.h"
 #include "View/Map/LittleMapLayer.h"
+#include "View/Map/MapBackGroundLayer.h"
 #include "View/Map/MapBackGroundScene.h"
 #include "View/Map/MapBackGuankaMissions.h"
 #include "View/Map/MapGuideScene.h"
@@ -130,6 +131,8 @@ void toIntro() {
     intro->begingLoading();
     replaceWith(intro);
 }
+
+void forgetMapZoom() { MapBackGroundLayer::resetMapScale(); }
 
 // ---- dialogs and overlays ------------------------------------------------------
 
