@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameStorage.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,20 +56,12 @@ public:
     // shipped ones play (for tests that look at the effects themselves).
     explicit RoundScreenEnvironment(bool stubScenes = true) : stubScenes_(stubScenes) {}
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-view-round-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) dir_ = made;
         eng::setLogSink([](const std::string&) {});
-        eng::FileUtils& files = eng::FileUtils::getInstance();
-        files.setWritablePath(dir_ + "/");
-        eng::Settings::getInstance().open(dir_ + "/settings.sqlite");
-        files.setContentRoot(SHARPEYES_CONTENT_DIR);
-        if (stubScenes_) {
-            for (const std::string& file : roundSceneFiles()) {
-                std::filesystem::path path = std::filesystem::path(dir_) / "stubs" / file;
-                std::filesystem::create_directories(path.parent_path());
-                std::ofstream(path) << R"({"version": 1, "root": {"type": "node"}})";
-            }
-            files.setSearchPaths({dir_ + "/stubs"});
+        storage_.open(SHARPEYES_CONTENT_DIR, stubScenes_ ? std::vector<std::string>{"stubs"} : std::vector<std::string>{});
+        for (const std::string& file : stubScenes_ ? roundSceneFiles() : std::vector<std::string>{}) {
+            std::filesystem::path path = std::filesystem::path(storage_.dir()) / "stubs" / file;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path) << R"({"version": 1, "root": {"type": "node"}})";
         }
         eng::AudioEngine::install(std::make_unique<eng::RecordingAudioEngine>());
         GuanKa::init_from_db();
@@ -75,14 +69,12 @@ public:
     }
     void TearDown() override {
         eng::Director::getInstance()->reset();
-        eng::Settings::getInstance().close();
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+        storage_.close();
     }
 
 private:
     bool stubScenes_;
-    std::string dir_;
+    testsupport::GameStorage storage_;
 };
 
 // The random generator's seed at the start of every round-screen test.
