@@ -64,6 +64,9 @@ BattleClient::~BattleClient() {
         battle_->leave();
         battle_.reset();
     }
+    // Before the queues the sinks fill are destroyed (they are members
+    // declared after the connection, so they would go first).
+    connection_.close();
 }
 
 void BattleClient::stop() {

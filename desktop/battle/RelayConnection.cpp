@@ -97,7 +97,9 @@ RelayConnection::RelayConnection(MessageSink messages, LinkSink link) : handle_(
     shard.sinks[handle_->id] = Sinks{std::move(messages), std::move(link)};
 }
 
-RelayConnection::~RelayConnection() {
+RelayConnection::~RelayConnection() { close(); }
+
+void RelayConnection::close() {
     {
         // Off the register first, so that no late callback reaches the sinks.
         RegisterShard& shard = shardOf(handle_->id);

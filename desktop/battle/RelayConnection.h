@@ -52,6 +52,8 @@ public:
     // `why`, when no node takes us; a later call tries afresh.
     bool open(const Options& options, std::string& why);
     bool isOpen() const;
+    // No more calls to the sinks from here on, and the connection closed.
+    void close();
     void publish(const std::string& subject, const std::string& data);
     // Messages the library dropped for us since the last call.
     std::int64_t takeDroppedCount();
