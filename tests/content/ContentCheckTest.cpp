@@ -250,6 +250,25 @@ TEST(ContentCheck, WholeShippedPackHasNoProblem) {
     EXPECT_EQ(joinLines(copy.problems()), "");
 }
 
+// The old two-column layout of theme 1 put the stars of each station under
+// the circle of the one above; the check measures the real pictures.
+TEST(ContentCheck, StationsCoveringAStationASignOrADoorAreReported) {
+    struct Move {
+        const char *id, *x, *y, *expected;
+    };
+    for (const Move& m : {Move{"121", "150", "220", "row 120: station overlaps station 121"},
+                          Move{"101", "482", "150", "row 101: station overlaps station 102"},
+                          Move{"122", "760", "250", "row 122: station covers the sign board of theme 3"},
+                          Move{"127", "870", "140", "row 127: station overlaps the door of hidden level 126"},
+                          Move{"126", "800", "120", "row 126: station covers the sign board of theme 3"}}) {
+        SCOPED_TRACE(m.id);
+        ContentCopy copy(true);
+        copy.edit("db/guanka.table", [&](std::string t) { return setCell(setCell(t, m.id, "x", m.x), m.id, "y", m.y); });
+        std::string lines = joinLines(copy.problems());
+        EXPECT_NE(lines.find(std::string("db/guanka.table: ") + m.expected), std::string::npos) << lines;
+    }
+}
+
 TEST(ContentCheck, MissingFilesTheCodeNamesAreReported) {
     ContentCopy copy(true, {"sound", "Scenebook", "sbResources"});
     copy.remove("sound/effects/find_right.mp3");

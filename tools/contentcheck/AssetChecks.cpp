@@ -454,6 +454,7 @@ void checkAll(ContentData& data) {
     checkTextFiles(data);
     checkThemes(data);
     checkLevels(data);
+    checkStationLayout(data);
     checkItems(data);
     checkCategories(data);
     checkGuideWords(data);

@@ -14,6 +14,9 @@ void checkTextFiles(ContentData& data);
 void checkLevels(ContentData& data);
 // The theme panels.
 void checkThemes(ContentData& data);
+// The stations of each panel stand clear of each other, of the hidden
+// levels' doors and of the sign board (needs the map pictures).
+void checkStationLayout(ContentData& data);
 // The picture catalogue, its pools, ranks and picture sizes.
 void checkItems(ContentData& data);
 // The asked categories: names never groups, one name one set of groups.
