@@ -149,9 +149,14 @@ def overlay(theme):
     return D.finish(im)
 
 
+# Station colours deep enough for the white level number on them to read.
+STATION_PALETTE = {"orange": ((204, 92, 6), (168, 60, 0)), "green": ((52, 150, 44), (28, 112, 28)),
+                   "blue": ((40, 120, 214), (22, 84, 170))}
+
+
 def station(colours, glyph=None, size=84, closed=False):
-    pal = D.PALETTE["grey"] if closed else D.PALETTE[colours]
-    im = D.blob(size, size, pal, ellipse=True, outline=5)
+    pal = D.PALETTE["grey"] if closed else STATION_PALETTE.get(colours, D.PALETTE[colours])
+    im = D.blob(size, size, pal, ellipse=True, outline=5, gloss=False)
     if glyph:
         D.paste_center(im, D.emoji(glyph, int(size * 0.5)), size / 2, size / 2 - 2)
     if closed:

@@ -406,6 +406,11 @@ def effect_textures():
     put(fx + "ring.png", ring(120, (255, 255, 255), 6))
     put(fx + "ring_gold.png", ring(120, (255, 210, 60), 8))
     put(fx + "heart.png", D.emoji("❤", 48))
+    # The map's life counter writes the number of lives in white on this one.
+    heart = D.emoji("❤", 48)
+    deep = ImageOps.colorize(ImageOps.grayscale(heart), (110, 0, 20), (200, 36, 52)).convert("RGBA")
+    deep.putalpha(heart.getchannel("A"))
+    put(fx + "heart_deep.png", deep)
     put(fx + "heart_broken.png", D.emoji("💔", 80))
     put(fx + "cloud.png", D.emoji("☁", 200))
     cloud = D.emoji("☁", 260)

@@ -456,9 +456,10 @@ def look_glint(s):
 
 
 def look_heartbeat(s):
-    h = s.sprite("heart.png", scale=0.55)
-    s.track(h, "scale", [(0, 0.55), (s.length * 0.15, 0.7), (s.length * 0.3, 0.55), (s.length * 0.45, 0.65),
-                         (s.length * 0.6, 0.55)])
+    # Big enough for the number of lives written on it to stay inside it.
+    h = s.sprite("heart_deep.png", scale=0.9)
+    s.track(h, "scale", [(0, 0.9), (s.length * 0.15, 1.0), (s.length * 0.3, 0.9), (s.length * 0.45, 0.96),
+                         (s.length * 0.6, 0.9)])
 
 
 def look_coin_spin(s):
