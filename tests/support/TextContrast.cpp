@@ -91,37 +91,32 @@ std::vector<TextContrast> measureTextContrast(eng::HeadlessBackend& backend, eng
     for (eng::LabelTTF* label : labels) label->setColor(eng::Color3B(255, 255, 255));
     const eng::Image white = redraw(backend);
     for (std::size_t k = 0; k < labels.size(); ++k) labels[k]->setColor(colours[k]);
-    redraw(backend);
+    const eng::Image shown = redraw(backend);
 
     for (std::size_t k = 0; k < labels.size(); ++k) {
         const eng::LabelTTF* label = labels[k];
         if (!shownOnScreen(label)) continue;
         const PixelBox box = boxOf(label, behind);
-        double r = 0, g = 0, b = 0;
+        double r = 0, g = 0, b = 0, tr = 0, tg = 0, tb = 0;
         long letters = 0;
         for (int y = box.y0; y < box.y1; ++y)
             for (int x = box.x0; x < box.x1; ++x) {
+                // Fully inside a letter, and nothing translucent in front of it.
                 const auto dark = black.pixelAt(x, y), light = white.pixelAt(x, y);
-                if (std::abs(light.r - dark.r) + std::abs(light.g - dark.g) + std::abs(light.b - dark.b) < 3 * 128) continue;
-                const auto under = behind.pixelAt(x, y);
+                if (std::abs(light.r - dark.r) + std::abs(light.g - dark.g) + std::abs(light.b - dark.b) < 3 * 230) continue;
+                const auto under = behind.pixelAt(x, y), text = shown.pixelAt(x, y);
                 r += under.r;
                 g += under.g;
                 b += under.b;
+                tr += text.r;
+                tg += text.g;
+                tb += text.b;
                 ++letters;
             }
         if (letters == 0) continue;  // covered by something in front of it
         const auto mean = [&](double sum) { return static_cast<std::uint8_t>(std::lround(sum / letters)); };
-        const eng::Color3B background(mean(r), mean(g), mean(b));
-        // A faded label blends into what is behind it.
-        const double a = label->getDisplayedOpacity() / 255.0;
-        const eng::Color3B shown = label->getDisplayedColor();
-        const auto blend = [&](std::uint8_t c, std::uint8_t under) {
-            return static_cast<std::uint8_t>(std::lround(a * c + (1 - a) * under));
-        };
-        results.push_back({label->getString(), contrastRatio(eng::Color3B(blend(shown.r, background.r),
-                                                                         blend(shown.g, background.g),
-                                                                         blend(shown.b, background.b)),
-                                                             background)});
+        results.push_back({label->getString(), contrastRatio(eng::Color3B(mean(tr), mean(tg), mean(tb)),
+                                                             eng::Color3B(mean(r), mean(g), mean(b)))});
     }
     return results;
 }

@@ -1,14 +1,16 @@
 #pragma once
 // How well each text on the screen stands out from what is drawn behind it:
-// the contrast ratio of a label's colour against the mean of the pixels
-// under its letters (luminance ratio, (lighter + 0.05) / (darker + 0.05),
+// the contrast ratio of the colour its letters show against the mean of the
+// pixels under them (luminance ratio, (lighter + 0.05) / (darker + 0.05),
 // from 1 for none to 21 for black on white). Readable text needs 4.5.
 //
-// The letters are found by drawing the screen three times without moving
-// the clock: the labels hidden (what is behind them), all black and all
-// white (a pixel that changes by more than half between those two is
-// covered by a letter), so a label that is nearly the colour of its
-// background is still found and measured.
+// The letters are found by drawing the screen four times without moving the
+// clock: the labels hidden (what is behind them), all black and all white (a
+// pixel that changes by nine tenths or more between those two is well inside
+// a letter, with nothing translucent in front of it) and as they are (the
+// colour the letters show). So a label nearly the colour of its background
+// is still found and measured, and one behind a dialog's dimming layer, not
+// meant to be read there, is left out.
 
 #include <string>
 #include <vector>

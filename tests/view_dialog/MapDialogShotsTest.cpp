@@ -1,9 +1,12 @@
 // Every map dialog drawn over a plain map-coloured screen with the shipped
 // pictures and texts: each must cover a good part of the screen with its own
-// pixels. With SHARPEYES_SHOT_DIR set the frames are written there as PNGs to
+// pixels, and every text on it must read against what is behind it (4.5 : 1).
+// With SHARPEYES_SHOT_DIR set the frames are written there as PNGs to
 // be looked at.
 
 #include "MapDialogTestEnv.h"
+
+#include "TextContrast.h"
 
 #include <cstdlib>
 
@@ -55,6 +58,8 @@ protected:
     void shot(const std::string& name, double atLeast = 0.1) {
         backend->step(1);
         EXPECT_GE(coveredShare(), atLeast) << name << ": hardly anything drawn";
+        EXPECT_EQ(testsupport::poorlyContrasted(testsupport::measureTextContrast(*backend)), "")
+            << name << ": texts that do not stand out from what is behind them";
         if (const char* folder = std::getenv("SHARPEYES_SHOT_DIR")) {
             std::string error;
             EXPECT_TRUE(backend->screenshot(std::string(folder) + "/" + name + ".png", error)) << error;

@@ -157,7 +157,7 @@ def buttons():
     for name, colours, w, h in [("greenBtn", "green", 200, 70), ("orangeBtn", "orange", 200, 70),
                                 ("purpleBtn", "purple", 200, 70), ("blueBtn", "blue", 200, 70),
                                 ("smallGreenBtn", "green", 140, 56), ("smallBlueBtn", "blue", 140, 56)]:
-        put(f"sbResources/Common/{name}.png", D.finish(D.blob(w, h, D.PALETTE[colours], radius=h // 2)))
+        put(f"sbResources/Common/{name}.png", D.finish(D.text_plate(w, h, colours, radius=h // 2)))
     close = D.blob(56, 56, D.PALETTE["red"], ellipse=True)
     D.text(close, (28, 26), "×", 40, stroke=D.INK, stroke_width=3)
     put("sbResources/Common/closeBtn.png", D.finish(close))
@@ -171,7 +171,7 @@ def buttons():
         back = D.blob(64, 64, D.PALETTE["yellow" if not suffix else "orange"], ellipse=True)
         D.text(back, (31, 29), "←", 36, fill=D.INK)
         put(f"sbResources/Common/back{suffix}.png", D.finish(back))
-    ribbon = D.blob(420, 64, D.PALETTE["red"], radius=30)
+    ribbon = D.text_plate(420, 64, "red", radius=30)
     put("sbResources/Common/title.png", D.finish(ribbon))
     put("sbResources/Common/tou4ming2.png", Image.new("RGBA", (4, 4), (0, 0, 0, 0)))
     put("sbResources/Common/tou4ming21.png", Image.new("RGBA", (220, 120), (0, 0, 0, 0)))
@@ -195,7 +195,7 @@ def buttons():
 def panel(w, h, colours="cream", header=None):
     im = D.blob(w, h, D.PALETTE[colours], radius=28, outline=5)
     if header:
-        band = D.blob(w - 60, 56, D.PALETTE[header], radius=26, outline=4, shadow=False)
+        band = D.text_plate(w - 60, 56, header, radius=26, outline=4, shadow=False)
         im.alpha_composite(band, (30 * D.SS, 8 * D.SS))
     return im
 
@@ -251,12 +251,13 @@ def dialogs():
     put("sbResources/GameOver/bg.png", D.finish(game_over))
     # The count of lives (215 points above the lower edge) stands on a heart.
     life_uping = panel(460, 440, header="pink")
-    D.paste_center(life_uping, D.emoji("❤", 150), 230, 440 - 215)
+    D.paste_center(life_uping, deep_heart(150), 230, 440 - 215)
     put("sbResources/GameOver/life_uping.png", D.finish(life_uping))
     life_none = D.canvas(200, 160)
-    D.paste_center(life_none, D.emoji("💔", 110), 100, 80)
+    D.paste_center(life_none, deep_heart(110, "💔"), 100, 80)
     put("sbResources/GameOver/life_none.png", D.finish(life_none))
-    put("sbResources/GameOver/lifeBtn.png", D.finish(D.blob(200, 70, D.PALETTE["pink"], radius=35)))
+    # Wide enough for the words and the price beside the heart at its left.
+    put("sbResources/GameOver/lifeBtn.png", D.finish(D.text_plate(240, 70, "pink", radius=35)))
     put("sbResources/GameOver/add_life.png", D.emoji("❤", 36))
     put("sbResources/GameOver/next_life.png", field(160, 44))
     put("sbResources/MessageBox/bg.png", D.finish(panel(420, 280, header="orange")))
@@ -398,6 +399,14 @@ def ring(size, colour, width):
     return im.resize((size, size), Image.LANCZOS).filter(ImageFilter.GaussianBlur(0.8))
 
 
+def deep_heart(size, glyph="❤"):
+    """A heart dark enough for a white number on it to read."""
+    heart = D.emoji(glyph, size)
+    deep = ImageOps.colorize(ImageOps.grayscale(heart), (90, 0, 16), (164, 20, 36)).convert("RGBA")
+    deep.putalpha(heart.getchannel("A"))
+    return deep
+
+
 def effect_textures():
     fx = "sbResources/fx/"
     put(fx + "star.png", sparkle(48, (255, 236, 120)))
@@ -407,10 +416,7 @@ def effect_textures():
     put(fx + "ring_gold.png", ring(120, (255, 210, 60), 8))
     put(fx + "heart.png", D.emoji("❤", 48))
     # The map's life counter writes the number of lives in white on this one.
-    heart = D.emoji("❤", 48)
-    deep = ImageOps.colorize(ImageOps.grayscale(heart), (110, 0, 20), (200, 36, 52)).convert("RGBA")
-    deep.putalpha(heart.getchannel("A"))
-    put(fx + "heart_deep.png", deep)
+    put(fx + "heart_deep.png", deep_heart(48))
     put(fx + "heart_broken.png", D.emoji("💔", 80))
     put(fx + "cloud.png", D.emoji("☁", 200))
     cloud = D.emoji("☁", 260)

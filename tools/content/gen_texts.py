@@ -69,6 +69,8 @@ TEXTS = [
     ("ShopDialog_GoldTitle", "#num#金币"),
     ("Common_Sale", "原价"),
     ("Common_RMB", "￥"),
+    # under a paid button when the host declines or fails the payment
+    ("Common_PayDeclined", "支付没有成功，没有扣款"),
     ("MessageBoxDialog_TitleTTF", "提示"),
     ("MessageBoxDialog_Info1TTF", "金币太多，装不下了"),
     ("MessageBoxDialog_Info2TTF", "金币最多只能有#MaxGold#万"),

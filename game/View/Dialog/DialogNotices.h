@@ -4,8 +4,16 @@
 
 #include <string>
 
+namespace eng {
+class Node;
+}
+
 // Posts `name` through the notification centre with `text` as its object.
 void postDialogNotice(const std::string& name, const std::string& text);
+
+// The short line by a paid button after the host declined or failed its
+// payment: nothing was charged. Any tap closes it.
+void showPaymentDeclined(eng::Node* dialog, eng::Node* button);
 
 // One payment a dialog asked the host for. The host's answer (events 54 and
 // 55) goes to every dialog that listens, so a dialog acts on an answer only

@@ -235,7 +235,9 @@ void TrafficIndexDialog::buyGoodsSuccessAfter() {
     ComEventDispacher::getInstance()->dispachEvent(EVENT_TRAFFIC_BOUGHT);
 }
 
-void TrafficIndexDialog::buyGoodsFailed() { purchase.takeAnswer(); }
+void TrafficIndexDialog::buyGoodsFailed() {
+    if (purchase.takeAnswer()) showPaymentDeclined(this, buyButton);
+}
 
 void TrafficIndexDialog::removeFromParentT() { removeFromParentAndCleanup(true); }
 
@@ -390,7 +392,7 @@ void TrafficGoDialog::append_Title(int i, int total) {
     bar->setPosition(panelSize.width / 2, panelSize.height - b.height / 2);
     title = dialogLabel(dialogText("TrafficIndexDialog_jindu_title") + "(" + std::to_string(i) + "/" +
                             std::to_string(total) + ")",
-                        26);
+                        26, eng::Color3B(84, 44, 16));  // dark on the yellow bar
     title->setPosition(b.width / 2, b.height / 2);
     bar->addChild(title);
     panel->addChild(bar);
