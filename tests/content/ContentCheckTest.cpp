@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
               "db/guanka.table: row 110: seconds 2147483647 outside 1-3600"},
         Fault{"hidden_without_gift", "db/guanka.table", [](std::string t) { return setCell(t, "126", "gift", ""); },
               "db/guanka.table: row 126: hidden level without a gift"},
-        Fault{"station_on_sign_board", "db/guanka.table", [](std::string t) { return setCell(t, "103", "x", "200"); },
+        Fault{"station_on_sign_board", "db/guanka.table", [](std::string t) { return setCell(setCell(t, "103", "x", "200"), "103", "y", "260"); },
               "db/guanka.table: row 103: station (200, 260) on the theme's sign board"},
         Fault{"panels_do_not_tile", "db/theme.table", [](std::string t) { return setCell(t, "3", "bgx", "1"); },
               "db/theme.table: row 3: bgx 1 should be"},

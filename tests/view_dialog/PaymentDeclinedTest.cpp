@@ -10,7 +10,7 @@
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/LifeUpingDialog.h"
 #include "View/Dialog/ShopDialog.h"
-#include "View/Dialog/Tips.h"
+#include "View/Dialog/DialogNotices.h"
 #include "View/Dialog/TrafficDialogs.h"
 #include "data/GuanKa.h"
 #include "data/Theme.h"
@@ -56,11 +56,13 @@ protected:
         float distance = 1e9f;
     };
     Line lineOn(eng::Node* dialog, eng::Node* button) {
-        Tips* tips = find<Tips>(dialog);
-        if (!tips) return {};
-        const eng::Vec2 corner = tips->getBubble()->getPosition();
+        eng::Node* line = dialog->getChildByTag(PAYMENT_DECLINED_TAG);
+        if (!line) return {};
+        std::vector<std::string> texts;
+        maptest::collectTexts(line, texts);
+        const eng::Vec2 corner = line->getParent()->convertToWorldSpace(line->getPosition());
         const eng::Vec2 at = worldOf(button);
-        return {tips->getLabel()->getString(), std::hypot(corner.x - at.x, corner.y - at.y)};
+        return {texts.empty() ? "" : texts.front(), std::hypot(corner.x - at.x, corner.y - at.y)};
     }
     UserData* user = nullptr;
 };
@@ -94,6 +96,11 @@ TEST_F(PaymentDeclinedTest, EveryPaidButtonSaysNothingWasCharged) {
         EXPECT_LT(line.distance, 5.0f) << "the line stands at the button that was pressed";
         EXPECT_EQ(user->getAttrValue(UserData::GOLD), gold);
         EXPECT_EQ(user->getAttrValue(UserData::LIFE), lives);
+        // It takes no touch (the button works again at once) and goes by itself.
+        tapOn(button);
+        EXPECT_EQ(pays.size(), 2u);
+        seconds(PAYMENT_DECLINED_SECONDS + 0.1);
+        EXPECT_EQ(lineOn(dialog, button).text, "");
         dialog->removeFromParentAndCleanup(true);
         pays.clear();
         seconds(0.2);

@@ -12,7 +12,10 @@ class Node;
 void postDialogNotice(const std::string& name, const std::string& text);
 
 // The short line by a paid button after the host declined or failed its
-// payment: nothing was charged. Any tap closes it.
+// payment: nothing was charged. It stays a few seconds, one at a time, and
+// takes no touch.
+constexpr int PAYMENT_DECLINED_TAG = 0x9A1D;
+constexpr float PAYMENT_DECLINED_SECONDS = 3.0f;
 void showPaymentDeclined(eng::Node* dialog, eng::Node* button);
 
 // One payment a dialog asked the host for. The host's answer (events 54 and
