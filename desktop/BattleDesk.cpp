@@ -4,11 +4,13 @@
 #include <ctime>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "app/host/HostEntries.h"
+#include "desktop/BattleResult.h"
 #include "desktop/DesktopHost.h"
 #include "engine/base/Log.h"
 
@@ -170,6 +172,10 @@ void BattleDesk::sendMessage(const std::string& message) {
 
 void BattleDesk::submitBattleScore(const std::string& report) {
     keepReport(report);
+    if (std::optional<BattleResult> result = readBattleReport(report)) {
+        if (stage_ == Stage::RacingPractice) result->opponent.name = battleresult::PRACTICE_OPPONENT;
+        battleUi_.showResult(*result);
+    }
     if (stage_ == Stage::RacingOnline && client_) {
         client_->submitReport(report);
     } else if (stage_ == Stage::RacingPractice) {

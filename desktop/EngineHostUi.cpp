@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/AudioHelper.h"
+#include "desktop/BattleResult.h"
+#include "desktop/BattleResultBox.h"
 #include "desktop/GuideVideoLayer.h"
 #include "desktop/HostDialog.h"
 #include "desktop/VideoDecoder.h"
@@ -87,6 +89,10 @@ void EngineHostUi::showSearching(const std::string& text, const std::string& can
     box->retain();
     searching_ = box;
     scene->addChild(box, HostDialog::Z_ORDER);
+}
+
+void EngineHostUi::showResult(const BattleResult& result) {
+    BattleResultBox::showOnceTheScreenSettles(battleResultText(result));
 }
 
 void EngineHostUi::closeSearching() {

@@ -25,6 +25,7 @@ public:
     void showSearching(const std::string& text, const std::string& cancelText,
                        std::function<void()> cancelled) override;
     void closeSearching() override;
+    void showResult(const BattleResult& result) override;
 
 private:
     HostDialog* searching_ = nullptr;  // retained while up
