@@ -126,7 +126,7 @@ void BattleDesk::offerPractice() {
     // One box at a time: the question takes the searching box's place (the
     // search goes on behind it) and gives it back if the player waits on.
     battleUi_.closeSearching();
-    hostUi_.confirm(OFFER_TEXT, OFFER_YES, OFFER_NO, [this](bool yes) {
+    hostUi_.confirm(OFFER_TEXT, OFFER_YES, OFFER_NO, SafeAnswer::Yes, [this](bool yes) {
         offerOpen_ = false;
         if (stage_ != Stage::Searching && stage_ != Stage::Connecting) return;  // matched meanwhile
         if (yes) {

@@ -19,7 +19,7 @@ void BattleResultBox::show(float) {
     if (director->getNextScene()) return;  // the start menu is still to come
     director->getScheduler()->unschedule(schedule_selector(BattleResultBox::show), this);
     eng::Scene* scene = director->getRunningScene();
-    HostDialog* dialog = scene ? HostDialog::create(text_, battleresult::OK, "", nullptr) : nullptr;
+    HostDialog* dialog = scene ? HostDialog::create(text_, battleresult::OK, "", true, nullptr) : nullptr;
     if (!dialog) {
         eng::log("host battle: no screen to show the result on");
         return;

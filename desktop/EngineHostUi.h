@@ -16,7 +16,7 @@ public:
     static constexpr int SHAKE_ACTION_TAG = 0x5AFE;
 
     void confirm(const std::string& question, const std::string& yesText, const std::string& noText,
-                 std::function<void(bool)> answer) override;
+                 SafeAnswer safe, std::function<void(bool)> answer) override;
     void vibrate(int milliseconds) override;
     void quit() override;
     void playVideo(const std::string& file, std::function<void()> finished) override;

@@ -48,7 +48,7 @@ protected:
         return nullptr;
     }
     void ask() {
-        ui_.confirm("结束游戏？", "结束", "继续", [this](bool yes) { answers_.push_back(yes); });
+        ui_.confirm("结束游戏？", "结束", "继续", SafeAnswer::No, [this](bool yes) { answers_.push_back(yes); });
     }
 
     std::unique_ptr<eng::HeadlessBackend> backend_;
@@ -143,6 +143,22 @@ TEST_F(EngineHostUiTest, TheBattleResultComesUpOnTheScreenAfterTheBattle) {
     box->answer(true);
     backend_->step();
     EXPECT_EQ(shownDialog(), nullptr);
+}
+
+// The answer that loses nothing invites: the exit box's 继续, not 结束.
+TEST_F(EngineHostUiTest, TheButtonThatLosesNothingIsTheInvitingOne) {
+    ask();
+    HostDialog* box = shownDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->noPicture(), HostDialog::INVITING_BUTTON);
+    EXPECT_EQ(box->yesPicture(), HostDialog::PLAIN_BUTTON);
+    box->answer(false);
+    ui_.confirm("跟电脑玩一场？", "好", "再等等", SafeAnswer::Yes, [](bool) {});
+    box = shownDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->yesPicture(), HostDialog::INVITING_BUTTON);
+    EXPECT_EQ(box->noPicture(), HostDialog::PLAIN_BUTTON);
+    box->answer(false);
 }
 
 TEST(BattleResultTest, ReadsTheGamesReportAndSaysWhoWon) {

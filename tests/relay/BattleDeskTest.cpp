@@ -37,7 +37,7 @@ constexpr const char* STOOL = "55,0,1,0,0,0,0";
 
 class FakeUi : public HostUi, public BattleUi {
 public:
-    void confirm(const std::string& question, const std::string&, const std::string&,
+    void confirm(const std::string& question, const std::string&, const std::string&, SafeAnswer,
                  std::function<void(bool)> answer) override {
         questions.push_back(question);
         pending = std::move(answer);
