@@ -269,6 +269,18 @@ TEST(ContentCheck, StationsCoveringAStationASignOrADoorAreReported) {
     }
 }
 
+// The plain star and the glowing star of the sky theme are one picture to a
+// player: under two names, asking for one costs the seconds of a wrong tap
+// on the other. Their own names must match wherever a level draws both.
+TEST(ContentCheck, LookAlikePicturesUnderDifferentNamesAreReported) {
+    ContentCopy copy(true);
+    copy.edit("db/item.table", [](std::string t) { return setCell(t, "690", "targets", "亮星,天空,太空"); });
+    const std::string lines = joinLines(copy.problems());
+    EXPECT_NE(lines.find("db/item.table: row 347: picture looks like row 690's"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("answers to \"星星\", not \"亮星\"; level"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("row 197: picture looks like"), std::string::npos) << "a swan is not a cloud:\n" << lines;
+}
+
 TEST(ContentCheck, MissingFilesTheCodeNamesAreReported) {
     ContentCopy copy(true, {"sound", "Scenebook", "sbResources"});
     copy.remove("sound/effects/find_right.mp3");

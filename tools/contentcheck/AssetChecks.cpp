@@ -457,6 +457,7 @@ void checkAll(ContentData& data) {
     checkStationLayout(data);
     checkItems(data);
     checkCategories(data);
+    checkLookAlikes(data);
     checkGuideWords(data);
     checkAssets(data);
 }

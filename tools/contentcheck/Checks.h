@@ -21,6 +21,9 @@ void checkStationLayout(ContentData& data);
 void checkItems(ContentData& data);
 // The asked categories: names never groups, one name one set of groups.
 void checkCategories(ContentData& data);
+// Pictures a player cannot tell apart never answer to different names on
+// one board (needs the item pictures).
+void checkLookAlikes(ContentData& data);
 // Guide talks on the map.
 void checkGuideWords(ContentData& data);
 // Files the code names: pictures, sheets and their frames, scene files and
