@@ -93,6 +93,17 @@ TEST_F(MapDialogShotsTest, EntryDialogs) {
         shot("entry_" + level);
         clear();
     }
+    // The magnifier's box, for each mode and for the two stock items.
+    for (int kind = 0; kind <= 5; ++kind) {
+        TaskMissionDialog* dialog = TaskMissionDialog::create();
+        dialog->initialize(GuanKa::getone("101"));
+        under->addChild(dialog, 200);
+        seconds(1.5);
+        dialog->popIntroduceBoxDialog(nullptr, kind);
+        seconds(1.5);
+        shot("entry_info_box_" + std::to_string(kind));
+        clear();
+    }
 }
 
 TEST_F(MapDialogShotsTest, UnlockBubbles) {

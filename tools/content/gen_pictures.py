@@ -265,7 +265,9 @@ def dialogs():
     put("sbResources/ReceiveRewardsDialog/bg.png", D.finish(panel(460, 460, header="orange")))
     for word, glyph in [("gold", "🪙"), ("key", "🔑"), ("life", "❤"), ("atom", "⚛"), ("leifeng", "🫡")]:
         put(f"sbResources/ReceiveRewardsDialog/{word}.png", D.emoji(glyph, 96))
-    put("sbResources/IntroduceBox/bg.png", D.finish(panel(400, 260, header="blue")))
+    # Tall enough for the title band, the picture, the words, the kind of
+    # level and the OK button inside it, one under the other.
+    put("sbResources/IntroduceBox/bg.png", D.finish(panel(400, 300, header="blue")))
     for n, glyph in enumerate(["⚛", "🫡", "🔍", "🔢", "✏", "🧳"]):
         im = D.canvas(120, 90)
         D.paste_center(im, D.emoji(glyph, 80), 60, 45)

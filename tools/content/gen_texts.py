@@ -117,6 +117,9 @@ TEXTS = [
     ("TrafficIndexDialog_task_4", "行李加速"),
     ("TrafficIndexDialog_task_5", "严格检查"),
     ("TrafficIndexDialog_task_6", "最后一关"),
+    # the magnifier box's title: about an item, or about a kind of level
+    ("IntroduceBoxDialog_ItemTitle", "道具说明"),
+    ("IntroduceBoxDialog_ModeTitle", "玩法说明"),
     ("IntroduceBoxDialog_InfoTTF_0", "原子弹：炸掉一屏里所有不是目标的东西。"),
     ("IntroduceBoxDialog_InfoTTF_1", "雷锋：立刻帮你找完一个目标。"),
     ("IntroduceBoxDialog_InfoTTF_2", "找出画面里所有要求的物品"),
