@@ -13,6 +13,7 @@
 #include "View/Dialog/AnnouncementBoxes.h"
 #include "View/Dialog/AwardLevelUnlock.h"
 #include "View/Dialog/LifeUpingDialog.h"
+#include "View/Dialog/PassEvaluationDialog.h"
 #include "View/Dialog/ShopDialog.h"
 #include "View/Dialog/TaskMissionDialog.h"
 #include "View/Dialog/TrafficDialogs.h"
@@ -104,6 +105,15 @@ TEST_F(MapDialogShotsTest, EntryDialogs) {
         shot("entry_info_box_" + std::to_string(kind));
         clear();
     }
+}
+
+TEST_F(MapDialogShotsTest, PassDialogWithThreeStars) {
+    GuanKa* level = GuanKa::getone("101");
+    PassEvaluationDialog* dialog = PassEvaluationDialog::create();
+    dialog->initialize(level, level->seconds);
+    under->addChild(dialog, 200);
+    seconds(5);
+    shot("pass_three_stars");
 }
 
 TEST_F(MapDialogShotsTest, UnlockBubbles) {

@@ -347,7 +347,8 @@ def look_reward_panel(s):
 
 def look_stars(n):
     def build(s):
-        spots = {1: [(400, 360)], 2: [(340, 350), (460, 350)], 3: [(300, 340), (400, 370), (500, 340)]}[n]
+        # The middle star stands raised, but clear of the dialog's title band.
+        spots = {1: [(400, 348)], 2: [(340, 342), (460, 342)], 3: [(300, 334), (400, 350), (500, 334)]}[n]
         for k, (x, y) in enumerate(spots):
             t = 0.2 + k * (s.length - 0.6) / n
             star = s.sprite("big_star.png", (x, 560), scale=0.3)
