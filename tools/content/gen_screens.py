@@ -202,8 +202,13 @@ def shop():
 
 def reward_games():
     r = "shake/"
-    plate = D.text_plate(480, 80, "red", radius=36)
-    put(r + "reward_title.png", D.finish(plate))
+    # The games hang the plate from 10 points above the window's top edge:
+    # 12 clear points above and below the red band keep it whole on screen,
+    # with the title at its middle.
+    plate = D.finish(D.text_plate(480, 80, "red", radius=36))
+    padded = Image.new("RGBA", (480, 104), (0, 0, 0, 0))
+    padded.alpha_composite(plate, (0, 12))
+    put(r + "reward_title.png", padded)
     put(r + "shake_phone.png", D.emoji("📱", 160))
     back = D.blob(420, 200, D.PALETTE["yellow"], radius=24)
     put(r + "gua_back.png", D.finish(back))
