@@ -455,10 +455,27 @@ def effect_textures():
     for name, glyph, size in [("wheel", "🎡", 150), ("butterfly", "🦋", 40), ("flag", "🚩", 60),
                               ("balloon", "🎈", 90), ("gull", "🕊", 50), ("hourglass", "⏳", 70),
                               ("stool", "💩", 60), ("door", "🚪", 90), ("key", "🔑", 40),
-                              ("party", "🎉", 90), ("gift", "🎁", 80), ("windmill", "🌀", 90), ("book", "📖", 300),
+                              ("party", "🎉", 90), ("gift", "🎁", 80), ("windmill", "🌀", 90),
                               ("runner", "🏃", 90), ("loupe", "🔍", 80), ("apple", "🍎", 80)]:
         put(fx + name + ".png", D.emoji(glyph, size))
     put(fx + "egg.png", broken_golden_egg())
+    put(fx + "book.png", open_book())
+
+
+def open_book():
+    """The first-visit guide's open book: a red cover and two blank cream
+    pages, for the guide's words to be written on."""
+    im = D.canvas(300, 300)
+    s = D.SS
+    d = ImageDraw.Draw(im)
+    ink = D.INK + (255,)
+    d.rounded_rectangle((8 * s, 48 * s, 292 * s, 262 * s), radius=14 * s, fill=(206, 52, 52, 255), outline=ink,
+                        width=4 * s)
+    for x0, x1 in ((20, 148), (152, 280)):
+        d.rounded_rectangle((x0 * s, 40 * s, x1 * s, 248 * s), radius=10 * s, fill=(255, 250, 236, 255),
+                            outline=ink, width=3 * s)
+    d.line([(150 * s, 40 * s), (150 * s, 250 * s)], fill=(196, 176, 150, 255), width=5 * s)
+    return D.finish(im)
 
 
 def broken_golden_egg():

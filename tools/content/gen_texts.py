@@ -117,6 +117,11 @@ TEXTS = [
     ("TrafficIndexDialog_task_4", "行李加速"),
     ("TrafficIndexDialog_task_5", "严格检查"),
     ("TrafficIndexDialog_task_6", "最后一关"),
+    # the first-visit book page: what the map is and how to go on
+    ("MapGuide_PageTitle", "世界地图"),
+    ("MapGuide_PageLeft", "每个圆圈是一关。沿着小路一关一关往前走，点一下关卡就开始找东西。"),
+    ("MapGuide_PageRight", "过关得到星星和金币，下一关就会打开。攒够钥匙，还能打开隐藏的门。"),
+    ("MapGuide_TapToTurn", "点左边翻页"),
     # the magnifier box's title: about an item, or about a kind of level
     ("IntroduceBoxDialog_ItemTitle", "道具说明"),
     ("IntroduceBoxDialog_ModeTitle", "玩法说明"),
