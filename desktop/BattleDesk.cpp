@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/host/HostEntries.h"
+#include "services/host/HostEntries.h"
 #include "desktop/BattleResult.h"
 #include "desktop/DesktopHost.h"
 #include "engine/base/Log.h"

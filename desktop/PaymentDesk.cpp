@@ -1,6 +1,6 @@
 #include "desktop/PaymentDesk.h"
 
-#include "app/host/PayProducts.h"
+#include "services/host/PayProducts.h"
 #include "engine/base/Log.h"
 
 std::optional<PayPolicy> parsePayPolicy(const std::string& text) {

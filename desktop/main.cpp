@@ -11,7 +11,7 @@
 
 #include "View/FindCore/FindScene.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
-#include "app/host/HostBridge.h"
+#include "services/host/HostBridge.h"
 #include "View/Map/MapBackGroundScene.h"
 #include "View/MiniGame/RewardGameTrialScene.h"
 #include "desktop/DesktopApp.h"

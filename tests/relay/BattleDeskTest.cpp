@@ -20,10 +20,10 @@
 #include "../app/TempDir.h"
 #include "LocalRelay.h"
 #include "Players.h"
-#include "View/Battle/NetBattleData.h"
+#include "battle/NetBattleData.h"
 #include "desktop/BattleResult.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/host/HostBridge.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/host/HostBridge.h"
 #include "desktop/DesktopHost.h"
 
 extern char** environ;

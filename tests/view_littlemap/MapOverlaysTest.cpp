@@ -9,10 +9,10 @@
 #include "View/Map/SpecialMissionScrollView.h"
 #include "View/Map/StoryLayer.h"
 #include "TextContrast.h"
-#include "app/texts/LangFactory.h"
 #include "engine/widgets/LabelTTF.h"
-#include "app/host/HostBridge.h"
-#include "app/host/HostMethodTable.h"
+#include "services/texts/LangFactory.h"
+#include "services/host/HostBridge.h"
+#include "services/host/HostMethodTable.h"
 #include "engine/core/Scene.h"
 #include "engine/widgets/Menu.h"
 

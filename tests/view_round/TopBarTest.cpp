@@ -6,7 +6,7 @@
 #include "View/FindCore/FindThingTimeViewNode.h"
 #include "View/FindCore/FindThingsTtfView.h"
 #include "View/FindCore/FindThingsConditionTfView.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/core/Scene.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"

@@ -9,7 +9,7 @@
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "View/Scene/StartMenuScene/StartNewMenuLayer.h"
 #include "View/Scene/UsItroduce.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/base/Array.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/events/ComEventDispacher.h"
-#include "app/texts/LangFactory.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/texts/LangFactory.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"

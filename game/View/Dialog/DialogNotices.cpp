@@ -4,7 +4,7 @@
 #include "engine/core/Actions.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Scale9Sprite.h"
-#include "app/host/HostBridge.h"
+#include "services/host/HostBridge.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "data/Item.h"
 #include "data/T_Ini_Reader.h"
 #include "engine/core/Actions.h"

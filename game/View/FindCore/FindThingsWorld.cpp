@@ -4,7 +4,7 @@
 #include "View/FindCore/FindThingSecurityMissPanel.h"
 #include "View/FindCore/FindThingsNode.h"
 #include "View/FindCore/FindThingsSecurityWorld.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"
 #include "data/T_Ini_Reader.h"

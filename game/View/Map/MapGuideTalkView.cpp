@@ -1,7 +1,7 @@
 #include "View/Map/MapGuideTalkView.h"
 
 #include "app/AudioHelper.h"
-#include "app/events/NotificationNames.h"
+#include "services/events/NotificationNames.h"
 #include "data/Config.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"

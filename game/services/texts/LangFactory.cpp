@@ -1,4 +1,4 @@
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 
 LangFactory* LangFactory::s_sharedLangFactory = nullptr;
 
