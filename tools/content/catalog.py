@@ -130,8 +130,7 @@ NORMAL = [
     ("🎯", "飞镖", "玩具+体育"), ("🪆", "套娃", "玩具"),
     # tableware
     ("🍴", "刀叉", "餐具"), ("🥄", "勺子", "餐具"), ("🥢", "筷子", "餐具"),
-    # A pot of tea: a player asked for a drink taps it too.
-    ("🫖", "茶壶", "餐具+饮料"), ("🥣", "碗", "餐具"), ("🍽", "餐盘", "餐具"),
+    ("🫖", "茶壶", "餐具"), ("🥣", "碗", "餐具"), ("🍽", "餐盘", "餐具"),
     # furniture, and the household things used every day
     ("🪑", "椅子", "家具"), ("🛏", "床", "家具"), ("🛋", "沙发", "家具"),
     # A door is part of the house, not furniture: asked by its name only.
