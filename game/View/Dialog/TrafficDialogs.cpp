@@ -100,6 +100,12 @@ void TrafficIndexDialog::initialize(Theme* forTheme) {
     const eng::Size p = panel->getContentSize();
     panel->setPosition(W / 2, H / 2 + p.height);
     addChild(panel, 1, PANEL_TAG);
+    // The title band names the ticket the stop sells.
+    if (theme) {
+        eng::LabelTTF* band = dialogLabel(theme->ticket, 28);
+        band->setPosition(p.width / 2, p.height - 36);
+        panel->addChild(band);
+    }
     append_Title(owned, total);
     append_Car();
 
@@ -152,7 +158,8 @@ void TrafficIndexDialog::append_Car() {
     eng::Sprite* car = dialogPicture(FOLDER + (theme ? theme->getid() : std::string()) + ".big.png");
     const eng::Size p = panel->getContentSize();
     car->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    car->setPosition(0.5f * p.width, 0.7f * p.height);
+    // Under the title band, its smoke clear of the title.
+    car->setPosition(0.5f * p.width, 0.65f * p.height);
     panel->addChild(car);
 }
 
