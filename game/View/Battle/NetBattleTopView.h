@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "services/events/ComEventDispacher.h"
 #include "engine/core/Node.h"
 
 class FindThingsTtfView;
@@ -80,4 +81,5 @@ private:
     std::vector<FindThingsTtfView*> targetViews;
     std::vector<eng::LabelTTF*> nameLabels;  // the opponent's first (built right to left)
     std::function<void()> opponentFinished;
+    EventSubscription subscription;  // last: removed before the other members go
 };

@@ -20,13 +20,7 @@ constexpr float OK_ABOVE_BOTTOM = 38;
 }  // namespace
 
 IntroduceBoxDialog* IntroduceBoxDialog::create() {
-    auto* dialog = new IntroduceBoxDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<IntroduceBoxDialog>();
 }
 
 bool IntroduceBoxDialog::init() {

@@ -33,10 +33,7 @@ void removeOldest(std::vector<eng::Node*>& effects) {
 // ---- one slot -----------------------------------------------------------------
 
 FindThingsTtfView* FindThingsTtfView::create() {
-    auto* view = new FindThingsTtfView();
-    view->init();
-    view->autorelease();
-    return view;
+    return eng::createChecked<FindThingsTtfView>();
 }
 
 bool FindThingsTtfView::init() {
@@ -79,10 +76,7 @@ void FindThingsTtfView::refresh() {
 // ---- number-round equation ------------------------------------------------------
 
 FindTfNumView* FindTfNumView::create(NormalFind* round) {
-    auto* view = new FindTfNumView(round);
-    view->init();
-    view->autorelease();
-    return view;
+    return eng::createChecked<FindTfNumView>(round);
 }
 
 bool FindTfNumView::init() {

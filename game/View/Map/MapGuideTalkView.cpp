@@ -1,6 +1,7 @@
 #include "View/Map/MapGuideTalkView.h"
 
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/NotificationNames.h"
 #include "data/Config.h"
 #include "engine/base/NotificationCenter.h"
@@ -11,7 +12,6 @@
 #include "player/UserData.h"
 
 namespace {
-constexpr int SOUND_TAP = 2;
 constexpr float WORDS_SIZE = 22;
 const char* const WORDS_FONT = "fonts/cartoon.ttf";
 
@@ -22,13 +22,7 @@ eng::Sprite* picture(const std::string& file) {
 }  // namespace
 
 MapGuideTalkView* MapGuideTalkView::create() {
-    auto* talk = new MapGuideTalkView();
-    if (!talk->init()) {
-        delete talk;
-        return nullptr;
-    }
-    talk->autorelease();
-    return talk;
+    return eng::createChecked<MapGuideTalkView>();
 }
 
 MapGuideTalkView::~MapGuideTalkView() { removeAllChildrenWithCleanup(true); }
@@ -49,7 +43,7 @@ void MapGuideTalkView::initliaze(const std::vector<Line>& pairs) {
 }
 
 bool MapGuideTalkView::touchBegan(eng::Touch*) {
-    AudioHelper::playEffect(SOUND_TAP, false);
+    AudioHelper::playEffect(SoundEffects::BUTTON_CLICK, false);
     showNextTalking();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "View/Scene/ResetDataLayer.h"
 #include "View/Scene/UsItroduce.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/host/BiTexts.h"
 #include "services/host/HostBridge.h"
@@ -48,13 +49,7 @@ float randomUnit() { return static_cast<float>(drand48()); }
 }  // namespace
 
 StartNewMenuLayer* StartNewMenuLayer::create() {
-    auto* layer = new StartNewMenuLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<StartNewMenuLayer>();
 }
 
 StartNewMenuLayer::StartNewMenuLayer() {
@@ -64,9 +59,8 @@ StartNewMenuLayer::StartNewMenuLayer() {
     setTouchPriority(TOUCH_PRIORITY);
     setSwallowsTouches(false);
     setTouchEnabled(true);
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_BATTLE_MATCHED,
-                                                       callfunc_selector(StartNewMenuLayer::startBattle));
-    listening = true;
+    subscription =
+        EventSubscription(this, {{EVENT_BATTLE_MATCHED, callfunc_selector(StartNewMenuLayer::startBattle)}});
     setSomeSceneStartTimeAndSceneName(BiTexts::sceneStartMenu());
     UserData* user = UserData::sharedUserData();
     if (user->getAttrValue(FIRST_VISIT) == 0) {
@@ -74,18 +68,10 @@ StartNewMenuLayer::StartNewMenuLayer() {
         sendBiData(BiTexts::doRegister());
         sendBiData(BiTexts::kaishi());
     }
-    optionButtons = eng::Array::create();
-    optionButtons->retain();
+    optionButtons.reset(eng::Array::create());
 }
 
-StartNewMenuLayer::~StartNewMenuLayer() {
-    // onExit normally does this; a layer that never entered does it here.
-    if (listening) {
-        ComEventDispacher::getInstance()->removeEventListener(this, EVENT_BATTLE_MATCHED,
-                                                              callfunc_selector(StartNewMenuLayer::startBattle));
-    }
-    if (optionButtons) optionButtons->release();
-}
+StartNewMenuLayer::~StartNewMenuLayer() = default;
 
 bool StartNewMenuLayer::init() {
     if (!eng::Layer::init()) return false;
@@ -393,7 +379,7 @@ void StartNewMenuLayer::jieCaoBtnOnClick(eng::Ref*) {
         frames->setPosition(-1, -1);
         jiecaoHolder->addChild(frames);
     }
-    AudioHelper::playEffect(52, false);
+    AudioHelper::playEffect(SoundEffects::START_JIECAO, false);
     sendBiData(BiTexts::doJiecao());
 }
 
@@ -411,9 +397,7 @@ void StartNewMenuLayer::onExit() {
     jiecaoSprite = nullptr;
     removeAllChildren();
     eng::TextureCache::getInstance().removeUnusedTextures();
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_BATTLE_MATCHED,
-                                                          callfunc_selector(StartNewMenuLayer::startBattle));
-    listening = false;
+    subscription.cancel();
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
     frames.removeSpriteFramesFromFile("jiejieAction.plist");
     frames.removeSpriteFramesFromFile("sbResources/jiejiedonghua/kaishijiejiedonghua.plist");
