@@ -2,6 +2,8 @@
 // The checks of the content validator. Each adds its findings to the data's
 // problem list; checkAll runs them in a fixed order.
 
+#include <array>
+#include <map>
 #include <set>
 #include <string>
 
@@ -14,6 +16,8 @@ void checkTextFiles(ContentData& data);
 void checkLevels(ContentData& data);
 // The theme panels.
 void checkThemes(ContentData& data);
+// The sign board of each panel that carries stations: x, y, width, height.
+const std::map<std::string, std::array<int, 4>>& themeSignBoards();
 // The stations of each panel stand clear of each other, of the hidden
 // levels' doors and of the sign board (needs the map pictures).
 void checkStationLayout(ContentData& data);

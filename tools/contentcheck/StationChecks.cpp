@@ -19,11 +19,6 @@ namespace {
 const std::string kFile = "db/guanka.table";
 constexpr float kIconScale = 2.0f / 3.0f;
 
-// Sign boards of the panels that carry stations (x, y, width, height).
-const std::map<std::string, std::array<int, 4>> kSignBoards = {
-    {"1", {149, 117, 214, 300}}, {"2", {420, 190, 293, 239}}, {"3", {704, 189, 188, 214}}, {"4", {276, 33, 218, 119}},
-    {"5", {132, 186, 161, 164}}, {"6", {191, 107, 240, 202}}, {"7", {228, 182, 139, 160}}, {"8", {134, 96, 189, 245}},
-    {"9", {217, 109, 254, 225}}, {"10", {24, 139, 326, 230}}};
 
 struct Box {
     float x0, y0, x1, y1;
@@ -115,10 +110,10 @@ private:
     }
 
     void check(const std::string& theme, const std::vector<Station>& stations) {
-        auto board = kSignBoards.find(theme);
+        auto board = themeSignBoards().find(theme);
         for (std::size_t a = 0; a < stations.size(); ++a) {
             const Station& s = stations[a];
-            if (board != kSignBoards.end()) {
+            if (board != themeSignBoards().end()) {
                 const auto& [bx, by, bw, bh] = board->second;
                 const Box sign{static_cast<float>(bx), static_cast<float>(by), static_cast<float>(bx + bw),
                                static_cast<float>(by + bh)};
