@@ -185,8 +185,6 @@ TEST_F(ResultDialogsTest, AgainWithLivesLeftStartsAFreshRoundOfTheSameLevel) {
     UserData::sharedUserData()->setAttrValue(UserData::LIFE, 3);
     FaultEvaluationDialog* dialog = openFault("102", {true});
     seconds(0.3);
-    // Held, so that the round's scene can never be given the old one's address.
-    eng::RefPtr<eng::Scene> old(scene);
     dialog->againBtnOnClick(nullptr);
     // The new round comes through the loading screen.
     bool sawLoading = false;
