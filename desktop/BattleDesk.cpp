@@ -1,5 +1,6 @@
 #include "desktop/BattleDesk.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -52,8 +53,19 @@ BattleDesk::BattleDesk(HostUi& hostUi, BattleUi& battleUi, BattleDeskOptions opt
 BattleDesk::~BattleDesk() = default;
 
 void BattleDesk::retireClient() {
-    if (client_) retired_.push_back(std::move(client_));
+    if (client_) {
+        // Told to stop now, joined once its worker has (a connect under
+        // way can take a moment): see reapRetiredClients().
+        client_->stop();
+        retired_.push_back(std::move(client_));
+    }
     connected_ = false;
+}
+
+void BattleDesk::reapRetiredClients() {
+    retired_.erase(std::remove_if(retired_.begin(), retired_.end(),
+                                  [](const std::unique_ptr<battle::BattleClient>& c) { return c->finished(); }),
+                   retired_.end());
 }
 
 std::int64_t BattleDesk::steadyMs() const {
@@ -178,6 +190,10 @@ void BattleDesk::submitBattleScore(const std::string& report) {
     }
     if (stage_ == Stage::RacingOnline && client_) {
         client_->submitReport(report);
+        // The game has left the battle: what the opponent still sends is
+        // not handed to it (the start menu would count it).
+        stage_ = Stage::Idle;
+        lateMessages_ = 0;
     } else if (stage_ == Stage::RacingPractice) {
         eng::log("host battle: practice race over");
     } else {
@@ -198,6 +214,7 @@ void BattleDesk::keepReport(const std::string& report) {
 }
 
 void BattleDesk::update(double frameSeconds) {
+    reapRetiredClients();
     if (client_) {
         for (const battle::BattleEvent& event : client_->takeEvents()) handle(event);
     }
@@ -252,15 +269,17 @@ void BattleDesk::handle(const battle::BattleEvent& event) {
     case Kind::Received:
         if (stage_ == Stage::RacingOnline) {
             Java_com_tavor_org_KIVU_onNetBattleMessageReceived(battle::leadingCode(event.text).c_str());
+        } else if (lateMessages_++ == 0) {
+            eng::log("host battle: a message from %s after the battle ended; not handed on", opponent_.c_str());
         }
         break;
-    case Kind::Dropped: eng::log("host battle: dropped a message from the opponent: %s", event.text.c_str()); break;
+    case Kind::Dropped: break;  // the client's own summary line is in the log already
     case Kind::OpponentLeft:
         eng::log("host battle: the opponent %s left; the battle goes on to its clock", opponent_.c_str());
         break;
-    case Kind::ReportStored: eng::log("host battle: report filed on the relay"); break;
+    case Kind::ReportStored: eng::log("host battle: report handed to the relay's referee"); break;
     case Kind::ReportFailed:
-        eng::log("host battle: report not filed on the relay (%s); kept in the data folder", event.text.c_str());
+        eng::log("host battle: report not handed to the relay (%s); kept in the data folder", event.text.c_str());
         break;
     case Kind::Disconnected: eng::log("host battle: lost the relay, reconnecting"); break;
     case Kind::Reconnected: eng::log("host battle: back on the relay"); break;

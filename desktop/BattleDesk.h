@@ -84,6 +84,7 @@ private:
     void keepReport(const std::string& report);
     std::int64_t steadyMs() const;
     void retireClient();
+    void reapRetiredClients();
 
     HostUi& hostUi_;
     BattleUi& battleUi_;
@@ -91,8 +92,8 @@ private:
     battle::RelaySettings relay_;
     std::string settingsProblem_;
     std::unique_ptr<battle::BattleClient> client_;
-    // Clients given up on (a relay that never answered) finish on their own
-    // threads and are only joined when the desk goes.
+    // Clients given up on (a relay that never answered), until their
+    // workers have stopped.
     std::vector<std::unique_ptr<battle::BattleClient>> retired_;
     // The client's lines, written to the game's log from update().
     struct PendingLog;
@@ -106,6 +107,7 @@ private:
     std::int64_t nextOfferMs_ = 0;
     std::string battleId_;
     std::string opponent_;
+    int lateMessages_ = 0;  // after the battle ended, logged once
 
     std::unique_ptr<battle::PracticeOpponent> practice_;
     double practiceSeconds_ = 0;

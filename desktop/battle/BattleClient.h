@@ -1,12 +1,15 @@
 #pragma once
-// One player's link to the battle relay: connects, finds an opponent in the
-// relay's lobby, carries the game's messages to that opponent and back, and
-// files the score report in the relay's results stream.
+// One player's link to the battle relay: connects, asks the relay's
+// match-maker for an opponent, carries the game's messages through the
+// relay's referee to that opponent and back, and hands the referee the
+// game's score report.
 //
 // The relay library calls back on threads of its own, so the client keeps
-// all its work on one worker thread and hands what happened to its owner as
+// its work in one place, pollOnce(), and hands what happened to its owner as
 // events, taken with takeEvents() from the owner's loop (the desktop host's
-// frame update, the load tool's driver). Nothing here draws.
+// frame update, the load tool's driver). By default a worker thread of the
+// client's own runs pollOnce(); an owner that drives many clients, or has no
+// threads, calls it itself. Nothing here draws.
 
 #include <atomic>
 #include <condition_variable>
@@ -15,23 +18,17 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "desktop/battle/BattleInbox.h"
-#include "desktop/battle/BattleOutbox.h"
+#include "desktop/battle/BattleLink.h"
 #include "desktop/battle/BattleWire.h"
+#include "desktop/battle/MatchSearch.h"
+#include "desktop/battle/RelayConnection.h"
 #include "desktop/battle/RelaySettings.h"
 
 namespace battle {
-
-struct MatchInfo {
-    std::string battleId;
-    std::string me;
-    std::string opponent;
-};
 
 struct BattleEvent {
     enum class Kind {
@@ -39,9 +36,9 @@ struct BattleEvent {
         RelayUnavailable,  // text: why
         Matched,           // match, matchMs
         Received,          // text: the opponent's game message; sentWallMs, receivedWallMs
-        Dropped,           // text: why a message was not handed over
+        Dropped,           // text: how many messages were dropped lately, and why
         OpponentLeft,      // the opponent has gone silent mid-battle
-        ReportStored,      // the results stream took the report
+        ReportStored,      // the referee took the report
         ReportFailed,      // text: why
         Disconnected,
         Reconnected,
@@ -61,6 +58,8 @@ inline BattleEvent makeEvent(BattleEvent::Kind kind, std::string text = {}) {
 
 // Milliseconds of the wall clock (the latency figures compare two of them).
 std::int64_t wallClockMs();
+// Milliseconds of the steady clock.
+std::int64_t steadyClockMs();
 
 class BattleClient {
 public:
@@ -69,40 +68,36 @@ public:
         std::int64_t connectTimeoutMs = 2000;
         // Spread players over the relay's nodes (tests pin the order).
         bool randomizeServers = true;
-        // Places in the lobby where one player can wait.
-        int lobbySlots = 8;
-        std::int64_t heartbeatMs = 1000;
-        // An opponent not heard from this long has left.
-        std::int64_t opponentSilentMs = 6000;
-        // How long a claimer waits for the claimed player's answer before it
-        // counts as gone: long, so that a slow relay does not leave a player
-        // who said yes without its opponent.
-        std::int64_t claimAnswerMs = 8000;
-        // How long a player whose ticket was taken waits for the claim
-        // before it looks again (its claimer may have crashed).
-        std::int64_t claimNoticeWaitMs = 1500;
-        // How long after its ticket was taken a player that has looked again
-        // still says yes to that ticket's claim, which a loaded relay can
-        // bring late: its claimer is still waiting for the answer. Well
-        // inside claimAnswerMs, so that the yes arrives before the claimer
-        // gives up on it.
-        std::int64_t lateClaimAcceptMs = 4000;
+        BattleLink::Timing timing;
+        // False: the owner calls pollOnce() (no thread of the client's own).
+        bool ownWorker = true;
+        // Set: the connection is served by the owner's event loop.
+        const RelayEventLoop* eventLoop = nullptr;
         // Called on the client's own threads: must be thread-safe.
         std::function<void(const std::string&)> log;
     };
 
     explicit BattleClient(Options options);
-    ~BattleClient();  // leaves the lobby, closes the connection, stops the worker
+    ~BattleClient();  // leaves the battle, closes the connection, stops the worker
     BattleClient(const BattleClient&) = delete;
     BattleClient& operator=(const BattleClient&) = delete;
 
-    // All of these return at once; the work happens on the worker.
+    // All of these return at once; the work happens in pollOnce().
     void connect();
     void findOpponent();
     void cancelSearch();
     void send(const std::string& gameMessage);
-    // Filed with the relay (retried for a while) and the battle wound down.
+    // Handed to the referee (offered again for a while) and the battle wound down.
     void submitReport(const std::string& report);
+    // The worker ends after its current step; finished() tells when.
+    void stop();
+    bool finished() const { return finished_.load(); }
+
+    // One step of the client's work: what was asked and what arrived, then
+    // the timers. Returns when it next wants to run (steady clock ms); it
+    // runs sooner when there is something new (wakeups() counts that).
+    std::int64_t pollOnce();
+    std::uint64_t wakeups() const { return wakeups_.load(); }
 
     std::vector<BattleEvent> takeEvents();
     const std::string& player() const { return options_.relay.player; }
@@ -111,8 +106,13 @@ public:
     std::uint64_t resentCount() const { return resent_.load(); }
     std::uint64_t droppedCount() const { return dropped_.load(); }
 
+    // Incoming messages held for the next step at most; a flood beyond
+    // this is dropped before it takes any memory.
+    static constexpr std::size_t MAX_QUEUED_INCOMING = 256;
+    // Dropped messages are summed up in one log line this often at most.
+    static constexpr std::int64_t DROP_SUMMARY_MS = 5000;
+
 private:
-    struct Connection;
     struct Incoming {
         std::string subject;
         std::string data;
@@ -123,32 +123,24 @@ private:
         Command command;
         std::string text;
     };
-    enum class Search { Off, Scanning, Waiting, Claiming, AwaitingNotice };
+    enum DropReason { NotWellFormed, ForgedSender, NotThisBattle, Duplicate, UnknownCode, TooMany, Overflow, DROP_REASONS };
 
     void run();
     void handle(const Order& order);
     void handleIncoming(const Incoming& incoming);
-    void upkeep();
-    std::int64_t nextWakeMs() const;
-
     void connectNow();
-    void searchStep();
-    bool scanAndClaimOrWait();
-    void waitingStep();
-    void claimingStep();
-    void beginBattle(const std::string& battleId, const std::string& opponent);
-    void sendWire(const std::string& subject, const WireMessage& message);
-    void sendToOpponent(const WireMessage& message);
-    void fileReport(const std::string& report);
-    bool freeSlot(int slot, std::uint64_t revision);
+    void beginBattle(const MatchInfo& match);
+    void postToReferee(const WireMessage& message);
+    void postToMatchmaker(const WireMessage& message);
+    void noteDrop(DropReason reason);
+    void summarizeDrops(std::int64_t now, bool force);
+    void order(Command command, std::string text = {});
 
     void emit(BattleEvent event);
     void log(const std::string& line);
-    std::int64_t nowMs() const;
-    std::int64_t sinceBattleStartMs() const;
 
     Options options_;
-    std::unique_ptr<Connection> connection_;
+    RelayConnection connection_;
 
     // Between the relay's threads, the owner and the worker.
     std::mutex mutex_;
@@ -157,40 +149,19 @@ private:
     std::deque<Incoming> incoming_;
     std::vector<BattleEvent> events_;
     bool stopping_ = false;
+    std::atomic<bool> finished_{false};
+    std::atomic<std::uint64_t> wakeups_{0};
     std::atomic<std::uint64_t> resent_{0};
     std::atomic<std::uint64_t> dropped_{0};
+    std::atomic<std::uint64_t> overflowed_{0};
 
-    // The worker's own state from here on.
+    // pollOnce()'s own state from here on.
     bool connected_ = false;
     bool wantOpponent_ = false;
-    Search search_ = Search::Off;
-    std::int64_t searchStartMs_ = 0;
-    std::int64_t nextSearchStepMs_ = 0;
-    std::string ticketNonce_;
-    int waitSlot_ = -1;
-    std::uint64_t waitRevision_ = 0;
-    std::int64_t awaitingSinceMs_ = 0;
-    // A ticket of ours that somebody took, whose claim had not come when we
-    // looked again.
-    std::string takenNonce_;
-    std::int64_t takenSinceMs_ = 0;
-    // While claiming a waiting player.
-    std::string claimedPlayer_;
-    std::string claimedNonce_;
-    std::string claimBattleId_;
-    std::int64_t claimSinceMs_ = 0;
-    std::int64_t claimLastSentMs_ = 0;
-
-    std::optional<MatchInfo> battle_;
-    std::unique_ptr<BattleInbox> inbox_;
-    std::unique_ptr<BattleOutbox> outbox_;
-    std::int64_t battleStartMs_ = 0;
-    std::int64_t lastHeardMs_ = 0;
-    std::int64_t lastHeartbeatMs_ = 0;
-    bool opponentLeft_ = false;
-    bool opponentDone_ = false;
-    bool reportFiled_ = false;
-    std::int64_t windDownSinceMs_ = 0;
+    MatchSearch search_;
+    std::unique_ptr<BattleLink> battle_;
+    std::uint64_t dropsSinceSummary_[DROP_REASONS] = {};
+    std::int64_t lastSummaryMs_ = 0;
 
     std::thread worker_;
 };

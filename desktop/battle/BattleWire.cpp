@@ -10,25 +10,33 @@ namespace {
 
 const char* kindName(WireKind kind) {
     switch (kind) {
+    case WireKind::Seek: return "seek";
+    case WireKind::Cancel: return "cancel";
     case WireKind::Match: return "match";
-    case WireKind::MatchAck: return "matchack";
     case WireKind::Game: return "game";
     case WireKind::Ack: return "ack";
     case WireKind::Heartbeat: return "hb";
     case WireKind::Bye: return "bye";
+    case WireKind::Report: return "report";
+    case WireKind::ReportAck: return "reportack";
+    case WireKind::Ping: return "ping";
+    case WireKind::Pong: return "pong";
     }
     return "";
 }
 
 std::optional<WireKind> kindFromName(const std::string& name) {
-    for (WireKind kind : {WireKind::Match, WireKind::MatchAck, WireKind::Game, WireKind::Ack,
-                          WireKind::Heartbeat, WireKind::Bye}) {
+    for (WireKind kind : {WireKind::Seek, WireKind::Cancel, WireKind::Match, WireKind::Game, WireKind::Ack,
+                          WireKind::Heartbeat, WireKind::Bye, WireKind::Report, WireKind::ReportAck, WireKind::Ping,
+                          WireKind::Pong}) {
         if (name == kindName(kind)) return kind;
     }
     return std::nullopt;
 }
 
 constexpr const char* PREFIX = "sharpeyes.from.";
+constexpr const char* REFEREE_PREFIX = "sharpeyes.ref.";
+constexpr const char* MATCHMAKER_PREFIX = "sharpeyes.match.";
 
 }  // namespace
 
@@ -42,11 +50,16 @@ std::string encode(const WireMessage& m) {
         j["w"] = m.wallMs;
         break;
     case WireKind::Ack: j["q"] = m.seq; break;
-    case WireKind::Match: j["n"] = m.nonce; break;
-    case WireKind::MatchAck:
+    case WireKind::Seek:
+    case WireKind::Cancel:
+    case WireKind::Ping:
+    case WireKind::Pong: j["n"] = m.nonce; break;
+    case WireKind::Match:
         j["n"] = m.nonce;
-        j["ok"] = m.ok;
+        j["o"] = m.opponent;
         break;
+    case WireKind::Report: j["c"] = m.text; break;
+    case WireKind::ReportAck:
     case WireKind::Heartbeat:
     case WireKind::Bye: break;
     }
@@ -89,18 +102,28 @@ std::optional<WireMessage> decode(const std::string& text) {
     case WireKind::Ack:
         if (!integer("q", m.seq)) return std::nullopt;
         break;
-    case WireKind::Match:
-    case WireKind::MatchAck: {
+    case WireKind::Seek:
+    case WireKind::Cancel:
+    case WireKind::Ping:
+    case WireKind::Pong:
+    case WireKind::Match: {
         auto nonce = str("n");
         if (!nonce) return std::nullopt;
         m.nonce = *nonce;
-        if (m.kind == WireKind::MatchAck) {
-            auto it = j.find("ok");
-            if (it == j.end() || !it->is_boolean()) return std::nullopt;
-            m.ok = it->get<bool>();
+        if (m.kind == WireKind::Match) {
+            auto opponent = str("o");
+            if (!opponent) return std::nullopt;
+            m.opponent = *opponent;
         }
         break;
     }
+    case WireKind::Report: {
+        auto report = str("c");
+        if (!report) return std::nullopt;
+        m.text = *report;
+        break;
+    }
+    case WireKind::ReportAck:
     case WireKind::Heartbeat:
     case WireKind::Bye: break;
     }
@@ -120,17 +143,27 @@ std::string battleSubject(const std::string& from, const std::string& to, const 
     return PREFIX + from + ".to." + to + ".b." + battleId;
 }
 
-std::string matchSubject(const std::string& from, const std::string& to) {
-    return PREFIX + from + ".to." + to + ".m";
+std::string fromRelaySubject(const std::string& to) { return PREFIX + std::string(RELAY_SENDER) + ".to." + to + ".relay"; }
+
+std::string refereeSubject(const std::string& me) { return std::string(REFEREE_PREFIX) + me; }
+
+std::string matchmakerSubject(const std::string& me) { return std::string(MATCHMAKER_PREFIX) + me; }
+
+std::string playerOfServiceSubject(const std::string& subject) {
+    for (const char* prefix : {REFEREE_PREFIX, MATCHMAKER_PREFIX}) {
+        const std::string p = prefix;
+        if (subject.compare(0, p.size(), p) != 0) continue;
+        std::string player = subject.substr(p.size());
+        return isValidPlayerName(player) ? player : "";
+    }
+    return "";
 }
 
 std::string inboxSubjectFor(const std::string& me) { return std::string(PREFIX) + "*.to." + me + ".>"; }
 
 std::string inboxPrefixFor(const std::string& me) { return "_INBOX_" + me; }
 
-std::string resultSubject(const std::string& me, const std::string& battleId) {
-    return "sharpeyes.results." + me + "." + battleId;
-}
+std::string resultSubject(const std::string& battleId) { return "sharpeyes.results." + battleId; }
 
 std::string senderOfSubject(const std::string& subject) {
     const std::string prefix = PREFIX;

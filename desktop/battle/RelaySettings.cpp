@@ -56,8 +56,10 @@ std::optional<RelaySettings> readRelaySettings(const std::string& path, std::str
             settings.nkey = value;
         } else if (key == "seed_file") {
             settings.seedFile = value;
+        } else if (key == "ca_file") {
+            settings.caFile = value;
         } else if (key == "replicas") {
-            settings.replicas = value == "3" ? 3 : 1;
+            // Written by older relays, when players made the lobby.
         } else {
             error = path + ":" + std::to_string(lineNumber) + ": unknown setting \"" + key + "\"";
             return std::nullopt;

@@ -17,7 +17,9 @@ struct RelaySettings {
     std::string player;    // this player's name on the relay
     std::string nkey;      // the player's public key
     std::string seedFile;  // the file holding the player's secret seed
-    int replicas = 1;      // copies the relay keeps of the lobby and results
+    // The certificate authority the relay's nodes are signed by; set, the
+    // client speaks TLS and refuses a node it does not vouch for.
+    std::string caFile;
 
     bool hasCredentials() const { return !player.empty() && !nkey.empty() && !seedFile.empty(); }
 };

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -43,6 +45,7 @@ struct OptionInfo {
 
 const OptionInfo kEngineOptions[] = {
     {"--headless", "", "run without a window or sound device (fixed 1/60 s frames)"},
+    {"--real-time", "", "headless: no faster than the clock on the wall, so that a race against another game agrees"},
     {"--script", "FILE", "play timed input and screenshot lines from FILE (see docs/scripts.md)"},
     {"--data-dir", "DIR", "keep settings and other written data in DIR"},
     {"--content", "DIR", "read the game's content from DIR"},
@@ -118,6 +121,9 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions& o, std::stri
         if (arg == "--headless") {
             if (!noValue()) return false;
             o.headless = true;
+        } else if (arg == "--real-time") {
+            if (!noValue()) return false;
+            o.realTime = true;
         } else if (arg == "--fullscreen") {
             if (!noValue()) return false;
             o.fullscreen = true;
@@ -272,9 +278,15 @@ int runHeadless(Application& app, const RunOptions& o, std::vector<ScriptCommand
     }
     Director* d = Director::getInstance();
     if (o.stats) d->setDisplayStats(true);
+    const auto startedAt = std::chrono::steady_clock::now();
     while (!d->isEnding()) {
         backend.step(1);
         double now = backend.runTime();
+        if (o.realTime) {
+            // Frames stay 1/60 s each; only the wait between them changes.
+            std::this_thread::sleep_until(startedAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<double>(now)));
+        }
         if (scripted) {
             if (!player.advance(now)) break;
             if (player.finished()) break;

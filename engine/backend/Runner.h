@@ -19,6 +19,9 @@ struct ExtraOption {
 
 struct RunOptions {
     bool headless = false;
+    // Headless frames paced to the wall clock (a battle's clock then runs
+    // as the opponent's does).
+    bool realTime = false;
     std::string scriptPath;
     std::string dataDir;
     std::string contentDir;

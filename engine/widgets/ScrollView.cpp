@@ -202,7 +202,8 @@ bool ScrollView::touchBegan(Touch* touch) {
     if (!isVisible() || !container_) return false;
     for (Node* n = getParent(); n; n = n->getParent())
         if (!n->isVisible()) return false;
-    if (touches_.size() >= 2 || isTouchMoved() || !touchInView(touch)) return false;
+    // A finger dragging alone takes no second one (no pinch out of a drag).
+    if (touches_.size() >= 2 || tapRule_.isDragging() || !touchInView(touch)) return false;
     if (std::find(touches_.begin(), touches_.end(), touch) == touches_.end()) touches_.push_back(touch);
     if (touches_.size() == 1) {
         touchPoint_ = convertToNodeSpace(touch->getLocation());

@@ -9,6 +9,7 @@
 #include "View/Dialog/TaskMissionDialog.h"
 #include "View/Dialog/TrafficDialogs.h"
 #include "View/Map/LittleMapLayer.h"
+#include "View/Map/MapBackGroundLayer.h"
 #include "View/Map/MapBackGroundScene.h"
 #include "View/Map/MapBackGuankaMissions.h"
 #include "View/Map/MapGuideScene.h"
@@ -43,7 +44,28 @@ void replaceWith(eng::Scene* next) {
     if (next) eng::Director::getInstance()->replaceScene(next);
 }
 
+// The start menu; without it there is nowhere to go and the run ends.
+StartMenuScene* startMenuOrEnd() {
+    StartMenuScene* menu = StartMenuScene::scene();
+    if (!menu) {
+        eng::log("navigation: the start menu cannot be built; the run ends");
+        eng::Director::getInstance()->end();
+    }
+    return menu;
+}
+
 constexpr int DIALOG_Z = 200;
+
+// A dialog about `subject` (a level, a theme) over `parent`.
+template <typename Dialog, typename Subject>
+bool openDialogFor(eng::Node* parent, Subject* subject) {
+    if (!parent || !subject) return false;
+    Dialog* dialog = Dialog::create();
+    if (!dialog) return false;
+    dialog->initialize(subject);
+    parent->addChild(dialog, DIALOG_Z);
+    return true;
+}
 constexpr int OVERLAY_Z = 100;
 // Over the map layer, under the little map.
 constexpr int GUIDE_Z = 1;
@@ -96,24 +118,11 @@ void startBattle(const std::string& levelId, NormalFind* round) {
     replaceWith(loading);
 }
 
-void toStartMenu() {
-    ::StartMenuScene* menu = ::StartMenuScene::scene();
-    if (!menu) {
-        eng::log("navigation: the start menu cannot be built; the run ends");
-        eng::Director::getInstance()->end();
-        return;
-    }
-    replaceWith(menu);
-}
+void toStartMenu() { replaceWith(startMenuOrEnd()); }
 
 void fadeToStartMenu() {
-    ::StartMenuScene* menu = ::StartMenuScene::scene();
-    if (!menu) {
-        eng::log("navigation: the start menu cannot be built; the run ends");
-        eng::Director::getInstance()->end();
-        return;
-    }
-    replaceWith(eng::TransitionFade::create(0.5f, menu, eng::Color3B(255, 255, 255)));
+    if (::StartMenuScene* menu = startMenuOrEnd())
+        replaceWith(eng::TransitionFade::create(0.5f, menu, eng::Color3B(255, 255, 255)));
 }
 
 void toIntro() {
@@ -122,6 +131,8 @@ void toIntro() {
     intro->begingLoading();
     replaceWith(intro);
 }
+
+void forgetMapZoom() { MapBackGroundLayer::resetMapScale(); }
 
 // ---- dialogs and overlays ------------------------------------------------------
 
@@ -139,32 +150,9 @@ void openShop(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback, b
     parent->addChild(shop, OVERLAY_Z);
 }
 
-bool TaskMissionDialog(eng::Node* parent, GuanKa* level) {
-    if (!parent || !level) return false;
-    ::TaskMissionDialog* dialog = ::TaskMissionDialog::create();
-    if (!dialog) return false;
-    dialog->initialize(level);
-    parent->addChild(dialog, DIALOG_Z);
-    return true;
-}
-
-bool TrafficIndexDialog(eng::Node* parent, Theme* theme) {
-    if (!parent || !theme) return false;
-    ::TrafficIndexDialog* dialog = ::TrafficIndexDialog::create();
-    if (!dialog) return false;
-    dialog->initialize(theme);
-    parent->addChild(dialog, DIALOG_Z);
-    return true;
-}
-
-bool TrafficGoDialog(eng::Node* parent, Theme* theme) {
-    if (!parent || !theme) return false;
-    ::TrafficGoDialog* dialog = ::TrafficGoDialog::create();
-    if (!dialog) return false;
-    dialog->initialize(theme);
-    parent->addChild(dialog, DIALOG_Z);
-    return true;
-}
+bool TaskMissionDialog(eng::Node* parent, GuanKa* level) { return openDialogFor<::TaskMissionDialog>(parent, level); }
+bool TrafficIndexDialog(eng::Node* parent, Theme* theme) { return openDialogFor<::TrafficIndexDialog>(parent, theme); }
+bool TrafficGoDialog(eng::Node* parent, Theme* theme) { return openDialogFor<::TrafficGoDialog>(parent, theme); }
 
 bool ShakeLayer(eng::Node* parent, GuanKa* level) { return startGame(RewardGameKind::Shake, parent, level); }
 bool CrystalBallLayer(eng::Node* parent, GuanKa* level) { return startGame(RewardGameKind::CrystalBall, parent, level); }

@@ -44,6 +44,8 @@ void fadeToStartMenu();
 // The intro scene, which loads the map's pictures, plays the intro video
 // for a new player and goes on to the map.
 void toIntro();
+// The map forgets the zoom it keeps from one visit to the next (starting over).
+void forgetMapZoom();
 
 // ---- dialogs and overlays ------------------------------------------------------
 

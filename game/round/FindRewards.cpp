@@ -1,6 +1,29 @@
 #include "round/FindRewards.h"
 
+#include "player/UserData.h"
+#include "round/SpecialItems.h"
+
 namespace FindRewards {
+
+TapOutcome outcomeOf(int result, bool counted, const std::string& pictureItem, bool specialPicture,
+                     const std::string& chestContent) {
+    TapOutcome o;
+    o.result = result;
+    o.wonRound = result == 2;
+    if (!o.isRight()) return o;
+    o.counted = counted;
+    o.thing = pictureItem == SpecialItems::CHEST ? chestContent : pictureItem;
+    o.specialPicture = specialPicture;
+    o.clockPicture = pictureItem == SpecialItems::CLOCK;
+    o.goldPicture = pictureItem == SpecialItems::GOLD;
+    o.findSeconds = counted ? RIGHT_SECONDS : 0;
+    o.grantsKey = o.thing == UserData::KEY;
+    if (!o.grantsKey) {
+        o.thingSeconds = o.thing == SpecialItems::CLOCK ? CLOCK_PICTURE_SECONDS : 0;
+        o.thingGold = o.thing == SpecialItems::GOLD ? GOLD_PICTURE_GOLD : 0;
+    }
+    return o;
+}
 
 Reward shownReward(bool counted, bool clockPicture, bool goldPicture, int speedGold) {
     Reward r;

@@ -14,6 +14,7 @@
 
 #include "round/Cells.h"
 #include "round/FindNode.h"
+#include "round/FindRewards.h"
 #include "round/FindingOne.h"
 
 class GuanKa;
@@ -51,6 +52,9 @@ public:
 
     // --- taps and items -------------------------------------------------
     int checkYourFind(int const& layer, int const& id, int const& offset);
+    // checkYourFind for a picture of the board, answered as a plain record of
+    // what the tap came to (the rules of FindRewards).
+    FindRewards::TapOutcome tap(const FindNode& picture, int offset);
     int onClickInNumberMode__(int const& id, int const& offset);
     int onClickInSecurityMode(int const& layer, int const& id);
     void checkFindNode__(FindNode* node, int const& offset, bool isTarget);

@@ -325,3 +325,12 @@ std::vector<int> NormalFind::getYourTarget() {
     revealed.swap(revealedTargets);
     return revealed;
 }
+
+FindRewards::TapOutcome NormalFind::tap(const FindNode& picture, int offset) {
+    // The item first: a found picture's place may be dealt a new one.
+    const Item* item = picture.item;
+    const std::string itemId = item ? item->getid() : std::string();
+    const bool special = item && item->isSpecial();
+    const int result = checkYourFind(picture.layer, picture.id, offset);
+    return FindRewards::outcomeOf(result, targetChanged, itemId, special, chestContent);
+}

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "GameStorage.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/texts/LangFactory.h"
 #include "data/Config.h"
@@ -21,25 +22,6 @@
 #include "engine/base/Settings.h"
 #include "player/PlayerClock.h"
 #include "player/UserData.h"
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-rules-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) path_ = made;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 inline void PrintTo(const PointF& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
@@ -77,17 +59,16 @@ inline UserData* freshPlayer() {
 class RulesEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        eng::FileUtils::getInstance().setWritablePath(dir_.path());
-        eng::Settings::getInstance().open(dir_.file("settings.sqlite"));
+        storage_.open(DATA_FIXTURES_DIR);
         useFixtureContent();
     }
     void TearDown() override {
         PlayerClock::setSource({});
-        eng::Settings::getInstance().close();
+        storage_.close();
     }
 
 private:
-    ScratchDir dir_;
+    testsupport::GameStorage storage_;
 };
 
 // Fixture base: fixture content, an empty record, a pinned clock.

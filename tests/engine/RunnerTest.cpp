@@ -264,6 +264,22 @@ TEST_F(RunnerTest, HeadlessRunPlaysTheScriptAndTakesShots) {
     EXPECT_EQ(s.getIntegerForKey("still moves"), 0);
 }
 
+// Two headless games racing each other ran their battle clocks at their own
+// frame speeds; paced, a second of run time takes a second.
+TEST_F(RunnerTest, ARealTimeHeadlessRunIsNeverAheadOfTheWallClock) {
+    RunOptions parsed;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--real-time"}, parsed, error)) << error;
+    EXPECT_TRUE(parsed.realTime);
+    DemoApp app;
+    RunOptions o = options();
+    o.realTime = true;
+    o.maxSeconds = 1.5;
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(runApplication(app, o), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1450));
+}
+
 TEST_F(RunnerTest, BackgroundStopsFramesUntilTheForeground) {
     DemoApp app;
     RunOptions o = options();

@@ -50,7 +50,7 @@ bool allDigits(const std::string& text) {
 }
 
 TEST(CrashSafety, AKilledWriterLeavesEveryValueWholeOldOrNew) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string store = dir.file("player.sqlite");
     const std::string ownStore = eng::Settings::getInstance().path();
     eng::Settings::getInstance().close();

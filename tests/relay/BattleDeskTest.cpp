@@ -8,9 +8,11 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL_ttf.h>
@@ -135,6 +137,15 @@ struct SilentListener {
     int port = 0;
 };
 
+// Threads of this process now.
+int threadCount() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    }
+    return -1;
+}
+
 int closedPort() {
     SilentListener once;  // bound and closed again: nobody listens there now
     return once.port;
@@ -188,6 +199,28 @@ TEST_F(BattleDeskTest, WithNoRelayTheVersusButtonLeadsToAPracticeRace) {
     EXPECT_NE(kept[0]["report"].get<std::string>().find("'rk_uid':'player'"), std::string::npos);
 }
 
+// Every versus press against a relay that never answers used to leave its
+// client's worker waiting until the program ended.
+TEST_F(BattleDeskTest, VersusAttemptsAgainstASilentRelayLeaveNoThreadsBehind) {
+    SilentListener silent;
+    DesktopHostOptions o = options(dir.file("relay.conf"), {"nats://127.0.0.1:" + std::to_string(silent.port)});
+    o.battle.relayAnswerMs = 200;
+    DesktopHost host(ui, o, &ui);
+    host.install();
+    auto attempt = [&] {
+        battleClientStartGameCenterActivity();
+        ASSERT_TRUE(run(host, [&] { return host.battle()->stage() == BattleDesk::Stage::RacingPractice; }, 5000));
+        netBattleTimeOver();
+    };
+    // The first one starts the relay library's own threads, which stay.
+    ASSERT_NO_FATAL_FAILURE(attempt());
+    run(host, [] { return false; }, 2500);
+    const int before = threadCount();
+    for (int i = 0; i < 6; ++i) ASSERT_NO_FATAL_FAILURE(attempt());
+    EXPECT_TRUE(run(host, [&] { return threadCount() <= before; }, 5000))
+        << threadCount() << " threads after 6 more attempts, " << before << " before";
+}
+
 TEST_F(BattleDeskTest, UnusableRelaySettingsLeadToPracticeOnTheNextFrameNeverInsideTheCall) {
     std::ofstream(dir.file("broken.conf")) << "colour = red\n";
     DesktopHost host(ui, options(dir.file("broken.conf")), &ui);
@@ -231,12 +264,13 @@ TEST_F(BattleDeskTest, NobodyToRaceThePracticeOpponentIsOfferedAndTheBoxCancels)
     battleClientStartGameCenterActivity();
     ASSERT_TRUE(ui.boxUp);
     ASSERT_TRUE(run(host, [&] { return host.battle()->stage() == BattleDesk::Stage::Searching; }, 5000));
-    ASSERT_TRUE(run(host, [&] { return lobbyHolds(lobbySlots(relay.settings("bob")), "ann"); }, 5000));
+    ServiceView lobby(relay.serviceSettings());
+    ASSERT_TRUE(run(host, [&] { return lobby.waiting() == "ann"; }, 5000));
     ui.cancel();
     EXPECT_EQ(host.battle()->stage(), BattleDesk::Stage::Idle);
     // Her ticket goes with the cancel, so a player who comes along now
     // finds nobody waiting.
-    EXPECT_TRUE(run(host, [&] { return lobbyHolds(lobbySlots(relay.settings("bob")), "ann", false); }, 3000));
+    EXPECT_TRUE(run(host, [&] { return lobby.waiting().empty(); }, 3000));
     TestPlayer bob(relay, "bob");
     bob.connectAndFind();
     ASSERT_TRUE(bob.waitFor(Kind::Connected, 5000));
@@ -287,8 +321,13 @@ TEST_F(BattleDeskTest, ARaceThroughTheHostEntriesCountsBothSidesAndFilesOneRepor
     EXPECT_EQ(ui.results[0].opponent.finds, 3);
     EXPECT_TRUE(ui.results[0].opponent.won);
     EXPECT_FALSE(ui.results[0].me.won);
+    ASSERT_TRUE(run(host, [&] { return log.contains("host battle: report handed to the relay's referee"); }, 10000));
+    // Bob's find after ann's battle ended is not counted on ann's start menu.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    bob.client->send(FIND);
+    ASSERT_TRUE(run(host, [&] { return log.contains("host battle: a message from bob after the battle ended; not handed on"); }, 5000));
+    EXPECT_EQ(listener.counts[43], 3);
     bob.client->submitReport("{'data':[]}");
-    ASSERT_TRUE(run(host, [&] { return log.contains("host battle: report filed on the relay"); }, 10000));
     EXPECT_TRUE(bob.waitFor(Kind::ReportStored, 10000));
     auto kept = reports();
     ASSERT_EQ(kept.size(), 1u);
@@ -341,7 +380,7 @@ TEST_F(BattleDeskTest, AnOpponentWhoseGameIsKilledLeavesTheBattleToItsClock) {
     EXPECT_EQ(host.battle()->stage(), BattleDesk::Stage::RacingOnline);
     netBattleFindSomething();  // still sent, to nobody
     netBattleTimeOver();
-    ASSERT_TRUE(run(host, [&] { return log.contains("host battle: report filed on the relay"); }, 10000));
+    ASSERT_TRUE(run(host, [&] { return log.contains("host battle: report handed to the relay's referee"); }, 10000));
     EXPECT_EQ(reports().size(), 1u);
 }
 

@@ -7,6 +7,7 @@
 #include "desktop/battle/BattleInbox.h"
 #include "desktop/battle/BattleOutbox.h"
 #include "desktop/battle/BattleWire.h"
+#include "desktop/battle/MatchSearch.h"
 #include "desktop/battle/RelaySettings.h"
 
 using namespace battle;
@@ -42,17 +43,27 @@ TEST(BattleWireTest, EveryKindSurvivesTheWire) {
     EXPECT_EQ(back->battleMs, 1234);
     EXPECT_EQ(back->wallMs, find.wallMs);
 
-    WireMessage answer;
-    answer.kind = WireKind::MatchAck;
-    answer.battle = "b2";
-    answer.sender = "bob";
-    answer.nonce = "n1";
-    answer.ok = true;
-    back = decode(encode(answer));
+    WireMessage match;
+    match.kind = WireKind::Match;
+    match.battle = "b2";
+    match.sender = RELAY_SENDER;
+    match.nonce = "n1";
+    match.opponent = "bob";
+    back = decode(encode(match));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->kind, WireKind::MatchAck);
+    EXPECT_EQ(back->kind, WireKind::Match);
     EXPECT_EQ(back->nonce, "n1");
-    EXPECT_TRUE(back->ok);
+    EXPECT_EQ(back->opponent, "bob");
+
+    WireMessage report;
+    report.kind = WireKind::Report;
+    report.battle = "b3";
+    report.sender = "ann";
+    report.text = "{'data':[]}";
+    back = decode(encode(report));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->kind, WireKind::Report);
+    EXPECT_EQ(back->text, report.text);
 
     WireMessage ack;
     ack.kind = WireKind::Ack;
@@ -70,7 +81,8 @@ TEST(BattleWireTest, WhatIsNotAMessageIsRefused) {
                              "{\"k\":\"nope\",\"b\":\"x\",\"s\":\"a\"}",
                              "{\"k\":\"game\",\"b\":\"x\",\"s\":\"a\",\"q\":\"1\",\"c\":\"11\",\"t\":0,\"w\":0}",
                              "{\"k\":\"game\",\"b\":\"x\",\"s\":\"a\",\"q\":1,\"c\":11,\"t\":0,\"w\":0}",
-                             "{\"k\":\"matchack\",\"b\":\"x\",\"s\":\"a\",\"n\":\"z\"}",
+                             "{\"k\":\"match\",\"b\":\"x\",\"s\":\"a\",\"n\":\"z\"}",
+                             "{\"k\":\"report\",\"b\":\"x\",\"s\":\"a\"}",
                              "{\"k\":\"ack\",\"b\":\"x\",\"s\":\"a\",\"q\":1.5}", "{\"k\":\"hb\",\"b\":\"x\""}) {
         EXPECT_FALSE(decode(text)) << text;
     }
@@ -78,8 +90,14 @@ TEST(BattleWireTest, WhatIsNotAMessageIsRefused) {
 
 TEST(BattleWireTest, SubjectsNameTheirSenderAndIdsAreFresh) {
     EXPECT_EQ(senderOfSubject(battleSubject("ann", "bob", "abc")), "ann");
-    EXPECT_EQ(senderOfSubject(matchSubject("bob", "ann")), "bob");
+    EXPECT_EQ(senderOfSubject(fromRelaySubject("ann")), RELAY_SENDER);
     EXPECT_EQ(senderOfSubject("elsewhere.ann.to.bob"), "");
+    EXPECT_EQ(playerOfServiceSubject(refereeSubject("ann")), "ann");
+    EXPECT_EQ(playerOfServiceSubject(matchmakerSubject("bob")), "bob");
+    EXPECT_EQ(playerOfServiceSubject("sharpeyes.ref.Ann"), "");
+    EXPECT_EQ(playerOfServiceSubject("sharpeyes.from.ann"), "");
+    // No player can take the services' name.
+    EXPECT_FALSE(isValidPlayerName(RELAY_SENDER));
     EXPECT_TRUE(isValidPlayerName("load00001"));
     for (const char* bad : {"", "Ann", "a.b", "a*", "a>", "a b", "012345678901234567890123456789012"}) {
         EXPECT_FALSE(isValidPlayerName(bad)) << bad;
@@ -108,36 +126,64 @@ TEST(BattleInboxTest, OnlyTheOpponentsNewMessagesWithKnownCodesArePassedOn) {
         {game("battle", "bob", 5, "99,0,1,0,0,0,0", 300), "bob", Verdict::Duplicate},
         {game("battle", "bob", 6, "22,0,1,0,0,0,0", 400), "bob", Verdict::Deliver},
         {game("battle", "bob", 7, "55,0,1,0,0,0,0", 500), "bob", Verdict::Deliver},
-        {game("battle", "bob", 8, FIND, 60000), "bob", Verdict::FromFuture},
-        {game("battle", "bob", 9, FIND, -1), "bob", Verdict::FromFuture},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(inbox.accept(cases[i].message, cases[i].subjectSender, 1000), cases[i].expected) << "case " << i;
+        EXPECT_EQ(inbox.accept(cases[i].message, cases[i].subjectSender), cases[i].expected) << "case " << i;
     }
 }
 
-TEST(BattleInboxTest, FindsFasterThanAPersonTapsAreDropped) {
+TEST(BattleInboxTest, WhatItRemembersOfAFloodStaysBounded) {
     BattleInbox inbox("battle", "bob");
-    // A Lei Feng find counts two at once: 4 finds within 0.6 s still pass.
-    const std::int64_t stamps[] = {1000, 1000, 1300, 1600};
+    // Unknown codes under ever new numbers, as a peer could send all battle long.
     std::uint64_t seq = 0;
-    for (std::int64_t t : stamps) EXPECT_EQ(inbox.accept(game("battle", "bob", ++seq, FIND, t), "bob", 9000), Verdict::Deliver);
-    EXPECT_EQ(inbox.accept(game("battle", "bob", ++seq, FIND, 1900), "bob", 9000), Verdict::TooFast);
-    // The dropped find's resend is not counted later either.
-    EXPECT_EQ(inbox.accept(game("battle", "bob", seq, FIND, 1900), "bob", 9000), Verdict::Duplicate);
-    // A second later the span has room again; stools and wrong taps are not finds.
-    EXPECT_EQ(inbox.accept(game("battle", "bob", ++seq, "55,0,1,0,0,0,0", 1950), "bob", 9000), Verdict::Deliver);
-    EXPECT_EQ(inbox.accept(game("battle", "bob", ++seq, FIND, 2400), "bob", 9000), Verdict::Deliver);
+    while (seq < BattleInbox::MAX_MESSAGES) {
+        ASSERT_EQ(inbox.accept(game("battle", "bob", ++seq, "77,0", 0), "bob"), Verdict::UnknownCode);
+    }
+    EXPECT_EQ(inbox.accept(game("battle", "bob", ++seq, "77,0", 0), "bob"), Verdict::TooMany);
+    EXPECT_EQ(inbox.accept(game("battle", "bob", ++seq, FIND, 0), "bob"), Verdict::TooMany);
+    // What it has seen is still known as seen.
+    EXPECT_EQ(inbox.accept(game("battle", "bob", 1, "77,0", 0), "bob"), Verdict::Duplicate);
 }
 
-TEST(BattleInboxTest, FindsHeldUpByARelayFailureAndResentTogetherAllCount) {
-    BattleInbox inbox("battle", "bob");
-    // Six finds made over six seconds arrive at once, out of order.
-    const std::int64_t stamps[] = {6000, 1000, 3000, 2000, 5000, 4000};
-    std::uint64_t seq = 0;
-    for (std::int64_t t : stamps) {
-        EXPECT_EQ(inbox.accept(game("battle", "bob", ++seq, FIND, t), "bob", 7000), Verdict::Deliver) << t;
-    }
+TEST(MatchSearchTest, OnlyTheAnswerToTheRunningSearchIsTakenAndOnlyOnce) {
+    MatchSearch search("ann");
+    EXPECT_FALSE(search.due(0));
+    search.start(1000);
+    auto request = search.due(1000);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->kind, WireKind::Seek);
+    EXPECT_FALSE(search.due(1500));  // said again only after a while
+    EXPECT_TRUE(search.due(1000 + MatchSearch::REPEAT_MS));
+
+    auto answer = [&](const std::string& nonce, const std::string& opponent) {
+        WireMessage m;
+        m.kind = WireKind::Match;
+        m.sender = RELAY_SENDER;
+        m.battle = "b1";
+        m.nonce = nonce;
+        m.opponent = opponent;
+        return m;
+    };
+    EXPECT_FALSE(search.take(answer("someone else's", "bob")));
+    EXPECT_FALSE(search.take(answer(request->nonce, "ann")));  // never oneself
+    auto match = search.take(answer(request->nonce, "bob"));
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->opponent, "bob");
+    EXPECT_EQ(match->me, "ann");
+    EXPECT_FALSE(search.active());
+    EXPECT_FALSE(search.take(answer(request->nonce, "bob")));  // a copy of it
+
+    // A search cancelled: its late answer is stale, and a new search has a new nonce.
+    search.start(5000);
+    const std::string second = search.due(5000)->nonce;
+    EXPECT_NE(second, request->nonce);
+    auto cancel = search.cancel();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->kind, WireKind::Cancel);
+    EXPECT_EQ(cancel->nonce, second);
+    EXPECT_FALSE(search.take(answer(second, "cat")));
+    EXPECT_TRUE(search.isStale(answer(second, "cat")));
+    EXPECT_FALSE(search.cancel());
 }
 
 TEST(BattleOutboxTest, UnacknowledgedMessagesGoAgainUntilAcknowledged) {
@@ -167,13 +213,13 @@ TEST(RelaySettingsTest, ReadsThePlayersFileAndRefusesMistakes) {
     {
         std::ofstream out(path);
         out << "# comment\nrelay = nats://127.0.0.1:4301, nats://127.0.0.1:4302 ,\nplayer = ann\n"
-               "nkey = UABC\nseed_file = /tmp/ann.nk\nreplicas = 3\n";
+               "nkey = UABC\nseed_file = /tmp/ann.nk\nca_file = /tmp/ca.pem\n";
     }
     auto settings = readRelaySettings(path, error);
     ASSERT_TRUE(settings) << error;
     EXPECT_EQ(settings->servers, (std::vector<std::string>{"nats://127.0.0.1:4301", "nats://127.0.0.1:4302"}));
     EXPECT_EQ(settings->player, "ann");
-    EXPECT_EQ(settings->replicas, 3);
+    EXPECT_EQ(settings->caFile, "/tmp/ca.pem");
     EXPECT_TRUE(settings->hasCredentials());
 
     for (const char* bad : {"relay nats://x\n", "player = Ann.B\n", "colour = red\n", "relay = ,\n"}) {

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/battle/BattleInbox.h"
+#include "desktop/battle/BattleWire.h"
 #include "desktop/battle/PracticeOpponent.h"
+#include "relay/service/BattleRecord.h"
 
 using namespace battle;
 
@@ -44,10 +45,11 @@ TEST(PracticeOpponentTest, PlaysAtAPersonsPaceAndStopsAtNineFinds) {
             ASSERT_FALSE(r.sent.empty()) << difficultyName(d) << " seed " << seed;
             // Hands off the board during the opening.
             EXPECT_GE(r.sent.front().first, PracticeOpponent::OPENING_MS);
-            // What a real receiver would accept: no find faster than a person.
-            BattleInbox inbox("b", "bot");
+            // What the referee would accept: no find faster than a person.
+            relay::BattleRecord referee("b", "bot", "ann", 0);
             std::uint64_t seq = 0;
             for (const auto& [t, m] : r.sent) {
+                if (referee.side(0).score >= PracticeOpponent::FINDS_TO_WIN) break;  // its battle is won
                 WireMessage w;
                 w.kind = WireKind::Game;
                 w.battle = "b";
@@ -55,7 +57,7 @@ TEST(PracticeOpponentTest, PlaysAtAPersonsPaceAndStopsAtNineFinds) {
                 w.seq = ++seq;
                 w.text = m;
                 w.battleMs = t;
-                EXPECT_EQ(inbox.accept(w, "bot", t), Verdict::Deliver) << difficultyName(d) << " at " << t;
+                EXPECT_EQ(referee.judge(0, w, t), relay::Ruling::Pass) << difficultyName(d) << " at " << t;
             }
             // The count it reports never goes past nine.
             EXPECT_LE(r.finds - r.wrongs, PracticeOpponent::FINDS_TO_WIN);

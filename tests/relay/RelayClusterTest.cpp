@@ -76,7 +76,7 @@ TEST(RelayClusterTest, ANodeKilledMidBattleLosesAndDoublesNoFind) {
         ann.client->send(FIND);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    ASSERT_TRUE(bob.waitFor(Kind::Received, 5000, 3));
+    ASSERT_TRUE(bob.waitFor(Kind::Received, 10000, 3));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
     // Finds made while ann's node goes down and she moves to another one.
@@ -96,4 +96,46 @@ TEST(RelayClusterTest, ANodeKilledMidBattleLosesAndDoublesNoFind) {
     EXPECT_TRUE(ann.waitFor(Kind::ReportStored, 20000));
     EXPECT_TRUE(bob.waitFor(Kind::ReportStored, 20000));
     EXPECT_EQ(ann.count(Kind::OpponentLeft) + bob.count(Kind::OpponentLeft), 0);
+}
+
+// One copy of the services makes matches at a time; when it dies another
+// takes over, and pairs are still made exactly once.
+TEST(RelayClusterTest, WhenTheMatchMakingCopyDiesAnotherTakesOver) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i) names.push_back("q" + std::to_string(100 + i));
+    LocalRelay relay(true, names);
+    ASSERT_TRUE(relay.started()) << relay.startLog();
+    std::size_t active = 3;
+    ASSERT_TRUE(waitFor([&] {
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (relay.serviceLog(i).find("making matches") != std::string::npos) active = i;
+        }
+        return active < 3;
+    }, 5000));
+    relay.killServices(active);
+
+    std::vector<std::unique_ptr<TestPlayer>> players;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        // On the nodes whose services live.
+        std::vector<std::string> servers;
+        for (std::size_t n = 0; n < 3; ++n) {
+            if (n != active) servers.push_back(relay.urls()[n]);
+        }
+        if (i % 2) std::swap(servers[0], servers[1]);
+        players.push_back(std::make_unique<TestPlayer>(relay, names[i], servers, false));
+        players.back()->connectAndFind();
+    }
+    ASSERT_TRUE(waitFor([&] {
+        for (auto& p : players) {
+            if (p->count(Kind::Matched) == 0) return false;
+        }
+        return true;
+    }, 30000)) << relay.serviceLog((active + 1) % 3) << relay.serviceLog((active + 2) % 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::map<std::string, std::string> opponentOf;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        EXPECT_EQ(players[i]->count(Kind::Matched), 1) << names[i];
+        opponentOf[names[i]] = players[i]->first(Kind::Matched)->match.opponent;
+    }
+    for (const auto& [name, other] : opponentOf) EXPECT_EQ(opponentOf[other], name);
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "round/FindRewards.h"
+#include "round/SpecialItems.h"
 
 namespace {
 
@@ -47,6 +50,48 @@ TEST(FindRewardsTest, FindsAreGradedByTheSecondsSinceTheLastOne) {
         EXPECT_EQ(g.speedGold, c.speedGold);
         EXPECT_EQ(FindRewards::countedFindGold(g.bonus), g.bonus + 1);
     }
+}
+
+// A tap's outcome as the model hands it to the screen: what was found
+// (a chest stands for what it held), what it earns and what it sets off.
+TEST(FindRewardsTest, ATapsOutcomeSaysWhatWasFoundAndWhatItEarns) {
+    struct Case {
+        const char* what;
+        int result;
+        bool counted;
+        const char* picture;
+        bool special;
+        const char* chest;
+        const char* thing;
+        int findSeconds, thingSeconds, thingGold;
+        bool key, foundEffect, won;
+    };
+    const std::string clock = SpecialItems::CLOCK, gold = SpecialItems::GOLD, chest = SpecialItems::CHEST;
+    const Case cases[] = {
+        {"a wrong tap earns nothing", 1, true, "100", false, "", "", 0, 0, 0, false, true, false},
+        {"a counted apple", 0, true, "100", false, "", "100", 5, 0, 0, false, true, false},
+        {"an apple that is no target", 0, false, "100", false, "", "100", 0, 0, 0, false, true, false},
+        {"the last target wins", 2, true, "100", false, "", "100", 5, 0, 0, false, true, true},
+        {"a clock", 0, false, clock.c_str(), true, "", clock.c_str(), 0, 15, 0, false, false, false},
+        {"a gold picture", 0, false, gold.c_str(), true, "", gold.c_str(), 0, 0, 5, false, false, false},
+        {"a chest with a clock", 0, false, chest.c_str(), true, clock.c_str(), clock.c_str(), 0, 15, 0, false, false,
+         false},
+        {"a chest with a key", 0, false, chest.c_str(), true, "key", "key", 0, 0, 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FindRewards::TapOutcome o = FindRewards::outcomeOf(c.result, c.counted, c.picture, c.special, c.chest);
+        EXPECT_EQ(o.thing, c.thing);
+        EXPECT_EQ(o.findSeconds, c.findSeconds);
+        EXPECT_EQ(o.thingSeconds, c.thingSeconds);
+        EXPECT_EQ(o.thingGold, c.thingGold);
+        EXPECT_EQ(o.grantsKey, c.key);
+        EXPECT_EQ(o.showsFoundEffect(), c.foundEffect);
+        EXPECT_EQ(o.wonRound, c.won);
+    }
+    // What rises over the picture is the picture's own: a chest is neither clock nor gold.
+    EXPECT_FALSE(FindRewards::outcomeOf(0, false, chest, true, clock).clockPicture);
+    EXPECT_TRUE(FindRewards::outcomeOf(0, false, clock, true, "").clockPicture);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "GameStorage.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"
 #include "engine/base/FileUtils.h"
@@ -19,23 +20,15 @@
 class RoundEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-round-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) dir_ = made;
         eng::setLogSink([](std::string const&) {});
-        eng::FileUtils::getInstance().setWritablePath(dir_ + "/");
-        eng::Settings::getInstance().open(dir_ + "/settings.sqlite");
-        eng::FileUtils::getInstance().setContentRoot(ROUND_FIXTURES_DIR);
+        storage_.open(ROUND_FIXTURES_DIR);
         GuanKa::init_from_db();
         Item::init_items__();
     }
-    void TearDown() override {
-        eng::Settings::getInstance().close();
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-    }
+    void TearDown() override { storage_.close(); }
 
 private:
-    std::string dir_;
+    testsupport::GameStorage storage_;
 };
 
 inline GuanKa* level(std::string const& id) {

@@ -317,6 +317,19 @@ TEST_F(BattleScreenTest, FindsTheOpponentMadeWhileTheScreenLoadedAreShown) {
     EXPECT_EQ(layer->getTopView()->getEnemyLabel()->getString(), "2/9");
 }
 
+// The label showed "9/9" and the battle went on to its clock, reported "0 to 9".
+TEST_F(BattleScreenTest, NineFindsOfTheOpponentBeforeTheScreenExistsEndTheBattleOnceItShows) {
+    for (int i = 0; i < 9; ++i) Java_com_tavor_org_KIVU_onNetBattleMessageReceived("11");
+    NormalFind* round = battleRound(3, 1);
+    ASSERT_NE(startBattle(round, 0.3), nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("'find_num':9"), std::string::npos) << reports[0];
+    EXPECT_EQ(linesStartingWith("battle over: opponent finished"), 1);
+    backend->runFor(1.0);
+    EXPECT_TRUE(backOnStartMenu());
+    EXPECT_EQ(reports.size(), 1u);
+}
+
 TEST_F(BattleScreenTest, NineFindsEndTheBattleWithTheTimeLeft) {
     NormalFind* round = battleRound(9, 9);
     NetBattleLayer* layer = startBattle(round);

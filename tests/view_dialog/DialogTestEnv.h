@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameTestBase.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,12 +27,6 @@
 #include "player/UserData.h"
 
 namespace dialogtest {
-
-inline std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-dialog-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string();
-}
 
 // Records the log lines written while it lives.
 struct LogCapture {
@@ -80,20 +76,12 @@ public:
     int touches = 0;
 };
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public testsupport::GameTestBase {
 protected:
     void SetUp() override {
-        dir = makeTempDir();
-        ASSERT_FALSE(dir.empty());
         eng::setLogSink([](const std::string&) {});
-        auto& files = eng::FileUtils::getInstance();
-        files.setContentRoot(SHARPEYES_CONTENT_DIR);
-        files.setSearchPaths({dir + "/pictures"});
-        files.setWritablePath(dir + "/");
-        ASSERT_TRUE(eng::Settings::getInstance().open(dir + "/settings.sqlite"));
-        UserData::reload();
-        backend = std::make_unique<eng::HeadlessBackend>();
-        ASSERT_TRUE(backend->ok());
+        setUpGame({"pictures"});
+        if (HasFatalFailure()) return;
         scene = eng::Scene::create();
         heldScene.reset(scene);
         eng::Director::getInstance()->runWithScene(scene);
@@ -102,10 +90,7 @@ protected:
 
     void TearDown() override {
         heldScene.reset();  // while the engine is there to take a scene down
-        backend.reset();
-        eng::Settings::getInstance().close();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        tearDownGame();
     }
 
     // A plain picture of one colour under the test's picture folder.
@@ -128,8 +113,6 @@ protected:
 
     void seconds(double s) { backend->runFor(s); }
 
-    std::string dir;
-    std::unique_ptr<eng::HeadlessBackend> backend;
     eng::Scene* scene = nullptr;
     // Held for the whole test, so that a test may compare the running scene
     // with it after the director has let it go: a freed address can come

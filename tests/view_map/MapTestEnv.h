@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GameTestBase.h"
 #include "View/Dialog/AnnouncementBoxes.h"
 #include "View/Dialog/AwardLevelUnlock.h"
 #include "View/Dialog/LifeUpingDialog.h"
@@ -44,25 +45,14 @@
 
 namespace maptest {
 
-class MapTest : public ::testing::Test {
+class MapTest : public testsupport::GameTestBase {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-map-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        ASSERT_NE(made, nullptr);
-        dir = made;
         eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        auto& files = eng::FileUtils::getInstance();
-        files.setContentRoot(SHARPEYES_CONTENT_DIR);
-        files.setSearchPaths({dir + "/front"});
-        files.setWritablePath(dir + "/");
-        ASSERT_TRUE(eng::Settings::getInstance().open(dir + "/settings.sqlite"));
         GuanKa::purge();
-        UserData::reload();
         eng::AudioEngine::install(std::make_unique<eng::RecordingAudioEngine>());
-        eng::Director::getInstance()->reset();
-        backend = std::make_unique<eng::HeadlessBackend>(800, 480);
-        ASSERT_TRUE(backend->ok());
+        setUpGame({"front"});
+        if (HasFatalFailure()) return;
         Config::selectedGuankaId = "101";
         MapBackGroundLayer::resetMapScale();
         // Past the first-visit guide unless a test wants it.
@@ -70,14 +60,11 @@ protected:
     }
 
     void TearDown() override {
-        backend.reset();
+        tearDownGame();
         eng::setLogSink([](const std::string&) {});
-        eng::Settings::getInstance().close();
         GuanKa::purge();
         Theme::purge();
         MapBackGroundLayer::resetMapScale();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 
     // Plays the main path from the current level until `id` is the current one.
@@ -204,8 +191,6 @@ protected:
         Theme::purge();
     }
 
-    std::string dir;
-    std::unique_ptr<eng::HeadlessBackend> backend;
     std::vector<std::string> logLines;
 };
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameStorage.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,32 +53,24 @@ inline const std::vector<std::string>& roundSceneFiles() {
 class RoundScreenEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-view-round-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) dir_ = made;
         eng::setLogSink([](const std::string&) {});
-        eng::FileUtils& files = eng::FileUtils::getInstance();
-        files.setWritablePath(dir_ + "/");
-        eng::Settings::getInstance().open(dir_ + "/settings.sqlite");
-        files.setContentRoot(SHARPEYES_CONTENT_DIR);
+        storage_.open(SHARPEYES_CONTENT_DIR, {"stubs"});
         for (const std::string& file : roundSceneFiles()) {
-            std::filesystem::path path = std::filesystem::path(dir_) / "stubs" / file;
+            std::filesystem::path path = std::filesystem::path(storage_.dir()) / "stubs" / file;
             std::filesystem::create_directories(path.parent_path());
             std::ofstream(path) << R"({"version": 1, "root": {"type": "node"}})";
         }
-        files.setSearchPaths({dir_ + "/stubs"});
         eng::AudioEngine::install(std::make_unique<eng::RecordingAudioEngine>());
         GuanKa::init_from_db();
         Item::init_items__();
     }
     void TearDown() override {
         eng::Director::getInstance()->reset();
-        eng::Settings::getInstance().close();
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+        storage_.close();
     }
 
 private:
-    std::string dir_;
+    testsupport::GameStorage storage_;
 };
 
 // The random generator's seed at the start of every round-screen test.

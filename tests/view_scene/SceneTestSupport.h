@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameTestBase.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -30,43 +32,24 @@
 
 namespace scenetest {
 
-inline std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sharpeyes-scene-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string();
-}
-
-class SceneTest : public ::testing::Test {
+class SceneTest : public testsupport::GameTestBase {
 protected:
     void SetUp() override {
-        dir = makeTempDir();
-        ASSERT_FALSE(dir.empty());
         eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        auto& files = eng::FileUtils::getInstance();
-        files.setContentRoot(SHARPEYES_CONTENT_DIR);
-        files.setSearchPaths({});
-        files.setWritablePath(dir + "/");
-        ASSERT_TRUE(eng::Settings::getInstance().open(dir + "/settings.sqlite"));
-        UserData::reload();
+        setUpGame();
+        if (HasFatalFailure()) return;
         GuanKa::init_from_db();
         Item::init_items__();
         Config::selectedGuankaId = "101";
         AudioHelper::setPlayMusicEnabled(true);
         AudioHelper::setPlayEffectEnabled(true);
-        eng::Director::getInstance()->reset();
-        backend = std::make_unique<eng::HeadlessBackend>();
-        ASSERT_TRUE(backend->ok());
         installHost();
     }
 
     void TearDown() override {
-        eng::Director::getInstance()->reset();
-        backend.reset();
+        tearDownGame();
         HostMethodTable::getInstance().clear();
         eng::setLogSink([](const std::string&) {});
-        eng::Settings::getInstance().close();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 
     void installHost() {
@@ -108,8 +91,6 @@ protected:
         return n;
     }
 
-    std::string dir;
-    std::unique_ptr<eng::HeadlessBackend> backend;
     std::vector<std::string> logLines;
     std::vector<std::string> analytics;
     std::vector<std::string> videos;

@@ -5,6 +5,11 @@
 //
 //   battleload --players DIR --clients N [--seconds S] [--ramp S] [--relay URLS]
 //              [--kill-node PID --kill-after S] [--difficulty easy|normal|hard]
+//              [--drivers N] [--loops N]
+//
+// The clients share threads: N drivers run their steps (pollOnce) and N
+// event loops serve their connections (0 loops: a reading thread per
+// connection, as in the game), so thousands fit in a few dozen threads.
 //
 // DIR holds the players' settings files (scripts/relay --load-players N).
 
@@ -24,6 +29,9 @@
 #include <thread>
 #include <vector>
 
+#include <event2/event.h>
+#include <event2/thread.h>
+#include <nats/adapters/libevent.h>
 #include <nats/nats.h>
 
 #include "desktop/battle/BattleClient.h"
@@ -43,6 +51,8 @@ struct Args {
     double killAfter = 0;
     Difficulty difficulty = Difficulty::Normal;
     double patience = 60;  // a client that finds nobody this long gives up
+    int drivers = 8;
+    int loops = 4;
 };
 
 std::int64_t steadyMs() {
@@ -56,6 +66,87 @@ double percentile(std::vector<std::int64_t> values, double p) {
     std::size_t index = static_cast<std::size_t>(p / 100.0 * (values.size() - 1) + 0.5);
     return static_cast<double>(values[std::min(index, values.size() - 1)]);
 }
+
+int threadCount() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    int n = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "Threads: %d", &n) == 1) break;
+    }
+    std::fclose(f);
+    return n;
+}
+
+// Event loops that serve the clients' connections, one thread each.
+class EventLoops {
+public:
+    explicit EventLoops(int count) {
+        if (count == 0) return;
+        natsLibevent_Init();
+        for (int i = 0; i < count; ++i) {
+            event_base* base = event_base_new();
+            bases_.push_back(base);
+            RelayEventLoop hooks;
+            hooks.loop = base;
+            hooks.attach = natsLibevent_Attach;
+            hooks.read = natsLibevent_Read;
+            hooks.write = natsLibevent_Write;
+            hooks.detach = natsLibevent_Detach;
+            hooks_.push_back(hooks);
+            threads_.emplace_back([base] { event_base_loop(base, EVLOOP_NO_EXIT_ON_EMPTY); });
+        }
+    }
+    ~EventLoops() {
+        for (event_base* base : bases_) event_base_loopbreak(base);
+        for (auto& t : threads_) t.join();
+        for (event_base* base : bases_) event_base_free(base);
+    }
+    // The loop for the i-th client, or none.
+    const RelayEventLoop* forClient(std::size_t i) const { return hooks_.empty() ? nullptr : &hooks_[i % hooks_.size()]; }
+
+private:
+    std::vector<event_base*> bases_;
+    std::vector<RelayEventLoop> hooks_;
+    std::vector<std::thread> threads_;
+};
+
+// Threads that run the clients' steps, each for a share of them.
+class Drivers {
+public:
+    Drivers(int count, const std::vector<BattleClient*>& clients) {
+        for (int d = 0; d < count; ++d) {
+            std::vector<BattleClient*> share;
+            for (std::size_t i = static_cast<std::size_t>(d); i < clients.size(); i += static_cast<std::size_t>(count)) {
+                share.push_back(clients[i]);
+            }
+            threads_.emplace_back([this, share] { drive(share); });
+        }
+    }
+    ~Drivers() {
+        stopping_ = true;
+        for (auto& t : threads_) t.join();
+    }
+
+private:
+    void drive(const std::vector<BattleClient*>& share) {
+        std::vector<std::int64_t> due(share.size(), 0);
+        std::vector<std::uint64_t> seen(share.size(), ~0ULL);
+        while (!stopping_) {
+            const std::int64_t now = steadyMs();
+            for (std::size_t i = 0; i < share.size(); ++i) {
+                const std::uint64_t w = share[i]->wakeups();
+                if (now < due[i] && w == seen[i]) continue;
+                seen[i] = w;
+                due[i] = share[i]->pollOnce();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    std::atomic<bool> stopping_{false};
+    std::vector<std::thread> threads_;
+};
 
 // One simulated player.
 struct Sim {
@@ -98,6 +189,8 @@ bool parseArgs(int argc, char** argv, Args& args) {
         else if (a == "--kill-node") args.killPid = std::atoi(next().c_str());
         else if (a == "--kill-after") args.killAfter = std::atof(next().c_str());
         else if (a == "--patience") args.patience = std::atof(next().c_str());
+        else if (a == "--drivers") args.drivers = std::max(1, std::atoi(next().c_str()));
+        else if (a == "--loops") args.loops = std::max(0, std::atoi(next().c_str()));
         else if (a == "--difficulty") {
             auto d = parseDifficulty(next());
             if (!d) {
@@ -112,7 +205,8 @@ bool parseArgs(int argc, char** argv, Args& args) {
     }
     if (args.playersDir.empty() || args.clients < 2 || args.clients % 2) {
         std::fprintf(stderr, "usage: battleload --players DIR --clients N(even) [--seconds S] [--ramp S] [--relay URLS]\n"
-                             "                  [--kill-node PID --kill-after S] [--difficulty easy|normal|hard]\n");
+                             "                  [--kill-node PID --kill-after S] [--difficulty easy|normal|hard]\n"
+                             "                  [--drivers N] [--loops N]\n");
         return false;
     }
     return true;
@@ -137,14 +231,12 @@ int main(int argc, char** argv) {
     }
 
     std::mutex logMutex;
-    std::atomic<int> leftLines{0}, unansweredClaims{0}, vanishedClaims{0}, overwritten{0};
+    std::atomic<int> leftLines{0}, lateMatches{0};
     auto log = [&](const std::string& line) {
         // Only what matters for the run, not every player's chatter.
         if (line.find("left the battle") != std::string::npos) ++leftLines;
-        if (line.find("did not answer") != std::string::npos) ++unansweredClaims;
-        if (line.find("no battle came") != std::string::npos) ++vanishedClaims;
-        if (line.find("overwritten") != std::string::npos) ++overwritten;
-        if (line.find("dropped") != std::string::npos || line.find("not filed") != std::string::npos) {
+        if (line.find("came after the search ended") != std::string::npos) ++lateMatches;
+        if (line.find("dropped") != std::string::npos || line.find("not handed over") != std::string::npos) {
             std::lock_guard<std::mutex> lock(logMutex);
             std::fprintf(stderr, "%s\n", line.c_str());
         }
@@ -155,27 +247,8 @@ int main(int argc, char** argv) {
     // relay's answers do not queue behind each other.
     nats_Open(-1);
     nats_SetMessageDeliveryPoolSize(32);
-
-    // The first player on a fresh relay opens its lobby and results stream;
-    // that is done once before the run, so that the figures are those of a
-    // relay in use.
-    {
-        std::string error;
-        auto settings = readRelaySettings(settingsFiles.front(), error);
-        if (settings) {
-            if (!args.relay.empty()) settings->servers = splitServerList(args.relay);
-            BattleClient::Options options;
-            options.relay = *settings;
-            BattleClient opener(options);
-            opener.connect();
-            bool open = false;
-            for (int i = 0; i < 1000 && !open; ++i) {
-                for (const BattleEvent& e : opener.takeEvents()) open = open || e.kind == BattleEvent::Kind::Connected;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (!open) std::fprintf(stderr, "battleload: the relay did not open its lobby within 10 s\n");
-        }
-    }
+    const int threadsBefore = threadCount();
+    EventLoops loops(args.loops);
 
     std::vector<Sim> sims(static_cast<std::size_t>(args.clients));
     const std::int64_t t0 = steadyMs();
@@ -191,9 +264,16 @@ int main(int argc, char** argv) {
         BattleClient::Options options;
         options.relay = *settings;
         options.log = log;
+        options.ownWorker = false;
+        options.eventLoop = loops.forClient(static_cast<std::size_t>(i));
         sims[static_cast<std::size_t>(i)].client = std::make_unique<BattleClient>(options);
         sims[static_cast<std::size_t>(i)].startAt = t0 + static_cast<std::int64_t>(args.ramp * 1000.0 * i / args.clients);
     }
+
+    std::vector<BattleClient*> clients;
+    for (Sim& sim : sims) clients.push_back(sim.client.get());
+    auto drivers = std::make_unique<Drivers>(args.drivers, clients);
+    int peakThreads = 0;
 
     Ledger ledger;
     std::vector<std::int64_t> matchLatencies, messageLatencies;
@@ -205,6 +285,7 @@ int main(int argc, char** argv) {
 
     for (;;) {
         const std::int64_t now = steadyMs();
+        peakThreads = std::max(peakThreads, threadCount());
         if (!killed && now - t0 >= static_cast<std::int64_t>(args.killAfter * 1000)) {
             killed = true;
             if (kill(args.killPid, SIGKILL) == 0) {
@@ -340,9 +421,8 @@ int main(int argc, char** argv) {
             ++mismatched;
         }
     }
-    std::printf("lobby: players whose opponent is not theirs %d, claims unanswered %d, taken tickets with no claim %d, "
-                "tickets overwritten %d\n",
-                mismatched, unansweredClaims.load(), vanishedClaims.load(), overwritten.load());
+    std::printf("match-making: players whose opponent is not theirs %d, matches after a search ended %d\n", mismatched,
+                lateMatches.load());
     std::printf("message latency ms: p50 %.0f, p99 %.0f, max %.0f (%zu messages)\n", percentile(messageLatencies, 50),
                 percentile(messageLatencies, 99), percentile(messageLatencies, 100), messageLatencies.size());
     std::printf("messages sent %ld, received %ld, lost %ld, duplicated %llu, resent %llu, dropped by receivers %llu\n",
@@ -350,6 +430,9 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(resent), static_cast<unsigned long long>(dropped));
     std::printf("reports filed %d of %d, failed %d, reconnects %d, opponents gone silent %d\n", reportsStored, matches,
                 reportsFailed, reconnects, leftLines.load());
+    std::printf("threads: %d at most (%d before the clients), %d drivers, %d event loops\n", peakThreads, threadsBefore,
+                args.drivers, args.loops);
+    drivers.reset();
     sims.clear();
     const bool ok = unavailable == 0 && matches == args.clients && mismatched == 0 && lost == 0 && ledger.duplicates == 0 &&
                     reportsStored == matches;

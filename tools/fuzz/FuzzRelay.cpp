@@ -3,8 +3,7 @@
 // settings file (readRelaySettings).
 //
 // A message that decodes must come back the same through encode and decode;
-// settings that read must name at least one relay, a valid player or none,
-// and one or three copies.
+// settings that read must name at least one relay, and a valid player or none.
 
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +18,7 @@ namespace {
 
 bool sameMessage(const battle::WireMessage& a, const battle::WireMessage& b) {
     return a.kind == b.kind && a.battle == b.battle && a.sender == b.sender && a.seq == b.seq && a.text == b.text &&
-           a.battleMs == b.battleMs && a.wallMs == b.wallMs && a.ok == b.ok && a.nonce == b.nonce;
+           a.battleMs == b.battleMs && a.wallMs == b.wallMs && a.nonce == b.nonce && a.opponent == b.opponent;
 }
 
 void checkWire(const std::string& text) {
@@ -40,7 +39,6 @@ void checkSettings(const std::string& text) {
     }
     if (settings->servers.empty()) std::abort();
     if (!settings->player.empty() && !battle::isValidPlayerName(settings->player)) std::abort();
-    if (settings->replicas != 1 && settings->replicas != 3) std::abort();
 }
 
 }  // namespace

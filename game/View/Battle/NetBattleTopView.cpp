@@ -86,6 +86,12 @@ bool NetBattleTopView::init() {
     // loading; the battle data has counted them.
     enemyCount = NetBattleData::sharedNetBattleData()->enemy()->getScore();
     enemyLabel->setString(countText(enemyCount));
+    if (enemyCount >= NetBattleData::FINDS_TO_WIN) {
+        // All nine came before the screen: the battle ends as soon as it shows.
+        runAction(eng::Sequence::create(eng::DelayTime::create(OPPONENT_COUNT_DELAY),
+                                        eng::CallFunc::create(this, callfunc_selector(NetBattleTopView::UpdateEnemyScore)),
+                                        nullptr));
+    }
     eng::Sprite* vs = picture("FindCore/Battle/VS.png");
     float vsX = enemyLabelX - 1.1f * vs->getContentSize().width;
     vs->setAnchorPoint(eng::Vec2(0, 0.5f));

@@ -242,45 +242,41 @@ bool FindLayer::hasScreenCrack() const { return feedback && feedback->hasScreenC
 void FindLayer::handleTap(FindThingsNode* picture) {
     FindNode* node = picture->get_FindNode();
     if (!node) return;
-    Item* item = node->item;  // the model may put a new picture in its place
-    int result = round->checkYourFind(node->layer, node->id, static_cast<int>(boardOffset()));
-    Config::isGameOver = result == NormalFind::RESULT_WON;
-    if (result == NormalFind::RESULT_GONE) return;
-    lastTapFoundAll = result == NormalFind::RESULT_WON;
-    if (result == NormalFind::RESULT_WRONG) {
-        handleWrong(picture);
+    const FindRewards::TapOutcome outcome = round->tap(*node, static_cast<int>(boardOffset()));
+    Config::isGameOver = outcome.wonRound;
+    if (outcome.result == NormalFind::RESULT_GONE) return;
+    lastTapFoundAll = outcome.wonRound;
+    if (outcome.isRight()) {
+        handleRight(picture, outcome);
     } else {
-        handleRight(picture, item, result);
+        handleWrong(picture);
     }
 }
 
-void FindLayer::handleRight(FindThingsNode* picture, Item* item, int result) {
+void FindLayer::handleRight(FindThingsNode* picture, const FindRewards::TapOutcome& outcome) {
     FindNode* node = picture->get_FindNode();
-    bool counted = round->targetChanged;
-    if (counted) {
-        only_add_time(FindRewards::RIGHT_SECONDS);
+    if (outcome.counted) {
+        only_add_time(outcome.findSeconds);
         only_add_gold(FindRewards::countedFindGold(topView->checkLianji()));
         topView->checkCondition(GuanKa::CONDITION_RIGHT_IN_SECONDS, true);
         topView->checkCondition(GuanKa::CONDITION_RIGHT_TIMES_IN_SECONDS, true);
     }
-    FindRewards::Reward shown = FindRewards::shownReward(counted, item && item->isClock(), item && item->isGold(),
+    FindRewards::Reward shown = FindRewards::shownReward(outcome.counted, outcome.clockPicture, outcome.goldPicture,
                                                          UserData::sharedUserData()->getgold_on_shensu());
     feedback->click_right_effect(picture, shown.gold, shown.seconds);
 
-    std::string thing = item ? item->getid() : "";
-    if (item && item->isChest()) thing = round->chestContent;
-    topView->updateFindingThings(thing == SpecialItems::LEI_FENG, false);
-    applySpecialThing(thing, picture);
-    updateScreen(node->id, thing);
+    topView->updateFindingThings(outcome.thing == SpecialItems::LEI_FENG, false);
+    applySpecialThing(outcome, picture);
+    updateScreen(node->id, outcome.thing);
     topView->updateLeftThingsNum();
     showNewTargets(*round, HINT_Z);
-    if (!(item && item->isSpecial()) && thing != UserData::KEY) {
+    if (outcome.showsFoundEffect()) {
         UserData* user = UserData::sharedUserData();
         feedback->showSuccessEffect(picture, user->comboCount, user->speedGrade);
     }
     picture->found = true;
 
-    if (result == NormalFind::RESULT_WON) {
+    if (outcome.wonRound) {
         if (!topView->check_Have_Use_Daoju()) {
             showLose();
             return;
@@ -300,8 +296,8 @@ void FindLayer::handleWrong(FindThingsNode* picture) {
     topView->checkCondition(GuanKa::CONDITION_ERROR_LESS, false);
 }
 
-void FindLayer::applySpecialThing(const std::string& thing, FindThingsNode* picture) {
-    if (thing == UserData::KEY) {
+void FindLayer::applySpecialThing(const FindRewards::TapOutcome& outcome, FindThingsNode* picture) {
+    if (outcome.grantsKey) {
         UserData::sharedUserData()->addAttrValue(UserData::KEY, 1);
         eng::log("round reward: key 1");
         pause();
@@ -315,9 +311,9 @@ void FindLayer::applySpecialThing(const std::string& thing, FindThingsNode* pict
         addChild(reward, DIALOG_Z);
         return;
     }
-    feedback->playSpecialPicture(thing, picture, boardOffset());
-    if (thing == SpecialItems::CLOCK) only_add_time(FindRewards::CLOCK_PICTURE_SECONDS);
-    if (thing == SpecialItems::GOLD) only_add_gold(FindRewards::GOLD_PICTURE_GOLD);
+    feedback->playSpecialPicture(outcome.thing, picture, boardOffset());
+    if (outcome.thingSeconds) only_add_time(outcome.thingSeconds);
+    if (outcome.thingGold) only_add_gold(outcome.thingGold);
 }
 
 void FindLayer::updateScreen(int id, const std::string& item) {

@@ -13,6 +13,7 @@
 #include "View/FindCore/BoardScreen.h"
 #include "services/host/BiTexts.h"
 #include "engine/base/Ref.h"
+#include "round/FindRewards.h"
 #include "services/events/ComEventDispacher.h"
 
 class FindCoreEffect;
@@ -99,9 +100,9 @@ public:
 
 private:
     void handleTap(FindThingsNode* picture);
-    void handleRight(FindThingsNode* picture, Item* item, int result);
+    void handleRight(FindThingsNode* picture, const FindRewards::TapOutcome& outcome);
     void handleWrong(FindThingsNode* picture);
-    void applySpecialThing(const std::string& thing, FindThingsNode* picture);
+    void applySpecialThing(const FindRewards::TapOutcome& outcome, FindThingsNode* picture);
     void updateScreen(int id, const std::string& item);
     void pointAtTarget();
     void winAfter(float seconds);

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "View/Dialog/BaseModeDialog.h"
-#include "View/Dialog/TaskMissionDialog.h"
-#include "View/Dialog/TrafficDialogs.h"
 #include "View/Common/ExtMoveTo.h"
 #include "View/Map/LittleMapBackLayer.h"
 #include "View/Map/MapBackGroundTitleNode.h"
 #include "View/Map/PlayerView.h"
+#include "View/Navigation.h"
 #include "View/MiniGame/RewardGames.h"
 #include "app/AudioHelper.h"
 #include "app/SoundEffects.h"
@@ -130,22 +129,13 @@ void LittleMapLayer::showGuanka(GuanKa* level) {
     if (level->caty == GuanKa::CATY_TRAFFIC) {
         Theme* theme = Theme::getone(level->theme);
         if (level->is_Passed()) {
-            TrafficGoDialog* dialog = TrafficGoDialog::create();
-            if (!dialog) return;
-            dialog->initialize(theme);
-            addChild(dialog, DIALOG_Z);
+            Navigation::TrafficGoDialog(this, theme);
         } else {
-            TrafficIndexDialog* dialog = TrafficIndexDialog::create();
-            if (!dialog) return;
-            dialog->initialize(theme);
-            addChild(dialog, DIALOG_Z);
+            Navigation::TrafficIndexDialog(this, theme);
         }
         return;
     }
-    TaskMissionDialog* dialog = TaskMissionDialog::create();
-    if (!dialog) return;
-    dialog->initialize(level);
-    addChild(dialog, DIALOG_Z);
+    Navigation::TaskMissionDialog(this, level);
 }
 
 // ---- back from a won round -------------------------------------------------------------

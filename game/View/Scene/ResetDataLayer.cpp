@@ -1,7 +1,7 @@
 #include "View/Scene/ResetDataLayer.h"
 
 #include "View/Dialog/ExtMenuItemImage.h"
-#include "View/Map/MapBackGroundLayer.h"
+#include "View/Navigation.h"
 #include "services/host/BiTexts.h"
 #include "services/host/HostBridge.h"
 #include "services/texts/LangFactory.h"
@@ -60,5 +60,5 @@ void ResetDataLayer::ok(eng::Ref* sender) {
     sendBiData(BiTexts::doDelete());
     UserData::sharedUserData()->resetdata();
     cancel(sender);
-    MapBackGroundLayer::resetMapScale();
+    Navigation::forgetMapZoom();
 }
