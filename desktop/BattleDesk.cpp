@@ -5,11 +5,13 @@
 #include <ctime>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "services/host/HostEntries.h"
+#include "desktop/BattleResult.h"
 #include "desktop/DesktopHost.h"
 #include "engine/base/Log.h"
 
@@ -136,7 +138,7 @@ void BattleDesk::offerPractice() {
     // One box at a time: the question takes the searching box's place (the
     // search goes on behind it) and gives it back if the player waits on.
     battleUi_.closeSearching();
-    hostUi_.confirm(OFFER_TEXT, OFFER_YES, OFFER_NO, [this](bool yes) {
+    hostUi_.confirm(OFFER_TEXT, OFFER_YES, OFFER_NO, SafeAnswer::Yes, [this](bool yes) {
         offerOpen_ = false;
         if (stage_ != Stage::Searching && stage_ != Stage::Connecting) return;  // matched meanwhile
         if (yes) {
@@ -182,6 +184,10 @@ void BattleDesk::sendMessage(const std::string& message) {
 
 void BattleDesk::submitBattleScore(const std::string& report) {
     keepReport(report);
+    if (std::optional<BattleResult> result = readBattleReport(report)) {
+        if (stage_ == Stage::RacingPractice) result->opponent.name = battleresult::PRACTICE_OPPONENT;
+        battleUi_.showResult(*result);
+    }
     if (stage_ == Stage::RacingOnline && client_) {
         client_->submitReport(report);
         // The game has left the battle: what the opponent still sends is

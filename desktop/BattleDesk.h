@@ -19,6 +19,7 @@
 #include "desktop/battle/PracticeOpponent.h"
 
 class HostUi;
+struct BattleResult;
 
 // The box the host shows while it looks for an opponent.
 class BattleUi {
@@ -29,6 +30,8 @@ public:
                                std::function<void()> cancelled) = 0;
     // Closes the box without calling `cancelled`.
     virtual void closeSearching() = 0;
+    // After a battle: who won, both counts and the time left.
+    virtual void showResult(const BattleResult& result) = 0;
 };
 
 struct BattleDeskOptions {

@@ -64,7 +64,7 @@ void DesktopApp::everyFrame(float frameSeconds) {
     if (noticeScene_) noticeScene_->release();
     noticeScene_ = scene;
     noticeScene_->retain();  // so a later scene can never share its address
-    ui_.confirm(progressNotice_, "继续", "结束", [this, scene](bool goOn) {
+    ui_.confirm(progressNotice_, "继续", "结束", SafeAnswer::Yes, [this, scene](bool goOn) {
         if (goOn) {
             progressNotice_.clear();
         } else if (eng::Director::getInstance()->getRunningScene() == scene) {

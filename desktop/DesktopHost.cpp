@@ -47,7 +47,7 @@ DesktopHost::DesktopHost(HostUi& ui, const DesktopHostOptions& options, BattleUi
       payments_(
           options.payPolicy,
           [&ui](const std::string& question, std::function<void(bool)> answer) {
-              ui.confirm(question, "购买", "取消", std::move(answer));
+              ui.confirm(question, "购买", "取消", SafeAnswer::No, std::move(answer));
           },
           [](bool success) {
               if (success) {
@@ -111,7 +111,7 @@ void DesktopHost::showExitDialog() {
     if (exitAsked_) return;
     exitAsked_ = true;
     eng::log("host: exit asked");
-    ui_.confirm("结束游戏？", "结束", "继续", [this](bool yes) {
+    ui_.confirm("结束游戏？", "结束", "继续", SafeAnswer::No, [this](bool yes) {
         exitAsked_ = false;
         eng::log("host: exit %s", yes ? "confirmed" : "cancelled");
         if (yes) ui_.quit();

@@ -15,14 +15,18 @@
 #include "desktop/BattleDesk.h"
 #include "desktop/PaymentDesk.h"
 
+// The answer of a question that loses the player nothing (goes on playing,
+// keeps the money): its button is the inviting one.
+enum class SafeAnswer { Yes, No };
+
 // What the host needs from the screen: drawn with engine nodes by the
 // program, replaced by a recording fake in tests.
 class HostUi {
 public:
     virtual ~HostUi() = default;
     // Shows a question with two buttons; calls answer(yes) once.
-    virtual void confirm(const std::string& question, const std::string& yesText,
-                         const std::string& noText, std::function<void(bool)> answer) = 0;
+    virtual void confirm(const std::string& question, const std::string& yesText, const std::string& noText,
+                         SafeAnswer safe, std::function<void(bool)> answer) = 0;
     // Shakes the picture (and rumbles a game controller) for that long.
     virtual void vibrate(int milliseconds) = 0;
     // Ends the game cleanly: music stopped, settings closed, frame loop ended.

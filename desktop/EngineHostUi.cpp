@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/AudioHelper.h"
+#include "desktop/BattleResult.h"
+#include "desktop/BattleResultBox.h"
 #include "desktop/GuideVideoLayer.h"
 #include "desktop/HostDialog.h"
 #include "desktop/VideoDecoder.h"
@@ -21,10 +23,10 @@ constexpr float SHAKE_CYCLE_SECONDS = 0.1f;
 constexpr float SHAKE_POINTS = 6;
 }  // namespace
 
-void EngineHostUi::confirm(const std::string& question, const std::string& yesText,
-                           const std::string& noText, std::function<void(bool)> answer) {
+void EngineHostUi::confirm(const std::string& question, const std::string& yesText, const std::string& noText,
+                           SafeAnswer safe, std::function<void(bool)> answer) {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    HostDialog* dialog = scene ? HostDialog::create(question, yesText, noText, answer) : nullptr;
+    HostDialog* dialog = scene ? HostDialog::create(question, yesText, noText, safe == SafeAnswer::Yes, answer) : nullptr;
     if (!dialog) {
         eng::log("host dialog: nothing on screen to ask \"%s\" on; answered no", question.c_str());
         if (answer) answer(false);
@@ -76,7 +78,8 @@ void EngineHostUi::showSearching(const std::string& text, const std::string& can
     }
     // Any way the box goes without the host closing it (the button, the back
     // key, the scene replaced under it) gives the search up.
-    HostDialog* box = HostDialog::create(text, cancelText, "", [this, cancelled](bool) {
+    // Its one button gives the search up: the plain one.
+    HostDialog* box = HostDialog::create(text, cancelText, "", false, [this, cancelled](bool) {
         if (searching_) {
             searching_->release();
             searching_ = nullptr;
@@ -87,6 +90,10 @@ void EngineHostUi::showSearching(const std::string& text, const std::string& can
     box->retain();
     searching_ = box;
     scene->addChild(box, HostDialog::Z_ORDER);
+}
+
+void EngineHostUi::showResult(const BattleResult& result) {
+    BattleResultBox::showOnceTheScreenSettles(battleResultText(result));
 }
 
 void EngineHostUi::closeSearching() {

@@ -16,7 +16,7 @@ public:
     static constexpr int SHAKE_ACTION_TAG = 0x5AFE;
 
     void confirm(const std::string& question, const std::string& yesText, const std::string& noText,
-                 std::function<void(bool)> answer) override;
+                 SafeAnswer safe, std::function<void(bool)> answer) override;
     void vibrate(int milliseconds) override;
     void quit() override;
     void playVideo(const std::string& file, std::function<void()> finished) override;
@@ -25,6 +25,7 @@ public:
     void showSearching(const std::string& text, const std::string& cancelText,
                        std::function<void()> cancelled) override;
     void closeSearching() override;
+    void showResult(const BattleResult& result) override;
 
 private:
     HostDialog* searching_ = nullptr;  // retained while up

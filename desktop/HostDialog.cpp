@@ -4,14 +4,15 @@
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/widgets/LabelTTF.h"
+#include "engine/widgets/Scale9Sprite.h"
 
 namespace {
 const eng::Color4B DIM(0, 0, 0, 160);
-const eng::Color4B PANEL(250, 242, 226, 255);
-const eng::Color4B YES_BUTTON(92, 170, 88, 255);
-const eng::Color4B NO_BUTTON(196, 92, 80, 255);
+// The game's cream panel, drawn at any size from its corners and edges.
+constexpr const char* PANEL = "sbResources/AwardLevelUnlock/bg0.png";
+const eng::Rect PANEL_CAPS(40, 40, 278, 152);
 constexpr float PANEL_W = 420, PANEL_H = 220;
-constexpr float BUTTON_W = 150, BUTTON_H = 56;
+constexpr float BUTTON_W = 140, BUTTON_H = 56;
 const eng::Color3B TEXT(70, 50, 30);
 const eng::Color3B BUTTON_TEXT(255, 255, 255);
 // The game's own font: it carries every character the host writes.
@@ -24,14 +25,30 @@ void addText(eng::Node* parent, const std::string& text, float size, eng::Color3
     if (!label) return;
     label->setColor(colour);
     label->setPosition(centre);
-    parent->addChild(label);
+    parent->addChild(label, 1);
+}
+
+// A picture stretched over `rect`, or a plain patch of colour when the
+// content lacks it.
+void addPicture(eng::Node* parent, const std::string& file, const eng::Rect& rect, const eng::Rect& caps,
+                eng::Color4B fallback) {
+    if (eng::Scale9Sprite* picture = eng::Scale9Sprite::create(file, caps)) {
+        picture->setPreferredSize(rect.size);
+        picture->setAnchorPoint(eng::Vec2(0, 0));
+        picture->setPosition(rect.origin);
+        parent->addChild(picture);
+        return;
+    }
+    auto* patch = eng::LayerColor::create(fallback, rect.size.width, rect.size.height);
+    patch->setPosition(rect.origin);
+    parent->addChild(patch);
 }
 }  // namespace
 
-HostDialog* HostDialog::create(const std::string& question, const std::string& yesText,
-                               const std::string& noText, std::function<void(bool)> answer) {
+HostDialog* HostDialog::create(const std::string& question, const std::string& yesText, const std::string& noText,
+                               bool yesIsSafe, std::function<void(bool)> answer) {
     auto* dialog = new HostDialog();
-    if (!dialog->initWithQuestion(question, yesText, noText, std::move(answer))) {
+    if (!dialog->initWithQuestion(question, yesText, noText, yesIsSafe, std::move(answer))) {
         delete dialog;
         return nullptr;
     }
@@ -39,30 +56,28 @@ HostDialog* HostDialog::create(const std::string& question, const std::string& y
     return dialog;
 }
 
-bool HostDialog::initWithQuestion(const std::string& question, const std::string& yesText,
-                                  const std::string& noText, std::function<void(bool)> answer) {
+bool HostDialog::initWithQuestion(const std::string& question, const std::string& yesText, const std::string& noText,
+                                  bool yesIsSafe, std::function<void(bool)> answer) {
     if (!eng::Layer::init()) return false;
     question_ = question;
     answer_ = std::move(answer);
     oneButton_ = noText.empty();
+    yesPicture_ = yesIsSafe ? INVITING_BUTTON : PLAIN_BUTTON;
+    noPicture_ = yesIsSafe ? PLAIN_BUTTON : INVITING_BUTTON;
     const eng::Size win = getContentSize();
 
     addChild(eng::LayerColor::create(DIM, win.width, win.height));
-    auto* panel = eng::LayerColor::create(PANEL, PANEL_W, PANEL_H);
-    panel->setPosition((win.width - PANEL_W) / 2, (win.height - PANEL_H) / 2);
-    addChild(panel);
-    for (auto [rect, colour] : {std::pair(yesRect(), YES_BUTTON), std::pair(noRect(), NO_BUTTON)}) {
-        if (rect.size.width <= 0) continue;
-        auto* button = eng::LayerColor::create(colour, rect.size.width, rect.size.height);
-        button->setPosition(rect.origin);
-        addChild(button);
-    }
+    addPicture(this, PANEL, eng::Rect((win.width - PANEL_W) / 2, (win.height - PANEL_H) / 2, PANEL_W, PANEL_H),
+               PANEL_CAPS, eng::Color4B(250, 242, 226, 255));
+    const eng::Rect buttonCaps(26, 20, 88, 16);
+    addPicture(this, yesPicture_, yesRect(), buttonCaps, eng::Color4B(40, 136, 34, 255));
+    if (!oneButton_) addPicture(this, noPicture_, noRect(), buttonCaps, eng::Color4B(22, 84, 170, 255));
     addText(this, question, QUESTION_SIZE, TEXT,
             eng::Vec2(win.width / 2, (win.height - PANEL_H) / 2 + PANEL_H * 0.64f),
             eng::Size(PANEL_W - 40, 0));
-    addText(this, yesText, BUTTON_TEXT_SIZE, BUTTON_TEXT, eng::Vec2(yesRect().getMidX(), yesRect().getMidY()));
+    addText(this, yesText, BUTTON_TEXT_SIZE, BUTTON_TEXT, eng::Vec2(yesRect().getMidX(), yesRect().getMidY() + 2));
     if (!noText.empty()) {
-        addText(this, noText, BUTTON_TEXT_SIZE, BUTTON_TEXT, eng::Vec2(noRect().getMidX(), noRect().getMidY()));
+        addText(this, noText, BUTTON_TEXT_SIZE, BUTTON_TEXT, eng::Vec2(noRect().getMidX(), noRect().getMidY() + 2));
     }
     eng::log("host dialog: \"%s\" [%s | %s]", question.c_str(), yesText.c_str(), noText.c_str());
 

@@ -20,8 +20,9 @@ namespace {
 class FakeUi : public HostUi {
 public:
     void confirm(const std::string& question, const std::string& yesText, const std::string& noText,
-                 std::function<void(bool)> answer) override {
+                 SafeAnswer safe, std::function<void(bool)> answer) override {
         questions.push_back(question + " [" + yesText + "|" + noText + "]");
+        safeAnswers.push_back(safe);
         pending = std::move(answer);
     }
     void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
@@ -32,6 +33,7 @@ public:
     }
 
     std::vector<std::string> questions;
+    std::vector<SafeAnswer> safeAnswers;
     std::vector<std::string> videos;
     std::function<void(bool)> pending;
     std::vector<int> vibrations;
@@ -115,6 +117,7 @@ TEST_F(DesktopHostTest, AskedPaymentWaitsForTheButton) {
     pay("1", "5", "6");
     host.update();
     ASSERT_EQ(ui.questions, std::vector<std::string>{"补满体力，价格￥6？ [购买|取消]"});
+    EXPECT_EQ(ui.safeAnswers, std::vector<SafeAnswer>{SafeAnswer::No}) << "keeping the money is the inviting button";
     host.update();
     EXPECT_TRUE(listener.answers.empty());
     ui.pending(true);
@@ -128,6 +131,7 @@ TEST_F(DesktopHostTest, ExitDialogQuitsOnlyOnYes) {
     showExitDialog();
     showExitDialog();  // back pressed again while asking
     ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.safeAnswers, std::vector<SafeAnswer>{SafeAnswer::No}) << "going on playing is the inviting button";
     ui.pending(false);
     EXPECT_EQ(ui.quits, 0);
     showExitDialog();

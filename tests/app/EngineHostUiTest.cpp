@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "TempDir.h"
 #include "app/AudioHelper.h"
+#include "desktop/BattleResult.h"
 #include "desktop/EngineHostUi.h"
 #include "desktop/HostDialog.h"
 #include "engine/backend/Headless.h"
@@ -47,7 +48,7 @@ protected:
         return nullptr;
     }
     void ask() {
-        ui_.confirm("结束游戏？", "结束", "继续", [this](bool yes) { answers_.push_back(yes); });
+        ui_.confirm("结束游戏？", "结束", "继续", SafeAnswer::No, [this](bool yes) { answers_.push_back(yes); });
     }
 
     std::unique_ptr<eng::HeadlessBackend> backend_;
@@ -139,6 +140,73 @@ TEST_F(EngineHostUiTest, QuitStopsMusicClosesSettingsAndEndsTheRun) {
     EXPECT_EQ(AudioHelper::getCurrentBgMusicType(), BG_MUSIC_NONE);
     EXPECT_FALSE(eng::Settings::getInstance().isOpen());
     EXPECT_TRUE(director()->isEnding());
+}
+
+}  // namespace
+
+namespace {
+
+// The game files its report and turns to the start menu in one frame: the
+// result box must come up on the new screen, not on the battle's.
+TEST_F(EngineHostUiTest, TheBattleResultComesUpOnTheScreenAfterTheBattle) {
+    BattleResult result;
+    result.me = {"ann", 9, 12, true};
+    result.opponent = {"bob", 7, 12, false};
+    ui_.showResult(result);
+    eng::Scene* menu = eng::Scene::create();
+    director()->replaceScene(menu);
+    backend_->step();
+    EXPECT_EQ(shownDialog(), nullptr) << "not before the frame after";
+    backend_->step();
+    ASSERT_EQ(director()->getRunningScene(), menu);
+    HostDialog* box = shownDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->question(), "你赢了！\n你 9 : 7 bob\n剩余时间 00:12");
+    EXPECT_EQ(box->noRect().size.width, 0) << "one button";
+    box->answer(true);
+    backend_->step();
+    EXPECT_EQ(shownDialog(), nullptr);
+}
+
+// The answer that loses nothing invites: the exit box's 继续, not 结束.
+TEST_F(EngineHostUiTest, TheButtonThatLosesNothingIsTheInvitingOne) {
+    ask();
+    HostDialog* box = shownDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->noPicture(), HostDialog::INVITING_BUTTON);
+    EXPECT_EQ(box->yesPicture(), HostDialog::PLAIN_BUTTON);
+    box->answer(false);
+    ui_.confirm("跟电脑玩一场？", "好", "再等等", SafeAnswer::Yes, [](bool) {});
+    box = shownDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->yesPicture(), HostDialog::INVITING_BUTTON);
+    EXPECT_EQ(box->noPicture(), HostDialog::PLAIN_BUTTON);
+    box->answer(false);
+}
+
+TEST(BattleResultTest, ReadsTheGamesReportAndSaysWhoWon) {
+    struct Case {
+        const char* report;
+        const char* text;  // nullptr: not a report
+    };
+    for (const Case& c : {
+             Case{"{'data':[{'rk_uid':'player','find_num':4,'time':0,'result':false},"
+                  "{'rk_uid':'practice-normal','find_num':9,'time':0,'result':true}]}",
+                  "对手赢了\n你 4 : 9 practice-normal\n剩余时间 00:00"},
+             Case{"{'data':[{'rk_uid':'a','find_num':3,'time':75,'result':false},"
+                  "{'rk_uid':'it\\'s \\\\me','find_num':3,'time':75,'result':false}]}",
+                  "平局\n你 3 : 3 it's \\me\n剩余时间 01:15"},
+             Case{"{'data':[]}", nullptr},
+             Case{"{'data':[{'rk_uid':'a','find_num':x,'time':0,'result':true},{}]}", nullptr},
+             Case{"", nullptr},
+         }) {
+        SCOPED_TRACE(c.report);
+        const std::optional<BattleResult> result = readBattleReport(c.report);
+        ASSERT_EQ(result.has_value(), c.text != nullptr);
+        if (result) {
+            EXPECT_EQ(battleResultText(*result), c.text);
+        }
+    }
 }
 
 }  // namespace

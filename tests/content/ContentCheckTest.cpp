@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
               "db/guanka.table: row 110: seconds 2147483647 outside 1-3600"},
         Fault{"hidden_without_gift", "db/guanka.table", [](std::string t) { return setCell(t, "126", "gift", ""); },
               "db/guanka.table: row 126: hidden level without a gift"},
-        Fault{"station_on_sign_board", "db/guanka.table", [](std::string t) { return setCell(t, "103", "x", "200"); },
+        Fault{"station_on_sign_board", "db/guanka.table", [](std::string t) { return setCell(setCell(t, "103", "x", "200"), "103", "y", "260"); },
               "db/guanka.table: row 103: station (200, 260) on the theme's sign board"},
         Fault{"panels_do_not_tile", "db/theme.table", [](std::string t) { return setCell(t, "3", "bgx", "1"); },
               "db/theme.table: row 3: bgx 1 should be"},
@@ -253,6 +253,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ContentCheck, WholeShippedPackHasNoProblem) {
     ContentCopy copy(true);
     EXPECT_EQ(joinLines(copy.problems()), "");
+}
+
+// The old two-column layout of theme 1 put the stars of each station under
+// the circle of the one above; the check measures the real pictures.
+TEST(ContentCheck, StationsCoveringAStationASignOrADoorAreReported) {
+    struct Move {
+        const char *id, *x, *y, *expected;
+    };
+    for (const Move& m : {Move{"121", "150", "220", "row 120: station overlaps station 121"},
+                          Move{"101", "482", "150", "row 101: station overlaps station 102"},
+                          Move{"122", "760", "250", "row 122: station covers the sign board of theme 3"},
+                          Move{"127", "870", "140", "row 127: station overlaps the door of hidden level 126"},
+                          Move{"126", "800", "120", "row 126: station covers the sign board of theme 3"}}) {
+        SCOPED_TRACE(m.id);
+        ContentCopy copy(true);
+        copy.edit("db/guanka.table", [&](std::string t) { return setCell(setCell(t, m.id, "x", m.x), m.id, "y", m.y); });
+        std::string lines = joinLines(copy.problems());
+        EXPECT_NE(lines.find(std::string("db/guanka.table: ") + m.expected), std::string::npos) << lines;
+    }
+}
+
+// The plain star and the glowing star of the sky theme are one picture to a
+// player: under two names, asking for one costs the seconds of a wrong tap
+// on the other. Their own names must match wherever a level draws both.
+TEST(ContentCheck, LookAlikePicturesUnderDifferentNamesAreReported) {
+    ContentCopy copy(true);
+    copy.edit("db/item.table", [](std::string t) { return setCell(t, "690", "targets", "亮星,天空,太空"); });
+    const std::string lines = joinLines(copy.problems());
+    EXPECT_NE(lines.find("db/item.table: row 347: picture looks like row 690's"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("answers to \"星星\", not \"亮星\"; level"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("row 197: picture looks like"), std::string::npos) << "a swan is not a cloud:\n" << lines;
 }
 
 TEST(ContentCheck, MissingFilesTheCodeNamesAreReported) {

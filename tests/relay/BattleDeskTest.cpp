@@ -23,6 +23,7 @@
 #include "LocalRelay.h"
 #include "Players.h"
 #include "battle/NetBattleData.h"
+#include "desktop/BattleResult.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/host/HostBridge.h"
 #include "desktop/DesktopHost.h"
@@ -38,7 +39,7 @@ constexpr const char* STOOL = "55,0,1,0,0,0,0";
 
 class FakeUi : public HostUi, public BattleUi {
 public:
-    void confirm(const std::string& question, const std::string&, const std::string&,
+    void confirm(const std::string& question, const std::string&, const std::string&, SafeAnswer,
                  std::function<void(bool)> answer) override {
         questions.push_back(question);
         pending = std::move(answer);
@@ -54,12 +55,14 @@ public:
         cancel = std::move(cancelled);
     }
     void closeSearching() override { boxUp = false; }
+    void showResult(const BattleResult& result) override { results.push_back(result); }
 
     std::vector<std::string> questions;
     std::function<void(bool)> pending;
     std::vector<std::string> boxes;
     bool boxUp = false;
     std::function<void()> cancel;
+    std::vector<BattleResult> results;
 };
 
 // Counts the battle's events as the battle screen would hear them.
@@ -177,8 +180,17 @@ TEST_F(BattleDeskTest, WithNoRelayTheVersusButtonLeadsToAPracticeRace) {
         EXPECT_EQ(data->enemy()->getScore(), std::min(9, listener.counts[43] - listener.counts[44]))
             << "finds " << listener.counts[43] << ", wrong taps " << listener.counts[44];
         battleClientSendMessage(STOOL);  // goes to the practice opponent, harmlessly
+        const std::size_t shown = ui.results.size();
         netBattleTimeOver();
         EXPECT_TRUE(log.contains("host battle: practice race over"));
+        // The result box: the practice opponent by its name on screen, both counts, the clock ran out.
+        ASSERT_EQ(ui.results.size(), shown + 1);
+        const BattleResult& result = ui.results.back();
+        EXPECT_EQ(result.me.name, "player");
+        EXPECT_EQ(result.opponent.name, battleresult::PRACTICE_OPPONENT);
+        EXPECT_EQ(result.me.finds, data->me()->getScore());
+        EXPECT_EQ(result.opponent.finds, data->enemy()->getScore());
+        EXPECT_EQ(result.opponent.secondsLeft, 0);
     }
     auto kept = reports();
     ASSERT_EQ(kept.size(), 2u);
@@ -300,8 +312,15 @@ TEST_F(BattleDeskTest, ARaceThroughTheHostEntriesCountsBothSidesAndFilesOneRepor
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<std::string>{FIND, FIND, STOOL}));
 
-    // The clock runs out: one report each, ann's also in her data folder.
+    // The clock runs out: one report each, ann's also in her data folder,
+    // and ann's host shows who won.
     netBattleTimeOver();
+    ASSERT_EQ(ui.results.size(), 1u);
+    EXPECT_EQ(ui.results[0].opponent.name, "bob");
+    EXPECT_EQ(ui.results[0].me.finds, 2);
+    EXPECT_EQ(ui.results[0].opponent.finds, 3);
+    EXPECT_TRUE(ui.results[0].opponent.won);
+    EXPECT_FALSE(ui.results[0].me.won);
     ASSERT_TRUE(run(host, [&] { return log.contains("host battle: report handed to the relay's referee"); }, 10000));
     // Bob's find after ann's battle ended is not counted on ann's start menu.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -370,7 +389,9 @@ TEST(BattleDeskTextTest, TheGamesFontHasEveryCharacterOfTheHostsBoxes) {
     TTF_Font* font = TTF_OpenFont((std::string(SHARPEYES_CONTENT_DIR) + "/fonts/cartoon.ttf").c_str(), 24);
     ASSERT_NE(font, nullptr);
     for (const char* text : {BattleDesk::SEARCHING_TEXT, BattleDesk::CANCEL_TEXT, BattleDesk::OFFER_TEXT,
-                             BattleDesk::OFFER_YES, BattleDesk::OFFER_NO}) {
+                             BattleDesk::OFFER_YES, BattleDesk::OFFER_NO, battleresult::WON, battleresult::LOST,
+                             battleresult::DRAW, battleresult::YOU, battleresult::TIME_LEFT, battleresult::OK,
+                             battleresult::PRACTICE_OPPONENT}) {
         // UTF-8 to code points; the line break is not drawn.
         const auto* p = reinterpret_cast<const unsigned char*>(text);
         while (*p) {

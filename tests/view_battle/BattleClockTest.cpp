@@ -11,6 +11,7 @@
 #include "engine/backend/Headless.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
+#include "engine/widgets/LabelTTF.h"
 #include "player/UserData.h"
 
 namespace {
@@ -42,6 +43,8 @@ TEST(BattleClock, FullForThreeTicksThenShrinksAndEndsAfterSixtyFour) {
             EXPECT_FLOAT_EQ(clock->getBar()->getScaleX(), 1.0f);
         }
         EXPECT_FLOAT_EQ(clock->getBar()->getScaleX(), (63 - tick > 60 ? 60 : 63 - tick) / 60.0f);
+        // The seconds written beside the bar follow it.
+        EXPECT_EQ(clock->getSecondsLabel()->getString().rfind(std::to_string(63 - tick > 60 ? 60 : 63 - tick), 0), 0u);
         EXPECT_EQ(recorder.count, 0);
     }
     EXPECT_EQ(clock->getLeftTime(), 0);

@@ -12,6 +12,8 @@
 #include "View/Battle/NetBattleLayer.h"
 #include "View/Battle/NetBattleTimeView.h"
 #include "View/Battle/NetBattleTopView.h"
+#include "services/texts/LangFactory.h"
+#include "engine/widgets/LabelTTF.h"
 #include "View/FindCore/FindToolBarView.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "services/events/ComEventDispacher.h"
@@ -119,8 +121,12 @@ TEST_F(BattleScreenTest, TheOpeningHoldsTouchesForFourAndAHalfSeconds) {
     NetBattleTopView* top = layer->getTopView();
     EXPECT_EQ(top->getMyLabel()->getString(), "0/9");
     EXPECT_EQ(top->getEnemyLabel()->getString(), "0/9");
-    // The clock runs from the start: after four seconds, 59 are left.
+    // The clock runs from the start: after four seconds, 59 are left, and
+    // the bar says so beside the players' names.
     EXPECT_EQ(top->getLeftTime(), 59);
+    EXPECT_EQ(top->getClock()->getSecondsLabel()->getString(),
+              "59" + LangFactory::sharedLangFactory()->getTest("second"));
+    EXPECT_EQ(top->getNames(), (std::vector<std::string>{"me-1", "them-2"}));
     EXPECT_FALSE(layer->isTouchEnabled());
     backend->runFor(0.6);
     EXPECT_TRUE(layer->isTouchEnabled());

@@ -1,15 +1,19 @@
 // Every map dialog drawn over a plain map-coloured screen with the shipped
 // pictures and texts: each must cover a good part of the screen with its own
-// pixels. With SHARPEYES_SHOT_DIR set the frames are written there as PNGs to
+// pixels, and every text on it must read against what is behind it (4.5 : 1).
+// With SHARPEYES_SHOT_DIR set the frames are written there as PNGs to
 // be looked at.
 
 #include "MapDialogTestEnv.h"
+
+#include "TextContrast.h"
 
 #include <cstdlib>
 
 #include "View/Dialog/AnnouncementBoxes.h"
 #include "View/Dialog/AwardLevelUnlock.h"
 #include "View/Dialog/LifeUpingDialog.h"
+#include "View/Dialog/PassEvaluationDialog.h"
 #include "View/Dialog/ShopDialog.h"
 #include "View/Dialog/TaskMissionDialog.h"
 #include "View/Dialog/TrafficDialogs.h"
@@ -55,6 +59,8 @@ protected:
     void shot(const std::string& name, double atLeast = 0.1) {
         backend->step(1);
         EXPECT_GE(coveredShare(), atLeast) << name << ": hardly anything drawn";
+        EXPECT_EQ(testsupport::poorlyContrasted(testsupport::measureTextContrast(*backend)), "")
+            << name << ": texts that do not stand out from what is behind them";
         if (const char* folder = std::getenv("SHARPEYES_SHOT_DIR")) {
             std::string error;
             EXPECT_TRUE(backend->screenshot(std::string(folder) + "/" + name + ".png", error)) << error;
@@ -88,6 +94,26 @@ TEST_F(MapDialogShotsTest, EntryDialogs) {
         shot("entry_" + level);
         clear();
     }
+    // The magnifier's box, for each mode and for the two stock items.
+    for (int kind = 0; kind <= 5; ++kind) {
+        TaskMissionDialog* dialog = TaskMissionDialog::create();
+        dialog->initialize(GuanKa::getone("101"));
+        under->addChild(dialog, 200);
+        seconds(1.5);
+        dialog->popIntroduceBoxDialog(nullptr, kind);
+        seconds(1.5);
+        shot("entry_info_box_" + std::to_string(kind));
+        clear();
+    }
+}
+
+TEST_F(MapDialogShotsTest, PassDialogWithThreeStars) {
+    GuanKa* level = GuanKa::getone("101");
+    PassEvaluationDialog* dialog = PassEvaluationDialog::create();
+    dialog->initialize(level, level->seconds);
+    under->addChild(dialog, 200);
+    seconds(5);
+    shot("pass_three_stars");
 }
 
 TEST_F(MapDialogShotsTest, UnlockBubbles) {

@@ -53,6 +53,7 @@ TEST_F(TrafficTest, OverviewSellsTheTicketWhileStopsAreLeft) {
     const std::string need = maptest::text("TrafficIndexDialog_i_need") + Theme::getone("10")->ticket +
                              maptest::text("TrafficIndexDialog_one_ticket");
     EXPECT_EQ(dialog->getTitle()->getString(), need);
+    EXPECT_TRUE(maptest::showsText(dialog, Theme::getone("10")->ticket)) << "the title band names the ticket";
     tapOn(dialog->getBuyButton());
     EXPECT_EQ(pays, std::vector<std::string>{"1,7,6"});
     EXPECT_EQ(sent("buy_Bus_ticket_Click,"), 1);

@@ -8,6 +8,9 @@
 #include "View/Map/MapGuideTalkView.h"
 #include "View/Map/SpecialMissionScrollView.h"
 #include "View/Map/StoryLayer.h"
+#include "TextContrast.h"
+#include "engine/widgets/LabelTTF.h"
+#include "services/texts/LangFactory.h"
 #include "services/host/HostBridge.h"
 #include "services/host/HostMethodTable.h"
 #include "engine/core/Scene.h"
@@ -184,6 +187,31 @@ TEST_F(MapGuideTest, TheBookPageTurnsOnceByTapSwipeOrTheTenthSecond) {
         EXPECT_EQ(guideOn(map), nullptr) << c.what;  // gone after the turn and the music
         guide->release();
     }
+}
+
+// The page says what the map is and how to go on, with the cue to turn it
+// on the side a tap turns it, all readable; the words go with the page.
+TEST_F(MapGuideTest, TheBookPageSaysWhatTheMapIsAndHowToTurnIt) {
+    UserData::sharedUserData()->setAttr_V("is_first_time", "");
+    MapBackGroundScene* map = openMap(0);
+    MapGuideScene* guide = guideOn(map);
+    ASSERT_NE(guide, nullptr);
+    backend->runFor(1.5);
+    std::map<std::string, eng::LabelTTF*> shown;
+    for (eng::Node* child : guide->getChildren())
+        if (auto* label = dynamic_cast<eng::LabelTTF*>(child)) shown[label->getString()] = label;
+    LangFactory* texts = LangFactory::sharedLangFactory();
+    for (const char* key : {"MapGuide_PageTitle", "MapGuide_PageLeft", "MapGuide_PageRight", "MapGuide_TapToTurn"}) {
+        ASSERT_FALSE(texts->getTest(key).empty()) << key;
+        EXPECT_TRUE(shown.count(texts->getTest(key))) << key;
+    }
+    eng::LabelTTF* cue = shown[texts->getTest("MapGuide_TapToTurn")];
+    ASSERT_NE(cue, nullptr);
+    EXPECT_LT(cue->convertToWorldSpace(eng::Vec2(cue->getContentSize().width, 0)).x, 400) << "where a tap turns the page";
+    EXPECT_EQ(testsupport::poorlyContrasted(testsupport::measureTextContrast(*backend, guide)), "");
+    backend->tap(eng::Vec2(100, 240));
+    backend->step(1);
+    for (eng::Node* child : guide->getChildren()) EXPECT_EQ(dynamic_cast<eng::LabelTTF*>(child), nullptr);
 }
 
 // ---- the guide talk --------------------------------------------------------------------

@@ -8,16 +8,26 @@ namespace {
 
 class MapScrollTest : public MapTest {};
 
+// Where a level's station stands in the world.
+float worldX(const std::string& level) {
+    GuanKa* g = GuanKa::getone(level);
+    for (const auto& point : *GuanKa::get_mapCCPoints(g->theme))
+        if (point->getid() == level) return Theme::getone(g->theme)->get_bgCCPoint().x + point->getPosition().x;
+    ADD_FAILURE() << "no station for " << level;
+    return 0;
+}
+
 TEST_F(MapScrollTest, TheFirstStationStartsTheMapAtItsLeftEdge) {
+    patchTableRow("guanka", "101", "x", "150");  // left of the window's middle
     MapBackGroundScene* map = openMap();
     EXPECT_FLOAT_EQ(controller(map)->getPositionX(), 0);
     EXPECT_FLOAT_EQ(controller(map)->getPositionY(), 0);
 }
 
 TEST_F(MapScrollTest, AStationInTheMiddleIsCentred) {
-    advanceTo("134");  // theme 4, at (70, 100) of a panel that starts at 2645
+    advanceTo("134");  // theme 4's first station, far from both ends
     MapBackGroundScene* map = openMap();
-    EXPECT_FLOAT_EQ(controller(map)->getPositionX(), -(2645 + 70 - 400));
+    EXPECT_FLOAT_EQ(controller(map)->getPositionX(), std::trunc(-(worldX("134") - 400)));
     const eng::Vec2 marker = controller(map)->getPlayerReference()->convertToWorldSpace(eng::Vec2());
     EXPECT_NEAR(marker.x, 400, 1);
 }
@@ -26,7 +36,7 @@ TEST_F(MapScrollTest, AStationNearTheRightEndStopsTheMapAtTheEndSign) {
     // The shipped stations end in theme 10: shrink the themes after it to a
     // sliver so that theme 10 ends the map, and put a station at its far end.
     for (int t = 11; t <= 20; ++t) patchTableRow("theme", std::to_string(t), "width", "1");
-    patchTableRow("guanka", "306", "x", "1150");
+    patchTableRow("guanka", "306", "x", std::to_string(Theme::getone("10")->width - 50));
     advanceTo("306");
     int themesToTen = 0;
     for (int t = 1; t <= 10; ++t) themesToTen += Theme::getone(std::to_string(t))->width;
@@ -83,7 +93,7 @@ TEST_F(MapScrollTest, TheEndsHaveNoPanelBeyondThemeOneAndThemeTwenty) {
         ASSERT_FALSE(c->getThemeViews().empty());
         EXPECT_EQ(c->getThemeViews().front()->getThemeId(), "1");
     }
-    for (float x : {-17000.0f, -40000.0f}) {  // past the right end
+    for (float x : {-1.0f * static_cast<float>(Theme::allwidth), -2.0f * static_cast<float>(Theme::allwidth)}) {  // past the right end
         c->setPosition(x, 0);
         for (int i = 0; i < 40; ++i) l->scrollViewDidScroll(nullptr);
         EXPECT_FLOAT_EQ(c->getPositionX(), 800 - Theme::allwidth);
@@ -142,9 +152,10 @@ TEST_F(MapScrollTest, DraggingAcrossTheMapStreamsOnePanelPerEndAtATime) {
 TEST_F(MapScrollTest, AJumpFartherThanTheWindowFindsItsPanelsAgain) {
     MapBackGroundScene* map = openMap();
     MapBackGroundController* c = controller(map);
-    c->setPosition(-3000, 0);
+    // Across the border of themes 4 and 5, far from theme 1 where it starts.
+    const float border = Theme::getone("5")->get_bgCCPoint().x;
+    c->setPosition(-(border - 400), 0);
     for (int call = 0; call < 4; ++call) layer(map)->scrollViewDidScroll(nullptr);
-    // The window shows 3000 ... 3800: themes 4 (from 2645) and 5 (from 3595).
     EXPECT_EQ(panelIds(c), (std::vector<int>{3, 4}));
 }
 

@@ -61,7 +61,7 @@ TEST_F(MapSequenceTest, TheLastLevelOfAThemeLiftsTheFogBeforeTheWalk) {
     const float fogX = fog->getPositionX();
     map->bigMapShowStar();
     runWatchingBlocker(map, 2.1);
-    EXPECT_FLOAT_EQ(fog->getPositionX(), fogX + 800);  // by theme 1's width
+    EXPECT_FLOAT_EQ(fog->getPositionX(), fogX + static_cast<float>(Theme::getone("1")->width));  // by theme 1's width
     // The new-theme box is up; the walk waits for it to close.
     std::vector<NewThemeOpenBox*> boxes = found<NewThemeOpenBox>(map);
     ASSERT_EQ(boxes.size(), 1u);

@@ -219,7 +219,10 @@ TEST_F(MapStationTest, AShutDoorBeyondThePlayersThemeIgnoresTaps) {
     for (const char* at : {"110", "127"}) {
         advanceTo(at);
         MapBackGroundScene* map = openMap();
-        layer(map)->getScrollView()->setContentOffset(eng::Vec2(-1633, 0));  // theme 3 on screen
+        // The hidden level's station in the middle of the window.
+        const float x126 = Theme::getone("3")->get_bgCCPoint().x + GuanKa::get_mapCCPoints("3")->at(7)->getPosition().x;
+        ASSERT_EQ(GuanKa::get_mapCCPoints("3")->at(7)->getid(), "126");
+        layer(map)->getScrollView()->setContentOffset(eng::Vec2(-(x126 - 400), 0));
         ASSERT_NE(station(map, "126"), nullptr);
         logLines.clear();
         press(station(map, "126")->getImageSprite());
@@ -239,7 +242,7 @@ TEST_F(MapStationTest, TheSignBoardReplaysTheStoryOfAReachedTheme) {
     EXPECT_EQ(logCount("StoryLayer (theme 1)"), 1);
     EXPECT_EQ(Config::selectedThemeId, "1");
     closeStory(map);
-    layer(map)->getScrollView()->setContentOffset(eng::Vec2(-1633, 0));
+    layer(map)->getScrollView()->setContentOffset(eng::Vec2(-Theme::getone("3")->get_bgCCPoint().x, 0));
     press(map, 704 + 50, 189 + 50);  // theme 3's board: not reached yet
     EXPECT_EQ(logCount("StoryLayer (theme 3)"), 0);
 }
@@ -265,10 +268,10 @@ TEST_F(MapStationTest, TheLastThemesSkyIsScatteredAnewEachTime) {
 }
 
 TEST_F(MapStationTest, FogCoversTheThemesAfterThePlayersOwn) {
-    advanceTo("110");  // theme 2: fog from theme 3 (x 1633) to the end
+    advanceTo("110");  // theme 2: fog from theme 3 to the end
     MapMiwu* fog = MapMiwu::create();
     ASSERT_FALSE(fog->getPieces().empty());
-    EXPECT_FLOAT_EQ(fog->getPieces().front()->getPositionX(), 1633);
+    EXPECT_FLOAT_EQ(fog->getPieces().front()->getPositionX(), Theme::getone("3")->get_bgCCPoint().x);
     EXPECT_LT(fog->getPieces().back()->getPositionX(), static_cast<float>(Theme::allwidth));
     EXPECT_GE(fog->getPieces().back()->getPositionX() + 2048 - 500, static_cast<float>(Theme::allwidth));
     UserData::sharedUserData()->atId = "712";  // theme 20: nothing left to hide

@@ -133,7 +133,8 @@ NORMAL = [
     ("🫖", "茶壶", "餐具"), ("🥣", "碗", "餐具"), ("🍽", "餐盘", "餐具"),
     # furniture, and the household things used every day
     ("🪑", "椅子", "家具"), ("🛏", "床", "家具"), ("🛋", "沙发", "家具"),
-    ("🚪", "门", "家具"), ("🪞", "镜子", "家具"), ("🛁", "浴缸", "家具"),
+    # A door is part of the house, not furniture: asked by its name only.
+    ("🚪", "门", ""), ("🪞", "镜子", "家具"), ("🛁", "浴缸", "家具"),
     ("🧼", "肥皂", "日用品"), ("🧻", "纸巾", "日用品"), ("🪥", "牙刷", "日用品"),
     ("⏳", "沙漏", ""),
     # the sky (sun, moon and stars are in space too)
@@ -217,7 +218,9 @@ THEMES = {
     19: [("🧚", "小仙女", "", False), ("🔮", "水晶球", "", True),
          ("🧙", "魔法师", "", True), ("🧪", "药水", "", True),
          ("🐉", "飞龙", "动物", False), ("🦄", "独角兽", "动物", False)],
-    20: [("🌟", "亮星", "天空+太空", True), ("🌠", "流星", "天空+太空", True),
+    # The glowing star is the star of the sky theme: a player cannot tell it
+    # from the plain one, so it answers to the same name.
+    20: [("🌟", "星星", "天空+太空", True), ("🌠", "流星", "天空+太空", True),
          ("🌛", "弯月", "天空+太空", True), ("☄", "彗星", "天空+太空", False),
          ("🌌", "银河", "天空+太空", False), ("🦉", "猫头鹰", "鸟儿+动物", False)],
 }

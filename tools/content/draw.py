@@ -25,6 +25,22 @@ PALETTE = {
     "wood": ((246, 200, 130), (214, 150, 80)),
     "grey": ((220, 224, 230), (160, 168, 180)),
 }
+# Deeper shades for buttons, ribbons and title bands that carry white text:
+# dark enough for it to stand out 4.5 : 1 (drawn without the gloss, whose
+# light band would sit right under the words).
+DEEP = {
+    "green": ((40, 136, 34), (22, 100, 20)),
+    "orange": ((198, 90, 8), (164, 58, 0)),
+    "purple": ((140, 80, 200), (104, 50, 166)),
+    "blue": ((40, 120, 214), (22, 84, 170)),
+    "red": ((204, 50, 50), (158, 26, 26)),
+    "pink": ((212, 60, 120), (168, 34, 90)),
+}
+
+
+def text_plate(w, h, colours, **fields):
+    """A button or ribbon the game writes a white word on."""
+    return blob(w, h, DEEP.get(colours, PALETTE[colours]), gloss=False, **fields)
 
 
 def canvas(w, h):

@@ -19,7 +19,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import CJK_BOLD, CJK_SC, CONTENT, save_png  # noqa: E402
 
 ALWAYS = ("".join(chr(c) for c in range(0x20, 0x7F)) +
-          "×：，。！？、…（）％￥—−·「」《》“”‘’　～+-X?=:/()%.")
+          "×：，。！？、…（）％￥—−·「」《》“”‘’　～+-X?=:/()%." +
+          # The desktop host's own boxes write in the game's font too: the
+          # battle's result (desktop/BattleResult.h).
+          "你赢了对手平局剩余时间好电脑")
 
 
 def text_chars():

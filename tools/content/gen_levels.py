@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import CONTENT, write_table  # noqa: E402
+from map_layout import SIGN_BOARDS, layout  # noqa: E402
 
 HEADS = [101, 108, 119, 134, 152, 173, 201, 235, 273, 306, 335, 357, 385, 429, 463, 491, 527, 565, 616, 654]
 TAILS = [107, 118, 133, 149, 172, 200, 234, 272, 305, 331, 356, 384, 424, 462, 490, 526, 559, 615, 653, 712]
@@ -21,11 +22,6 @@ TRAFFIC = {4: range(150, 152), 10: range(332, 335), 13: range(425, 429), 17: ran
 HIDDEN = {126: (3, "atom:1"), 216: (6, "leifeng:1"), 345: (8, "atom:1"),
           445: (10, "leifeng:1"), 591: (12, "atom:1"), 686: (15, "leifeng:1")}
 BIG_MAP_THEMES = {6, 8}
-# Sign boards of the panels (x, width): stations keep clear of them.
-SIGN_BOARDS = {1: (149, 214), 2: (420, 293), 3: (704, 188), 4: (276, 218), 5: (132, 161),
-               6: (191, 240), 7: (228, 139), 8: (134, 189), 9: (217, 254), 10: (24, 326),
-               11: (7, 229), 12: (11, 145), 13: (285, 259), 14: (133, 326), 15: (38, 200),
-               16: (26, 268), 17: (236, 152), 18: (312, 210), 19: (249, 220), 20: (162, 354)}
 THEME_NAMES = ["阳光小镇", "快乐农场", "糖果屋", "春日花园", "海边", "秋叶林", "动物园", "美食街",
                "音乐厅", "运动场", "玩具店", "雨季", "海底", "太空", "古堡", "游乐园", "雪山", "沙漠",
                "魔法屋", "星空"]
@@ -243,43 +239,6 @@ def conditions(t, p, mode, slots, rng):
     return conds[:room]
 
 
-def station_layout(theme, stations):
-    """(x, y) of every station of a theme panel, and the panel width."""
-    bx, bw = SIGN_BOARDS[theme]
-    pos = {}
-    x = 70
-    rows = [100, 180, 260, 340]
-    k = 0
-    for level, kind in stations:
-        if kind in ("hidden", "trans"):
-            x += 40
-        while bx - 50 < x < bx + bw + 50:
-            x += 80
-        if kind == "hidden":
-            # Its door stands 90 points to its left: clear of the column before it,
-            # further still when that column is only part filled (it stands at x).
-            x += 100 if k % 4 else 40
-            pos[level] = (x + 40, 230)
-            x += 150
-            continue
-        if kind == "trans":
-            pos[level] = (x, 200)
-            x += 120
-            continue
-        col, row = divmod(k, 4)
-        y = rows[row] if col % 2 == 0 else rows[3 - row]
-        pos[level] = (x, y)
-        k += 1
-        if row == 3:
-            x += 80
-    width = max(x + 80, bx + bw + 120, 800)
-    if theme == 3:
-        width = max(width, 910)
-    if theme == 7:
-        width = max(width, 940)
-    return pos, width
-
-
 def main():
     rng = random.Random(20260815)
     modes = choose_modes(rng)
@@ -347,10 +306,14 @@ def main():
               "product_property_number_parameter": 1000, "nextid": ""}
     extra = [dict(battle, id="8888"), dict(battle, id="9999")]
 
-    # Stations on the world map (themes 1-10; big-map themes keep only hidden and traffic stations).
-    widths = {}
+    # Stations on the world map (themes 1-10; big-map themes keep only their
+    # theme station and the hidden and traffic stations).
+    hidden_index = {level: k for k, level in enumerate(sorted(HIDDEN))}
+    heads_and_tails = set(HEADS) | set(TAILS)
+    widths, theme_points = {}, {}
+    bgx = 0
     for t in range(1, 21):
-        stations = []
+        stations = [(f"theme{t}", "theme")] if t in BIG_MAP_THEMES else []
         seen_traffic = False
         for level in ids:
             if theme_of(level) != t or t > 10:
@@ -364,12 +327,15 @@ def main():
             elif row["caty"] == "hidden":
                 stations.append((level, "hidden"))
             elif t not in BIG_MAP_THEMES:
-                stations.append((level, "normal"))
-        pos, width = station_layout(t, stations)
+                kind = "gift" if row["mode"] == "gift" else "ends" if level in heads_and_tails else "normal"
+                stations.append((level, kind))
+        pos, widths[t] = layout(t, bgx, stations if t <= 10 else [], hidden_index)
         for level, (x, y) in pos.items():
-            rows[level]["x"], rows[level]["y"] = x, y
-        bx, bw = SIGN_BOARDS[t]
-        widths[t] = width if t <= 10 and t not in BIG_MAP_THEMES else max(800, bx + bw + 120)
+            if level in rows:
+                rows[level]["x"], rows[level]["y"] = x, y
+            else:
+                theme_points[t] = (x, y)
+        bgx += widths[t]
 
     table = [rows[i] for i in ids] + extra
     write_table(os.path.join(CONTENT, "db", "guanka.table"), COLUMNS, table)
@@ -377,12 +343,13 @@ def main():
     themes = []
     bgx = 0
     for t in range(1, 21):
-        bx, bw = SIGN_BOARDS[t]
+        bx, _, bw, _ = SIGN_BOARDS[t]
         themes.append({"id": str(t), "width": widths[t], "height": 480, "bgx": bgx,
                        "btnColor": str((t - 1) % 3 + 1), "trafficColor": VEHICLE.get(t, "1"),
                        "ticket": TICKETS.get(t, "车票"), "name": THEME_NAMES[t - 1],
                        "reduce_number": str(5 + 5 * (t % 4)),
-                       "mapx": min(bx + bw + 160, widths[t] - 100), "mapy": 230,
+                       "mapx": theme_points.get(t, (min(bx + bw + 160, widths[t] - 100), 230))[0],
+                       "mapy": theme_points.get(t, (0, 230))[1],
                        "inbigmap": "show" if t in BIG_MAP_THEMES else ""})
         bgx += widths[t]
     write_table(os.path.join(CONTENT, "db", "theme.table"),

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import draw as D  # noqa: E402
 from common import CONTENT, save_png  # noqa: E402
 from gen_texts import STORY_LINES  # noqa: E402
+from map_layout import SIGN_BOARDS, road_y  # noqa: E402
 
 OUT = {}
 BTN = {"1": "orange", "2": "green", "3": "blue"}
@@ -46,11 +47,6 @@ THEME_LOOK = {
     19: ((120, 80, 180), (200, 160, 230), [(150, 110, 200), (130, 90, 180)], (180, 150, 220), "🔮🧙🪄🐉🦄"),
     20: ((20, 20, 60), (60, 50, 120), [(50, 50, 100), (40, 40, 90)], (70, 70, 120), "🌟🌠🌛🌌🦉"),
 }
-SIGN_BOARDS = {1: (149, 117, 214, 300), 2: (420, 190, 293, 239), 3: (704, 189, 188, 214), 4: (276, 33, 218, 119),
-               5: (132, 186, 161, 164), 6: (191, 107, 240, 202), 7: (228, 182, 139, 160), 8: (134, 96, 189, 245),
-               9: (217, 109, 254, 225), 10: (24, 139, 326, 230), 11: (7, 194, 229, 215), 12: (11, 100, 145, 200),
-               13: (285, 155, 259, 205), 14: (133, 197, 326, 180), 15: (38, 192, 200, 188), 16: (26, 95, 268, 224),
-               17: (236, 135, 152, 230), 18: (312, 152, 210, 225), 19: (249, 113, 220, 260), 20: (162, 240, 354, 135)}
 BASE = {1: "theme1/01_05", 2: "theme2/2_03", 3: "theme3/3_04", 4: "theme4/4_04", 5: "theme5/5_05", 6: "theme6/6_02",
         7: "theme7/7_05", 8: "theme8/8_04", 9: "theme9/9_05", 10: "theme10/10_07", 11: "theme11/11_04",
         12: "theme12/12_04", 13: "theme13/13_06", 14: "theme14/14_06", 15: "theme15/15_02", 16: "theme16/16",
@@ -95,7 +91,7 @@ def sign_board(name, w, h):
     return D.finish(im)
 
 
-def panel(theme, width):
+def panel(theme, width, bgx, points):
     top, bottom, hill_colours, ground, deco = THEME_LOOK[theme]
     W, H = int(width * 1.5), 720
     # The sky is left clear: the theme's background strip, the far mountains
@@ -108,20 +104,33 @@ def panel(theme, width):
             x, y = rng.randint(0, W), rng.randint(0, 400)
             r = rng.choice([1, 1, 2, 3])
             d.ellipse((x - r, y - r, x + r, y + r), fill=(255, 255, 230, 255))
-    hills(d, W, H, 330, 40, hill_colours[0], theme, 160)
-    hills(d, W, H, 430, 30, hill_colours[1], theme + 50, 110)
+    # The land reaches high enough for the road's crests to stay on it.
+    hills(d, W, H, 215, 40, hill_colours[0], theme, 160)
+    hills(d, W, H, 380, 30, hill_colours[1], theme + 50, 110)
     d.rectangle((0, 560, W, H), fill=ground + (255,))
-    # A winding path along the stations.
-    path = [(x, 600 - 40 * math.sin(x / 180.0 + theme)) for x in range(0, W + 20, 20)]
-    d.line(path, fill=(250, 235, 200, 255), width=34)
-    d.line(path, fill=(230, 205, 160, 255), width=4)
-    for k in range(max(4, W // 220)):
-        ch = deco[k % len(deco)]
+    # The road the stations stand on (the same wave the level table's map
+    # points follow), a border and a paler middle.
+    road = [(px, H - 1.5 * road_y(bgx + px / 1.5)) for px in range(-20, W + 21, 6)]
+    d.line(road, fill=(205, 170, 120, 255), width=46, joint="curve")
+    d.line(road, fill=(250, 235, 200, 255), width=36, joint="curve")
+    d.line(road, fill=(230, 205, 160, 255), width=4, joint="curve")
+    # Decorations keep off the road and the stations.
+    busy = [(x * 1.5, H - y * 1.5) for x, y in points]
+    placed = 0
+    for _ in range(400):
+        if placed >= max(4, W // 220):
+            break
+        ch = deco[placed % len(deco)]
         size = rng.randint(60, 110)
-        pic = D.emoji(ch, size)
         x = rng.randint(0, max(1, W - size))
-        y = rng.randint(300, 470)
-        im.alpha_composite(pic, (x, y))
+        y = rng.randint(200, H - size - 40)
+        cx, cy = x + size / 2, y + size / 2
+        on_road = abs(cy - (H - 1.5 * road_y(bgx + cx / 1.5))) < size / 2 + 40
+        by_station = any(abs(cx - sx) < size / 2 + 60 and abs(cy - sy) < size / 2 + 90 for sx, sy in busy)
+        if on_road or by_station:
+            continue
+        im.alpha_composite(D.emoji(ch, size), (x, y))
+        placed += 1
     bx, by, bw, bh = SIGN_BOARDS[theme]
     name = THEME_NAMES[theme - 1]
     sign = sign_board(name, int(bw * 1.5), int(bh * 1.5))
@@ -140,9 +149,14 @@ def overlay(theme):
     return D.finish(im)
 
 
+# Station colours deep enough for the white level number on them to read.
+STATION_PALETTE = {"orange": ((204, 92, 6), (168, 60, 0)), "green": ((52, 150, 44), (28, 112, 28)),
+                   "blue": ((40, 120, 214), (22, 84, 170))}
+
+
 def station(colours, glyph=None, size=84, closed=False):
-    pal = D.PALETTE["grey"] if closed else D.PALETTE[colours]
-    im = D.blob(size, size, pal, ellipse=True, outline=5)
+    pal = D.PALETTE["grey"] if closed else STATION_PALETTE.get(colours, D.PALETTE[colours])
+    im = D.blob(size, size, pal, ellipse=True, outline=5, gloss=False)
     if glyph:
         D.paste_center(im, D.emoji(glyph, int(size * 0.5)), size / 2, size / 2 - 2)
     if closed:
@@ -203,15 +217,25 @@ def scenery(themes):
         # The sky behind the panel, top to bottom; the map stretches it to the window's height.
         put(f"bg{tid}.png", D.gradient((int(int(t["width"]) * 1.5), 48), top, bottom))
     rng = random.Random(3)
-    for k in range(1, 4):
-        fog = Image.new("RGBA", (683, 480), (255, 255, 255, 0))
-        m = Image.new("L", fog.size, 0)
-        d = ImageDraw.Draw(m)
-        for _ in range(14):
-            x, y, r = rng.randint(0, 683), rng.randint(0, 480), rng.randint(60, 160)
-            d.ellipse((x - r, y - r, x + r, y + r), fill=180)
-        fog.putalpha(m.filter(ImageFilter.GaussianBlur(40)))
-        put(f"miwu_0{k}.png", fog)
+    # The fog comes in pieces of three pictures, 2049 points wide, laid every
+    # 1548 points: each piece fades in and out over 360 points, so pieces
+    # cross-fade where they overlap and the reached land shades softly into
+    # fog instead of ending at a straight edge.  It stays thin enough for the
+    # sign boards under it to read.
+    piece_w, fade = 3 * 683, 360
+    m = Image.new("L", (piece_w, 480), 0)
+    d = ImageDraw.Draw(m)
+    for _ in range(40):
+        x, y, r = rng.randint(0, piece_w), rng.randint(0, 480), rng.randint(60, 160)
+        d.ellipse((x - r, y - r, x + r, y + r), fill=60)
+    m = m.filter(ImageFilter.GaussianBlur(40))
+    profile = [min(1.0, x / fade, (piece_w - 1 - x) / fade) for x in range(piece_w)]
+    alpha = Image.new("L", m.size)
+    alpha.putdata([round((120 + v) * profile[i % piece_w]) for i, v in enumerate(m.getdata())])
+    fog = Image.new("RGBA", m.size, (236, 240, 248, 0))
+    fog.putalpha(alpha)
+    for k in range(3):
+        put(f"miwu_0{k + 1}.png", fog.crop((683 * k, 0, 683 * (k + 1), 480)))
     for name, size in [("2", 160), ("3", 200), ("4", 240), ("5", 280), ("zhong", 220), ("da", 320), ("xiao", 130)]:
         put(f"cloud/{name}.png", D.emoji("☁", size))
     for k in range(1, 6):
@@ -249,10 +273,26 @@ def scenery(themes):
     put("line.png", Image.new("RGBA", (200, 2), D.INK + (160,)))
 
 
+def read_stations():
+    """The map points of every theme's stations, from the level table."""
+    points = {}
+    with open(os.path.join(CONTENT, "db", "guanka.table"), encoding="utf-8") as f:
+        header = f.readline().rstrip("\n").split("\t")
+        for line in f:
+            row = dict(zip(header, line.rstrip("\n").split("\t")))
+            if row.get("x") and row.get("y"):
+                points.setdefault(row["theme"], []).append((int(row["x"]), int(row["y"])))
+    return points
+
+
 def panels(themes):
+    stations_of = read_stations()
+    for t in themes:
+        if t["inbigmap"] == "show":
+            stations_of.setdefault(t["id"], []).append((int(t["mapx"]), int(t["mapy"])))
     for t in themes:
         tid = int(t["id"])
-        put(f"Bgs/{BASE[tid]}.png", panel(tid, int(t["width"])))
+        put(f"Bgs/{BASE[tid]}.png", panel(tid, int(t["width"]), int(t["bgx"]), stations_of.get(t["id"], [])))
         if tid in OVERLAYS and tid != 20:
             put(f"Bgs/{OVERLAYS[tid]}.png", overlay(tid))
         for extra in EXTRAS.get(tid, []):

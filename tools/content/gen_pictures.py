@@ -157,7 +157,7 @@ def buttons():
     for name, colours, w, h in [("greenBtn", "green", 200, 70), ("orangeBtn", "orange", 200, 70),
                                 ("purpleBtn", "purple", 200, 70), ("blueBtn", "blue", 200, 70),
                                 ("smallGreenBtn", "green", 140, 56), ("smallBlueBtn", "blue", 140, 56)]:
-        put(f"sbResources/Common/{name}.png", D.finish(D.blob(w, h, D.PALETTE[colours], radius=h // 2)))
+        put(f"sbResources/Common/{name}.png", D.finish(D.text_plate(w, h, colours, radius=h // 2)))
     close = D.blob(56, 56, D.PALETTE["red"], ellipse=True)
     D.text(close, (28, 26), "×", 40, stroke=D.INK, stroke_width=3)
     put("sbResources/Common/closeBtn.png", D.finish(close))
@@ -171,7 +171,7 @@ def buttons():
         back = D.blob(64, 64, D.PALETTE["yellow" if not suffix else "orange"], ellipse=True)
         D.text(back, (31, 29), "←", 36, fill=D.INK)
         put(f"sbResources/Common/back{suffix}.png", D.finish(back))
-    ribbon = D.blob(420, 64, D.PALETTE["red"], radius=30)
+    ribbon = D.text_plate(420, 64, "red", radius=30)
     put("sbResources/Common/title.png", D.finish(ribbon))
     put("sbResources/Common/tou4ming2.png", Image.new("RGBA", (4, 4), (0, 0, 0, 0)))
     put("sbResources/Common/tou4ming21.png", Image.new("RGBA", (220, 120), (0, 0, 0, 0)))
@@ -195,7 +195,7 @@ def buttons():
 def panel(w, h, colours="cream", header=None):
     im = D.blob(w, h, D.PALETTE[colours], radius=28, outline=5)
     if header:
-        band = D.blob(w - 60, 56, D.PALETTE[header], radius=26, outline=4, shadow=False)
+        band = D.text_plate(w - 60, 56, header, radius=26, outline=4, shadow=False)
         im.alpha_composite(band, (30 * D.SS, 8 * D.SS))
     return im
 
@@ -251,12 +251,13 @@ def dialogs():
     put("sbResources/GameOver/bg.png", D.finish(game_over))
     # The count of lives (215 points above the lower edge) stands on a heart.
     life_uping = panel(460, 440, header="pink")
-    D.paste_center(life_uping, D.emoji("❤", 150), 230, 440 - 215)
+    D.paste_center(life_uping, deep_heart(150), 230, 440 - 215)
     put("sbResources/GameOver/life_uping.png", D.finish(life_uping))
     life_none = D.canvas(200, 160)
-    D.paste_center(life_none, D.emoji("💔", 110), 100, 80)
+    D.paste_center(life_none, deep_heart(110, "💔"), 100, 80)
     put("sbResources/GameOver/life_none.png", D.finish(life_none))
-    put("sbResources/GameOver/lifeBtn.png", D.finish(D.blob(200, 70, D.PALETTE["pink"], radius=35)))
+    # Wide enough for the words and the price beside the heart at its left.
+    put("sbResources/GameOver/lifeBtn.png", D.finish(D.text_plate(240, 70, "pink", radius=35)))
     put("sbResources/GameOver/add_life.png", D.emoji("❤", 36))
     put("sbResources/GameOver/next_life.png", field(160, 44))
     put("sbResources/MessageBox/bg.png", D.finish(panel(420, 280, header="orange")))
@@ -264,7 +265,9 @@ def dialogs():
     put("sbResources/ReceiveRewardsDialog/bg.png", D.finish(panel(460, 460, header="orange")))
     for word, glyph in [("gold", "🪙"), ("key", "🔑"), ("life", "❤"), ("atom", "⚛"), ("leifeng", "🫡")]:
         put(f"sbResources/ReceiveRewardsDialog/{word}.png", D.emoji(glyph, 96))
-    put("sbResources/IntroduceBox/bg.png", D.finish(panel(400, 260, header="blue")))
+    # Tall enough for the title band, the picture, the words, the kind of
+    # level and the OK button inside it, one under the other.
+    put("sbResources/IntroduceBox/bg.png", D.finish(panel(400, 300, header="blue")))
     for n, glyph in enumerate(["⚛", "🫡", "🔍", "🔢", "✏", "🧳"]):
         im = D.canvas(120, 90)
         D.paste_center(im, D.emoji(glyph, 80), 60, 45)
@@ -398,6 +401,14 @@ def ring(size, colour, width):
     return im.resize((size, size), Image.LANCZOS).filter(ImageFilter.GaussianBlur(0.8))
 
 
+def deep_heart(size, glyph="❤"):
+    """A heart dark enough for a white number on it to read."""
+    heart = D.emoji(glyph, size)
+    deep = ImageOps.colorize(ImageOps.grayscale(heart), (90, 0, 16), (164, 20, 36)).convert("RGBA")
+    deep.putalpha(heart.getchannel("A"))
+    return deep
+
+
 def effect_textures():
     fx = "sbResources/fx/"
     put(fx + "star.png", sparkle(48, (255, 236, 120)))
@@ -406,6 +417,8 @@ def effect_textures():
     put(fx + "ring.png", ring(120, (255, 255, 255), 6))
     put(fx + "ring_gold.png", ring(120, (255, 210, 60), 8))
     put(fx + "heart.png", D.emoji("❤", 48))
+    # The map's life counter writes the number of lives in white on this one.
+    put(fx + "heart_deep.png", deep_heart(48))
     put(fx + "heart_broken.png", D.emoji("💔", 80))
     put(fx + "cloud.png", D.emoji("☁", 200))
     cloud = D.emoji("☁", 260)
@@ -442,10 +455,27 @@ def effect_textures():
     for name, glyph, size in [("wheel", "🎡", 150), ("butterfly", "🦋", 40), ("flag", "🚩", 60),
                               ("balloon", "🎈", 90), ("gull", "🕊", 50), ("hourglass", "⏳", 70),
                               ("stool", "💩", 60), ("door", "🚪", 90), ("key", "🔑", 40),
-                              ("party", "🎉", 90), ("gift", "🎁", 80), ("windmill", "🌀", 90), ("book", "📖", 300),
+                              ("party", "🎉", 90), ("gift", "🎁", 80), ("windmill", "🌀", 90),
                               ("runner", "🏃", 90), ("loupe", "🔍", 80), ("apple", "🍎", 80)]:
         put(fx + name + ".png", D.emoji(glyph, size))
     put(fx + "egg.png", broken_golden_egg())
+    put(fx + "book.png", open_book())
+
+
+def open_book():
+    """The first-visit guide's open book: a red cover and two blank cream
+    pages, for the guide's words to be written on."""
+    im = D.canvas(300, 300)
+    s = D.SS
+    d = ImageDraw.Draw(im)
+    ink = D.INK + (255,)
+    d.rounded_rectangle((8 * s, 48 * s, 292 * s, 262 * s), radius=14 * s, fill=(206, 52, 52, 255), outline=ink,
+                        width=4 * s)
+    for x0, x1 in ((20, 148), (152, 280)):
+        d.rounded_rectangle((x0 * s, 40 * s, x1 * s, 248 * s), radius=10 * s, fill=(255, 250, 236, 255),
+                            outline=ink, width=3 * s)
+    d.line([(150 * s, 40 * s), (150 * s, 250 * s)], fill=(196, 176, 150, 255), width=5 * s)
+    return D.finish(im)
 
 
 def broken_golden_egg():

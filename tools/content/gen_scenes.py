@@ -348,7 +348,8 @@ def look_reward_panel(s):
 
 def look_stars(n):
     def build(s):
-        spots = {1: [(400, 360)], 2: [(340, 350), (460, 350)], 3: [(300, 340), (400, 370), (500, 340)]}[n]
+        # The middle star stands raised, but clear of the dialog's title band.
+        spots = {1: [(400, 348)], 2: [(340, 342), (460, 342)], 3: [(300, 334), (400, 350), (500, 334)]}[n]
         for k, (x, y) in enumerate(spots):
             t = 0.2 + k * (s.length - 0.6) / n
             star = s.sprite("big_star.png", (x, 560), scale=0.3)
@@ -457,9 +458,10 @@ def look_glint(s):
 
 
 def look_heartbeat(s):
-    h = s.sprite("heart.png", scale=0.55)
-    s.track(h, "scale", [(0, 0.55), (s.length * 0.15, 0.7), (s.length * 0.3, 0.55), (s.length * 0.45, 0.65),
-                         (s.length * 0.6, 0.55)])
+    # Big enough for the number of lives written on it to stay inside it.
+    h = s.sprite("heart_deep.png", scale=0.9)
+    s.track(h, "scale", [(0, 0.9), (s.length * 0.15, 1.0), (s.length * 0.3, 0.9), (s.length * 0.45, 0.96),
+                         (s.length * 0.6, 0.9)])
 
 
 def look_coin_spin(s):

@@ -135,7 +135,7 @@ def unlock_and_traffic(themes):
     ImageDraw.Draw(shade).rounded_rectangle((0, 0, 311, 61), radius=28, fill=(80, 80, 80, 150))
     put(a + "shade.png", shade)
     for name, glyph, colours in [("unLockBtnByKey.png", "🔑", "orange"), ("unLockBtnByGold.png", "🪙", "green")]:
-        b = D.blob(150, 56, D.PALETTE[colours], radius=28)
+        b = D.text_plate(150, 56, colours, radius=28)
         D.paste_center(b, D.emoji(glyph, 34), 30, 26)
         put("sbResources/Common/" + name, D.finish(b))
     t = "sbResources/Traffic/"
@@ -166,13 +166,32 @@ def unlock_and_traffic(themes):
     put(t + "___.png", Image.new("RGBA", (560, 4), D.INK + (200,)))
 
 
+def ribbon(w, h):
+    """A flat banner with folded, notched ends: a heading over the packs, not
+    something to press (no gloss, no drop shadow, no rounded button shape)."""
+    im = D.canvas(w, h)
+    s = D.SS
+    d = ImageDraw.Draw(im)
+    ink = D.INK + (255,)
+    dark, light = (130, 20, 20, 255), (186, 40, 40, 255)
+    tail, notch, fold = 34 * s, 12 * s, 8 * s
+    top, bottom = 6 * s, (h - 6) * s
+    for side in (1, -1):
+        x0 = 0 if side == 1 else w * s
+        pts = [(x0, top + fold), (x0 + side * tail, top + fold), (x0 + side * tail, bottom + fold // 2),
+               (x0, bottom + fold // 2), (x0 + side * notch, (top + bottom) // 2 + fold // 2)]
+        d.polygon(pts, fill=dark, outline=ink)
+    d.rectangle((tail - 6 * s, top, w * s - tail + 6 * s, bottom), fill=light, outline=ink, width=3 * s)
+    return D.finish(im)
+
+
 def shop():
     s = "sbResources/ShopDialog/"
     # The packs stand on the panel's middle line (half the shade's height) and
     # reach up to just under the title bar at 0.85 of the window.
     put(s + "bg.png", D.finish(panel(720, 260, header="orange")))
     put(s + "bgShade.png", Image.new("RGBA", (800, 270), (0, 0, 0, 60)))
-    put(s + "title.png", D.finish(D.blob(300, 56, D.PALETTE["red"], radius=26)))
+    put(s + "title.png", ribbon(300, 56))
     # Dark under the white gold counter.
     put(s + "gold.png", D.finish(D.blob(160, 44, ((130, 86, 52), (86, 52, 30)), radius=20, outline=3)))
     put(s + "buyGoldBg.png", D.finish(D.blob(190, 245, D.PALETTE["yellow"], radius=26)))
@@ -187,8 +206,13 @@ def shop():
 
 def reward_games():
     r = "shake/"
-    plate = D.blob(480, 80, D.PALETTE["red"], radius=36)
-    put(r + "reward_title.png", D.finish(plate))
+    # The games hang the plate from 10 points above the window's top edge:
+    # 12 clear points above and below the red band keep it whole on screen,
+    # with the title at its middle.
+    plate = D.finish(D.text_plate(480, 80, "red", radius=36))
+    padded = Image.new("RGBA", (480, 104), (0, 0, 0, 0))
+    padded.alpha_composite(plate, (0, 12))
+    put(r + "reward_title.png", padded)
     put(r + "shake_phone.png", D.emoji("📱", 160))
     back = D.blob(420, 200, D.PALETTE["yellow"], radius=24)
     put(r + "gua_back.png", D.finish(back))

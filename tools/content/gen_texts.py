@@ -69,6 +69,8 @@ TEXTS = [
     ("ShopDialog_GoldTitle", "#num#金币"),
     ("Common_Sale", "原价"),
     ("Common_RMB", "￥"),
+    # under a paid button when the host declines or fails the payment
+    ("Common_PayDeclined", "支付没有成功，没有扣款"),
     ("MessageBoxDialog_TitleTTF", "提示"),
     ("MessageBoxDialog_Info1TTF", "金币太多，装不下了"),
     ("MessageBoxDialog_Info2TTF", "金币最多只能有#MaxGold#万"),
@@ -115,6 +117,14 @@ TEXTS = [
     ("TrafficIndexDialog_task_4", "行李加速"),
     ("TrafficIndexDialog_task_5", "严格检查"),
     ("TrafficIndexDialog_task_6", "最后一关"),
+    # the first-visit book page: what the map is and how to go on
+    ("MapGuide_PageTitle", "世界地图"),
+    ("MapGuide_PageLeft", "每个圆圈是一关。沿着小路一关一关往前走，点一下关卡就开始找东西。"),
+    ("MapGuide_PageRight", "过关得到星星和金币，下一关就会打开。攒够钥匙，还能打开隐藏的门。"),
+    ("MapGuide_TapToTurn", "点左边翻页"),
+    # the magnifier box's title: about an item, or about a kind of level
+    ("IntroduceBoxDialog_ItemTitle", "道具说明"),
+    ("IntroduceBoxDialog_ModeTitle", "玩法说明"),
     ("IntroduceBoxDialog_InfoTTF_0", "原子弹：炸掉一屏里所有不是目标的东西。"),
     ("IntroduceBoxDialog_InfoTTF_1", "雷锋：立刻帮你找完一个目标。"),
     ("IntroduceBoxDialog_InfoTTF_2", "找出画面里所有要求的物品"),

@@ -454,8 +454,10 @@ void checkAll(ContentData& data) {
     checkTextFiles(data);
     checkThemes(data);
     checkLevels(data);
+    checkStationLayout(data);
     checkItems(data);
     checkCategories(data);
+    checkLookAlikes(data);
     checkGuideWords(data);
     checkAssets(data);
 }

@@ -34,7 +34,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& textKeys() 
             {"LifeUpingDialog_UpingTitleTTF", {}}, {"LifeUpingDialog_FillTitleTTF", {}},
             {"LifeUpingDialog_NoneTitleTTF", {}}, {"LifeUpingDialog_AddLifeButton", {}},
             {"ShopDialog_TitleTTF", {}}, {"ShopDialog_BuyGold", {}}, {"ShopDialog_GoldTitle", {"#num#"}},
-            {"Common_Sale", {}}, {"Common_RMB", {}}, {"MessageBoxDialog_TitleTTF", {}},
+            {"Common_Sale", {}}, {"Common_RMB", {}}, {"Common_PayDeclined", {}}, {"MapGuide_PageTitle", {}}, {"MapGuide_PageLeft", {}}, {"MapGuide_PageRight", {}}, {"MapGuide_TapToTurn", {}}, {"IntroduceBoxDialog_ItemTitle", {}}, {"IntroduceBoxDialog_ModeTitle", {}}, {"MessageBoxDialog_TitleTTF", {}},
             {"MessageBoxDialog_Info1TTF", {}}, {"MessageBoxDialog_Info2TTF", {"#MaxGold#"}},
             {"Common_GoOnBtn", {}}, {"Common_CancelBtn", {}},
             {"GamePausedDialog_PassCondition", {}}, {"AwardLevelUnlockDialog_HideLevelTitle", {}},

@@ -2,6 +2,8 @@
 // The checks of the content validator. Each adds its findings to the data's
 // problem list; checkAll runs them in a fixed order.
 
+#include <array>
+#include <map>
 #include <set>
 #include <string>
 
@@ -14,10 +16,18 @@ void checkTextFiles(ContentData& data);
 void checkLevels(ContentData& data);
 // The theme panels.
 void checkThemes(ContentData& data);
+// The sign board of each panel that carries stations: x, y, width, height.
+const std::map<std::string, std::array<int, 4>>& themeSignBoards();
+// The stations of each panel stand clear of each other, of the hidden
+// levels' doors and of the sign board (needs the map pictures).
+void checkStationLayout(ContentData& data);
 // The picture catalogue, its pools, ranks and picture sizes.
 void checkItems(ContentData& data);
 // The asked categories: names never groups, one name one set of groups.
 void checkCategories(ContentData& data);
+// Pictures a player cannot tell apart never answer to different names on
+// one board (needs the item pictures).
+void checkLookAlikes(ContentData& data);
 // Guide talks on the map.
 void checkGuideWords(ContentData& data);
 // Files the code names: pictures, sheets and their frames, scene files and

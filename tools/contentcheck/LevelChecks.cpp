@@ -20,11 +20,6 @@ const std::set<std::string> kModes = {"normal", "gift", "clear", "line", "securi
 const std::set<std::string> kCatys = {"main", "hidden", "trans"};
 const std::set<std::string> kConditions = {"right_times_in_seconds", "right_in_seconds", "error_less", "use_daoju"};
 const std::set<std::string> kBattleLevels = {"8888", "9999"};
-// Sign boards of the map panels (x, y, width, height in panel points): a tap there opens the story.
-const std::map<std::string, std::array<int, 4>> kSignBoards = {
-    {"1", {149, 117, 214, 300}}, {"2", {420, 190, 293, 239}}, {"3", {704, 189, 188, 214}}, {"4", {276, 33, 218, 119}},
-    {"5", {132, 186, 161, 164}}, {"6", {191, 107, 240, 202}}, {"7", {228, 182, 139, 160}}, {"8", {134, 96, 189, 245}},
-    {"9", {217, 109, 254, 225}}, {"10", {24, 139, 326, 230}}};
 // One board screen is 40 x 17 cells; five passes fill most of it.
 constexpr double kCellsPerScreen = 40 * 17;
 
@@ -339,8 +334,8 @@ private:
             int px = std::atoi(x.c_str()), py = std::atoi(y.c_str());
             if (px < 20 || px > width - 20 || py < 40 || py > 400)
                 problem(id, "station (" + x + ", " + y + ") outside its panel or under the top bar");
-            auto board = kSignBoards.find(level.theme);
-            if (board != kSignBoards.end()) {
+            auto board = themeSignBoards().find(level.theme);
+            if (board != themeSignBoards().end()) {
                 const auto& [bx, by, bw, bh] = board->second;
                 if (px > bx - 20 && px < bx + bw + 20 && py > by - 20 && py < by + bh + 20)
                     problem(id, "station (" + x + ", " + y + ") on the theme's sign board");
@@ -363,6 +358,16 @@ private:
 };
 
 }  // namespace
+
+// Sign boards of the map panels (x, y, width, height in panel points): a tap there opens the story.
+const std::map<std::string, std::array<int, 4>>& themeSignBoards() {
+    static const std::map<std::string, std::array<int, 4>> boards = {
+        {"1", {149, 117, 214, 300}}, {"2", {420, 190, 293, 239}}, {"3", {704, 189, 188, 214}},
+        {"4", {276, 33, 218, 119}}, {"5", {132, 186, 161, 164}}, {"6", {191, 107, 240, 202}},
+        {"7", {228, 182, 139, 160}}, {"8", {134, 96, 189, 245}}, {"9", {217, 109, 254, 225}},
+        {"10", {24, 139, 326, 230}}};
+    return boards;
+}
 
 void checkLevels(ContentData& data) { LevelCheck(data).run(); }
 

@@ -47,6 +47,9 @@ public:
     void tapOn(const eng::Node* node);  // on the node's centre
     void shot(const std::string& moment);
     eng::HeadlessBackend& backend() { return *backend_; }
+    const std::string& outDir() const { return out_; }
+    // A picture the tool made itself could not be written: the run fails.
+    void failed(const std::string& what) { fail(what); }
 
     // Nothing failed so far: the run's exit status is 0.
     bool ok() const { return ok_; }

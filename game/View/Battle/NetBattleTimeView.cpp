@@ -1,8 +1,12 @@
 #include "View/Battle/NetBattleTimeView.h"
 
+#include <string>
+
 #include "services/events/ComEventDispacher.h"
+#include "services/texts/LangFactory.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
+#include "engine/widgets/LabelTTF.h"
 #include "player/UserData.h"
 #include "round/FindRewards.h"
 
@@ -27,9 +31,27 @@ bool NetBattleTimeView::init() {
         bar->setPosition(0, 0);
         addChild(bar);
     }
+    // The seconds left on a small cream plate under the bar's right end.
+    if (eng::Sprite* plate = eng::Sprite::create("blocks/numBackGround.png")) {
+        plate->setScale(0.55f);
+        plate->setAnchorPoint(eng::Vec2(1, 1));
+        plate->setPosition(width - 4, -2);
+        addChild(plate);
+    }
+    secondsLabel = eng::LabelTTF::create("", "fonts/cartoon.ttf", 18);
+    secondsLabel->setColor(eng::Color3B(84, 44, 16));
+    secondsLabel->setPosition(width - 4 - 0.55f * 75, -2 - 0.55f * 22);
+    addChild(secondsLabel);
+    showSeconds();
     running = true;
     schedule(schedule_selector(NetBattleTimeView::tick), 1.0f);
     return true;
+}
+
+void NetBattleTimeView::showSeconds() {
+    // During the opening the bar stands full: so do the seconds.
+    const int shown = left > BAR_SECONDS ? BAR_SECONDS : left;
+    secondsLabel->setString(std::to_string(shown) + LangFactory::sharedLangFactory()->getTest("second"));
 }
 
 void NetBattleTimeView::tick(float) {
@@ -43,6 +65,7 @@ void NetBattleTimeView::tick(float) {
         stop();
     }
     if (bar) bar->setScaleX(static_cast<float>(left) / BAR_SECONDS);
+    showSeconds();
     // Last: the battle's end takes the screen down.
     if (timeUp) ComEventDispacher::getInstance()->dispachEvent(EVENT_BATTLE_TIME_UP);
 }

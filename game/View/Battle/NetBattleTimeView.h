@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 
 namespace eng {
+class LabelTTF;
 class Sprite;
 }
 
@@ -33,6 +34,8 @@ public:
     void tick(float dt);
 
     eng::Sprite* getBar() const { return bar; }
+    // The seconds left, written at the bar's right end.
+    eng::LabelTTF* getSecondsLabel() const { return secondsLabel; }
     bool isRunning() const { return running; }
 
 private:
@@ -42,4 +45,7 @@ private:
     bool running = false;
     eng::Sprite* barBackground = nullptr;
     eng::Sprite* bar = nullptr;
+    eng::LabelTTF* secondsLabel = nullptr;
+
+    void showSeconds();
 };

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/widgets/LabelTTF.h"
@@ -28,7 +29,24 @@ eng::Sprite* picture(const char* file) {
 }
 
 std::string countText(int count) { return std::to_string(count) + "/" + std::to_string(NetBattleData::FINDS_TO_WIN); }
+
+// At most eight characters (UTF-8 sequences kept whole), then "…".
+std::string shortName(const std::string& name) {
+    constexpr int kMost = 8;
+    int characters = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
+        if (++characters > kMost) return name.substr(0, i) + "…";
+    }
+    return name;
+}
 }  // namespace
+
+std::vector<std::string> NetBattleTopView::getNames() const {
+    std::vector<std::string> names;
+    for (auto it = nameLabels.rbegin(); it != nameLabels.rend(); ++it) names.push_back((*it)->getString());
+    return names;
+}
 
 NetBattleTopView* NetBattleTopView::create(NormalFind* round) {
     return eng::createChecked<NetBattleTopView>(round);
@@ -59,7 +77,8 @@ bool NetBattleTopView::init() {
     // player's count, the player.
     float frameWidth = picture("FindCore/headBorder.png")->getContentSize().width;
     float enemyX = barSize.width / 2 + win.width / 2 - 1.2f * frameWidth;
-    enemyHead = addHead(enemyX);
+    NetBattleData* players = NetBattleData::sharedNetBattleData();
+    enemyHead = addHead(enemyX, players->enemy()->uid);
     float labelFrameWidth = picture("FindCore/Battle/battleLabelBorder.png")->getContentSize().width;
     float enemyLabelX = enemyX - 1.1f * labelFrameWidth;
     enemyLabel = addCountLabel(enemyLabelX);
@@ -81,7 +100,7 @@ bool NetBattleTopView::init() {
     float myLabelX = vsX - 1.1f * labelFrameWidth;
     myLabel = addCountLabel(myLabelX);
     float myX = myLabelX - 1.1f * frameWidth;
-    addHead(myX);
+    addHead(myX, players->me()->uid);
 
     float leftEdge = (barSize.width - win.width) / 2;
     int step = static_cast<int>((myX - 15 - leftEdge) / 3);
@@ -104,7 +123,7 @@ bool NetBattleTopView::init() {
 
 // A picture frame holding the player picture; both players show the
 // placeholder (the host's picture addresses are never loaded).
-eng::Sprite* NetBattleTopView::addHead(float x) {
+eng::Sprite* NetBattleTopView::addHead(float x, const std::string& name) {
     eng::Sprite* frame = picture("FindCore/headBorder.png");
     frame->setAnchorPoint(eng::Vec2(0, 0.5f));
     frame->setPosition(x, bar->getContentSize().height / 2);
@@ -116,6 +135,16 @@ eng::Sprite* NetBattleTopView::addHead(float x) {
     if (faceWidth > 0) face->setScale(0.9f * frameSize.width / faceWidth);
     face->setPosition(frameSize.width / 2, frameSize.height / 2);
     frame->addChild(face);
+    // The name in white on a dark band across the frame's foot; a long id
+    // is cut to what the band holds.
+    eng::LayerColor* band = eng::LayerColor::create(eng::Color4B(40, 24, 12, 200), frameSize.width + 16, 18);
+    band->setPosition(-8, 0);
+    frame->addChild(band, 1);
+    eng::LabelTTF* label = eng::LabelTTF::create(shortName(name), COUNT_FONT, 14);
+    label->setColor(eng::Color3B(255, 255, 255));
+    label->setPosition(frameSize.width / 2, 9);
+    frame->addChild(label, 2);
+    nameLabels.push_back(label);
     return frame;
 }
 

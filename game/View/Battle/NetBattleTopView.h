@@ -61,9 +61,12 @@ public:
     // The opponent's picture frame, where a sent stool flies to.
     eng::Sprite* getEnemyHead() const { return enemyHead; }
     const std::vector<FindThingsTtfView*>& getTargetViews() const { return targetViews; }
+    // The players' names under their pictures: the player's, then the opponent's.
+    std::vector<std::string> getNames() const;
 
 private:
-    eng::Sprite* addHead(float x);
+    // A player's picture frame with the player's name on its lower edge.
+    eng::Sprite* addHead(float x, const std::string& name);
     eng::LabelTTF* addCountLabel(float x);
 
     NormalFind* round;
@@ -76,6 +79,7 @@ private:
     eng::LabelTTF* myLabel = nullptr;
     eng::LabelTTF* enemyLabel = nullptr;
     std::vector<FindThingsTtfView*> targetViews;
+    std::vector<eng::LabelTTF*> nameLabels;  // the opponent's first (built right to left)
     std::function<void()> opponentFinished;
     EventSubscription subscription;  // last: removed before the other members go
 };

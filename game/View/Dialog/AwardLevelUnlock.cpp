@@ -22,7 +22,7 @@
 namespace {
 const std::string FOLDER = "sbResources/AwardLevelUnlock/";
 const eng::Color3B TEXT_COLOUR(69, 2, 11);
-const eng::Color3B PRIZE_COLOUR(231, 92, 0);
+const eng::Color3B PRIZE_COLOUR(128, 38, 0);
 
 // A label placed at a share (fx, fy) of its parent picture.
 eng::LabelTTF* addText(eng::Node* on, const std::string& text, float size, float fx, float fy,

@@ -4,8 +4,19 @@
 
 #include <string>
 
+namespace eng {
+class Node;
+}
+
 // Posts `name` through the notification centre with `text` as its object.
 void postDialogNotice(const std::string& name, const std::string& text);
+
+// The short line by a paid button after the host declined or failed its
+// payment: nothing was charged. It stays a few seconds, one at a time, and
+// takes no touch.
+constexpr int PAYMENT_DECLINED_TAG = 0x9A1D;
+constexpr float PAYMENT_DECLINED_SECONDS = 3.0f;
+void showPaymentDeclined(eng::Node* dialog, eng::Node* button);
 
 // One payment a dialog asked the host for. The host's answer (events 54 and
 // 55) goes to every dialog that listens, so a dialog acts on an answer only

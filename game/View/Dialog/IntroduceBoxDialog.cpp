@@ -13,6 +13,10 @@
 namespace {
 const std::string FOLDER = "sbResources/IntroduceBox/";
 const eng::Color3B TEXT_COLOUR(102, 0, 0);
+// The panel's title band is centred this far below its top edge; the OK
+// button this far above its lower edge, inside the panel.
+constexpr float TITLE_BELOW_TOP = 36;
+constexpr float OK_ABOVE_BOTTOM = 38;
 }  // namespace
 
 IntroduceBoxDialog* IntroduceBoxDialog::create() {
@@ -33,21 +37,28 @@ void IntroduceBoxDialog::initialize(int kind) {
     panel->setPosition(W / 2, H + p.height);
     addChild(panel, 1, PANEL_TAG);
 
+    // The title band names what the box is about; the picture, the words
+    // and the kind of level stand under it, the OK button at the foot.
+    const bool item = kind == 0 || kind == 1;
+    eng::LabelTTF* title = dialogLabel(dialogText(item ? "IntroduceBoxDialog_ItemTitle" : "IntroduceBoxDialog_ModeTitle"), 28);
+    title->setPosition(p.width / 2, p.height - TITLE_BELOW_TOP);
+    panel->addChild(title);
+
     const std::string k = std::to_string(kind);
     eng::Sprite* picture = dialogPicture(FOLDER + k + ".png");
-    picture->setPosition(p.width / 2, p.height * 214 / 253);
+    picture->setPosition(p.width / 2, p.height - 98);
     panel->addChild(picture);
 
     const std::string text = dialogText("IntroduceBoxDialog_InfoTTF_" + k);
     eng::LabelTTF* label = nullptr;
-    if (kind == 0 || kind == 1) {
-        label = eng::LabelTTF::create(text, "fonts/cartoon.ttf", 25, eng::Size(300, 100), eng::TextAlignment::Center);
-        if (label) label->setPosition(p.width / 2, p.height * 110 / 253);
+    if (item) {
+        label = eng::LabelTTF::create(text, "fonts/cartoon.ttf", 22, eng::Size(320, 70), eng::TextAlignment::Center);
+        if (label) label->setPosition(p.width / 2, p.height - 176);
     } else {
         label = eng::LabelTTF::create(text, "fonts/cartoon.ttf", 18);
-        if (label) label->setPosition(p.width / 2, p.height * 180 / 253);
+        if (label) label->setPosition(p.width / 2, p.height - 150);
         eng::Sprite* type = dialogPicture(FOLDER + "type_" + k + ".png");
-        type->setPosition(p.width / 2, 0.325f * p.height);
+        type->setPosition(p.width / 2, p.height - 192);
         panel->addChild(type);
     }
     if (label) {
@@ -60,8 +71,8 @@ void IntroduceBoxDialog::initialize(int kind) {
     menu->setPosition(0, 0);
     if (ExtMenuItemImage* ok = ExtMenuItemImage::create("sbResources/Common/okBtn.png", "sbResources/Common/okBtn_an.png",
                                                         this, menu_selector(IntroduceBoxDialog::okBtnOnClick), false)) {
-        ok->setAnchorPoint(eng::Vec2(0.8f, 0.2f));
-        ok->setPosition(p.width, 0);
+        ok->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        ok->setPosition(p.width / 2, OK_ABOVE_BOTTOM);
         ok->setVisible(false);
         menu->addChild(ok);
     }

@@ -21,6 +21,8 @@
 namespace {
 const std::string FOLDER = "sbResources/GameOver/";
 constexpr float DESIGN_H = 546.0f;
+// The no-lives title stands this high above the panel's lower edge.
+constexpr float NONE_TITLE_ABOVE_BOTTOM = 333.0f;
 
 int livesNow() { return UserData::sharedUserData()->getAttrValue(UserData::LIFE); }
 }  // namespace
@@ -93,9 +95,10 @@ void LifeUpingDialog::init_Bg() {
     noLifeSprite->setPosition(W / 2, H / 2);
     root->addChild(noLifeSprite);
     eng::LabelTTF* none = dialogLabel(dialogText("LifeUpingDialog_NoneTitleTTF"), 32, eng::Color3B(51, 51, 51));
+    // Between the title band and the heart with the count on it, clear of both.
     const eng::Size n = noLifeSprite->getContentSize();
-    none->setPosition(n.width / 2, n.height * 515 / DESIGN_H);
-    noLifeSprite->addChild(none);
+    none->setPosition(n.width / 2, n.height / 2 + NONE_TITLE_ABOVE_BOTTOM - p.height / 2);
+    noLifeSprite->addChild(none, 5);  // in front of the falling hearts
     noLifeSprite->setVisible(livesAtStart <= 0);
 
     bgPosition = bgSprite->getPosition();
@@ -130,8 +133,9 @@ void LifeUpingDialog::add_Cls_Btn() {
 
 void LifeUpingDialog::init_Add_Btn() {
     const std::string picture = FOLDER + "lifeBtn.png";
-    addLifeButton = ExtMenuItemImage::create(picture, picture, dialogText("LifeUpingDialog_AddLifeButton"), 24.0f,
-                                             50.0f, 10.0f, this, menu_selector(LifeUpingDialog::addLife_OnClick), true);
+    // The price is on the button, not only in the host's question.
+    const std::string words = dialogText("LifeUpingDialog_AddLifeButton") + " " + dialogText("Common_RMB") + PAY_PRICE;
+    addLifeButton = ExtMenuItemImage::create(picture, picture, words, 22.0f, 50.0f, 10.0f, this, menu_selector(LifeUpingDialog::addLife_OnClick), true);
     if (!addLifeButton) return;
     eng::Sprite* heart = dialogPicture(FOLDER + "add_life.png");
     heart->setPosition(50, 30);
@@ -164,7 +168,8 @@ void LifeUpingDialog::init_Counter() {
     nextLifeSprite->setPosition(bgPosition.x, bgBottom + 120);
     root->addChild(nextLifeSprite, 2);
     secondsToNextLife = static_cast<int>(next - PlayerClock::now());
-    countdownLabel = dialogLabel(TimeUtil::timeFormat(secondsToNextLife), 21, eng::Color3B(255, 0, 0));
+    // A deep red that reads on the white field.
+    countdownLabel = dialogLabel(TimeUtil::timeFormat(secondsToNextLife), 21, eng::Color3B(196, 0, 0));
     countdownLabel->setAnchorPoint(eng::Vec2(1, 0.5f));
     const eng::Size s = nextLifeSprite->getContentSize();
     countdownLabel->setPosition(s.width - 15, s.height / 2 - 2);
@@ -242,7 +247,9 @@ void LifeUpingDialog::buySucessAfter() {
     removeFromParentAndCleanup(true);
 }
 
-void LifeUpingDialog::buyGoodsFailed() { purchase.takeAnswer(); }
+void LifeUpingDialog::buyGoodsFailed() {
+    if (purchase.takeAnswer()) showPaymentDeclined(this, addLifeButton);
+}
 
 void LifeUpingDialog::close_OnClick(eng::Ref* sender) {
     if (auto* button = dynamic_cast<eng::MenuItem*>(sender)) button->setEnabled(false);

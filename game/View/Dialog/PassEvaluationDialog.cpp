@@ -97,12 +97,12 @@ void PassEvaluationDialog::initialize(GuanKa* level_, int leftSeconds_) {
     title->setPosition(bg.width / 2, bg.height * 512 / 546);
     bgSprite->addChild(title);
 
-    eng::LabelTTF* caption = dialogLabel(dialogText("PassEvaluationDialog_Time"), 30, eng::Color3B(41, 161, 255));
+    eng::LabelTTF* caption = dialogLabel(dialogText("PassEvaluationDialog_Time"), 30, eng::Color3B(20, 90, 170));
     caption->setPosition(bg.width / 2, bg.height / 2);
     bgSprite->addChild(caption);
     timeLabel = eng::LabelTTF::create("0", "fonts/kivu_number.ttf", 20);
     if (!timeLabel) timeLabel = eng::LabelTTF::create();
-    timeLabel->setColor(eng::Color3B(255, 105, 0));
+    timeLabel->setColor(eng::Color3B(180, 64, 0));  // deep enough to read on the cream panel
     const eng::Size c = caption->getContentSize();
     timeLabel->setPosition(0.73f * c.width, 0.4f * c.height);
     caption->addChild(timeLabel);
@@ -111,10 +111,12 @@ void PassEvaluationDialog::initialize(GuanKa* level_, int leftSeconds_) {
     goldBox->setPosition(bg.width / 2, bg.height * 195 / 546);
     bgSprite->addChild(goldBox);
     const eng::Size g = goldBox->getContentSize();
-    eng::LabelTTF* plus = dialogLabel("+ ", 42, eng::Color3B(255, 190, 0));
+    // A deep gold that reads on the white field.
+    const eng::Color3B deepGold(160, 96, 0);
+    eng::LabelTTF* plus = dialogLabel("+ ", 42, deepGold);
     plus->setPosition(0.45f * g.width, 0.55f * g.height);
     goldBox->addChild(plus);
-    goldLabel = dialogLabel("0", 40, eng::Color3B(255, 190, 0));
+    goldLabel = dialogLabel("0", 40, deepGold);
     goldLabel->setAnchorPoint(eng::Vec2(0, 0.5f));
     goldLabel->setPosition(g.width / 2, H * 28 / 480);
     goldBox->addChild(goldLabel);

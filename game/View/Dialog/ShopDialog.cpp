@@ -1,6 +1,7 @@
 #include "View/Dialog/ShopDialog.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtBaseModeDialog.h"
@@ -170,6 +171,15 @@ void ShopComponent::initialize(const std::map<int, int>& goods, const std::vecto
     addChild(closeMenu, 2);
 }
 
+// Whole yuan without a stray ".0"; fen only when there are some.
+std::string ShopComponent::priceText(float price) {
+    const long fen = std::lround(price * 100.0f);
+    if (fen % 100 == 0) return std::to_string(fen / 100);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld.%02ld", fen / 100, fen % 100);
+    return text;
+}
+
 eng::Sprite* ShopComponent::getShopItem(int gold, float formerPrice) {
     eng::Sprite* pack = dialogPicture(FOLDER + "buyGoldBg.png");
     const eng::Size p = pack->getContentSize();
@@ -183,8 +193,9 @@ eng::Sprite* ShopComponent::getShopItem(int gold, float formerPrice) {
     coins->setPosition(0.5f * p.width, 0.6f * p.height);
     pack->addChild(coins);
     if (formerPrice != 0) {
-        eng::LabelTTF* former = dialogLabel(dialogText("Common_Sale") + T_String::ftoa(formerPrice), 18,
-                                            eng::Color3B(153, 153, 153));
+        // Struck through in dark brown: grey on the yellow pack did not read.
+        eng::LabelTTF* former = dialogLabel(dialogText("Common_Sale") + priceText(formerPrice), 18,
+                                            eng::Color3B(112, 72, 36));
         former->setPosition(0.5f * p.width, 0.3f * p.height);
         pack->addChild(former);
         eng::Sprite* strike = dialogPicture(FOLDER + "line.png");
@@ -419,7 +430,9 @@ void ShopDialog::buyGoodsSuccess() {
     for (const std::string& text : BiTexts::shopTierPaid(pack->tier, times)) sendBiData(text);
 }
 
-void ShopDialog::buyGoodsFailed() { purchase.takeAnswer(); }
+void ShopDialog::buyGoodsFailed() {
+    if (purchase.takeAnswer()) showPaymentDeclined(this, component ? component->buyButtonFor(static_cast<int>(pendingAmount)) : nullptr);
+}
 
 void ShopDialog::updataGold() {
     if (goldCounterBusy || !goldLabel) return;
@@ -496,7 +509,8 @@ void MessageBoxDialog::initialize(int gold) {
     panel->setPosition(W / 2, H + p.height);
     addChild(panel, 1, PANEL_TAG);
     const eng::Color3B dark(66, 0, 0);
-    eng::LabelTTF* title = dialogLabel(dialogText("MessageBoxDialog_TitleTTF"), 32, dark);
+    // White on the deep title band; the words below stay dark on cream.
+    eng::LabelTTF* title = dialogLabel(dialogText("MessageBoxDialog_TitleTTF"), 32);
     title->setPosition(0.5f * p.width, 0.85f * p.height);
     panel->addChild(title);
     eng::LabelTTF* info = dialogLabel(dialogText("MessageBoxDialog_Info1TTF"), 22, dark);
@@ -505,7 +519,7 @@ void MessageBoxDialog::initialize(int gold) {
     panel->addChild(info);
     std::string most = dialogText("MessageBoxDialog_Info2TTF");
     replaceAll(most, "#MaxGold#", std::to_string(Config::shared()->get_I("max_gold") / 10000));
-    eng::LabelTTF* limit = dialogLabel(most, 21, eng::Color3B(255, 0, 0));
+    eng::LabelTTF* limit = dialogLabel(most, 21, eng::Color3B(190, 0, 0));
     limit->setHorizontalAlignment(eng::TextAlignment::Center);
     limit->setPosition(0.5f * p.width, 0.45f * p.height);
     panel->addChild(limit);

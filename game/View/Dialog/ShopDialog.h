@@ -47,6 +47,8 @@ public:
 
     void initialize(const std::map<int, int>& goods, const std::vector<float>& formerPrices, ShopDialog* shop);
     eng::Sprite* getShopItem(int gold, float formerPrice);
+    // A price as the shop writes it: "20", "19.90".
+    static std::string priceText(float price);
     void buyBtnOnClick(eng::Ref* sender);
     void closeBtnOnClick(eng::Ref* sender);
     void touchLayerOnClick(eng::Ref* sender);

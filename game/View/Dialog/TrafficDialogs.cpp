@@ -92,6 +92,12 @@ void TrafficIndexDialog::initialize(Theme* forTheme) {
     const eng::Size p = panel->getContentSize();
     panel->setPosition(W / 2, H / 2 + p.height);
     addChild(panel, 1, PANEL_TAG);
+    // The title band names the ticket the stop sells.
+    if (theme) {
+        eng::LabelTTF* band = dialogLabel(theme->ticket, 28);
+        band->setPosition(p.width / 2, p.height - 36);
+        panel->addChild(band);
+    }
     append_Title(owned, total);
     append_Car();
 
@@ -145,7 +151,8 @@ void TrafficIndexDialog::append_Car() {
     eng::Sprite* car = dialogPicture(FOLDER + (theme ? theme->getid() : std::string()) + ".big.png");
     const eng::Size p = panel->getContentSize();
     car->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    car->setPosition(0.5f * p.width, 0.7f * p.height);
+    // Under the title band, its smoke clear of the title.
+    car->setPosition(0.5f * p.width, 0.65f * p.height);
     panel->addChild(car);
 }
 
@@ -218,7 +225,9 @@ void TrafficIndexDialog::buyGoodsSuccessAfter() {
     ComEventDispacher::getInstance()->dispachEvent(EVENT_TRAFFIC_BOUGHT);
 }
 
-void TrafficIndexDialog::buyGoodsFailed() { purchase.takeAnswer(); }
+void TrafficIndexDialog::buyGoodsFailed() {
+    if (purchase.takeAnswer()) showPaymentDeclined(this, buyButton);
+}
 
 void TrafficIndexDialog::removeFromParentT() { removeFromParentAndCleanup(true); }
 
@@ -367,7 +376,7 @@ void TrafficGoDialog::append_Title(int i, int total) {
     bar->setPosition(panelSize.width / 2, panelSize.height - b.height / 2);
     title = dialogLabel(dialogText("TrafficIndexDialog_jindu_title") + "(" + std::to_string(i) + "/" +
                             std::to_string(total) + ")",
-                        26);
+                        26, eng::Color3B(84, 44, 16));  // dark on the yellow bar
     title->setPosition(b.width / 2, b.height / 2);
     bar->addChild(title);
     panel->addChild(bar);

@@ -22,7 +22,8 @@ constexpr float BLINK_STEP = 0.16f;
 constexpr float PILL_LEFT = 22;
 constexpr float TEXT_INSET = 8;
 const eng::Color3B TEXT_COLOUR(102, 0, 0);
-const eng::Color3B NUMBER_COLOUR(255, 0, 0);
+// A deep red: pure red on the cream bar did not read.
+const eng::Color3B NUMBER_COLOUR(196, 0, 0);
 }  // namespace
 
 // ---- warning blink ----------------------------------------------------------

@@ -22,9 +22,14 @@ namespace {
 
 constexpr float SHRINK_SECONDS = 0.2f;
 
-eng::LabelTTF* whiteLabel(float size) {
+// The counters' plates are cream and yellow: their amounts are written in
+// dark brown; the number of lives stands on its deep red heart in white.
+const eng::Color3B PLATE_INK(84, 44, 16);
+const eng::Color3B ON_HEART(255, 255, 255);
+
+eng::LabelTTF* counterLabel(float size, eng::Color3B colour) {
     eng::LabelTTF* label = eng::LabelTTF::create("", "fonts/cartoon.ttf", size);
-    label->setColor(eng::Color3B(255, 255, 255));
+    label->setColor(colour);
     return label;
 }
 
@@ -91,7 +96,7 @@ bool MapBackGroundTitleNode::init() {
     keyButton->setScale(barScale);
     const float keyX = W - ks.width * barScale * 0.5f;
     keyButton->setPosition(keyX, y);
-    keyLabel = whiteLabel(22);
+    keyLabel = counterLabel(22, PLATE_INK);
     keyLabel->setPosition(ks.width * 0.48f, ks.height * 0.59f);
     keyButton->addChild(keyLabel);
     eng::Node* keyShine = files->createEffect("Scenebook/Effect/mapIcon/yaoshi.sbi");
@@ -108,17 +113,17 @@ bool MapBackGroundTitleNode::init() {
     eng::Node* heart = files->createEffect("Scenebook/Effect/mapIcon/ditutaoxinanniu.sbi");
     heart->setPosition(ls.width * 0.13f, ls.height * 0.625f);
     lifeButton->addChild(heart);
-    lifeLabel = whiteLabel(26);
+    lifeLabel = counterLabel(20, ON_HEART);
     lifeLabel->setPosition(heart->getPositionX(), heart->getPositionY() * 0.9f);
     lifeButton->addChild(lifeLabel);
-    lifeTimeLabel = whiteLabel(22);
+    lifeTimeLabel = counterLabel(22, PLATE_INK);
     lifeTimeLabel->setPosition(ks.width * 0.48f, ks.height * 0.59f);
     lifeButton->addChild(lifeTimeLabel);
 
     moneyButton->setScale(barScale);
     const float moneyX = lifeX - ls.width * barScale * 0.5f - ms.width * barScale * 0.55f;
     moneyButton->setPosition(moneyX, y);
-    goldLabel = whiteLabel(22);
+    goldLabel = counterLabel(22, PLATE_INK);
     goldLabel->setPosition(ks.width * 0.48f, ks.height * 0.59f);
     moneyButton->addChild(goldLabel);
     eng::Node* coin = files->createEffect("Scenebook/Effect/mapIcon/jinbi.sbi");

@@ -14,6 +14,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/Touch.h"
+#include "services/texts/LangFactory.h"
+#include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "player/UserData.h"
 
@@ -39,6 +41,7 @@ bool MapGuideScene::init() {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     pageTurned = false;
     addChild(SceneFileFactory::sharedSceneFileFactory()->createEffect("Scenebook/MapGuide/pageTurning.sbi"));
+    addPageWords(win);
     // An invisible button over the page's corner: pressing it turns the page.
     ExtMenuItemImage* corner =
         ExtMenuItemImage::create("sbResources/Common/tou4ming2.png", "sbResources/Common/tou4ming2.png", this,
@@ -52,6 +55,29 @@ bool MapGuideScene::init() {
     }
     schedule(schedule_selector(MapGuideScene::updatetime), 1.0f);
     return true;
+}
+
+// The book's two pages say what the map is and how to go on; under the left
+// one, where a tap turns the page, the cue says so.
+void MapGuideScene::addPageWords(const eng::Size& win) {
+    LangFactory* texts = LangFactory::sharedLangFactory();
+    const eng::Color3B ink(70, 40, 20);
+    const float left = win.width / 2 - PAGE_CENTRE_OFFSET, right = win.width / 2 + PAGE_CENTRE_OFFSET;
+    const float top = win.height / 2 + PAGE_TOP_ABOVE_MIDDLE;
+    auto words = [&](const std::string& key, float size, eng::Color3B colour, float x, float y, float boxHeight) {
+        eng::LabelTTF* label = eng::LabelTTF::create(texts->getTest(key), "fonts/cartoon.ttf", size,
+                                                     eng::Size(PAGE_WIDTH, boxHeight), eng::TextAlignment::Center,
+                                                     eng::VerticalTextAlignment::Top);
+        if (!label) return;
+        label->setColor(colour);
+        label->setAnchorPoint(eng::Vec2(0.5f, 1));
+        label->setPosition(x, y);
+        addChild(label, 1);
+    };
+    words("MapGuide_PageTitle", 28, ink, left, top - 20, 40);
+    words("MapGuide_PageLeft", 20, ink, left, top - 66, 140);
+    words("MapGuide_PageRight", 20, ink, right, top - 40, 170);
+    words("MapGuide_TapToTurn", 24, eng::Color3B(176, 30, 30), left, win.height / 2 - PAGE_FOOT_BELOW_MIDDLE + 48, 36);
 }
 
 void MapGuideScene::onEnter() {

@@ -36,6 +36,13 @@ public:
     int getTicks() const { return ticks; }
 
 private:
+    // The book's pages as the page scene draws them: their middles this far
+    // left and right of the window's, this wide, their tops and feet this
+    // far from its middle.
+    static constexpr float PAGE_CENTRE_OFFSET = 105, PAGE_WIDTH = 180;
+    static constexpr float PAGE_TOP_ABOVE_MIDDLE = 170, PAGE_FOOT_BELOW_MIDDLE = 150;
+    void addPageWords(const eng::Size& win);
+
     bool pageTurned = false;
     int ticks = 0;
     // Enter turns the page as a tap does.

@@ -9,12 +9,18 @@ PlayerView* PlayerView::create() {
     return eng::createChecked<PlayerView>();
 }
 
+namespace {
+// The figure bobs above its station's circle, clear of the number on it.
+constexpr float STAND_Y = 58;
+constexpr float BOB_Y = 70;
+}  // namespace
+
 bool PlayerView::init() {
     if (!eng::Node::init()) return false;
     marker = eng::Sprite::create("blocks/player.png");
     if (!marker) marker = eng::Sprite::create();
     marker->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    marker->setPositionY(30);
+    marker->setPositionY(STAND_Y);
     marker->setScale(5.0f / 9.0f);
     addChild(marker);
     stayOnMissionStatus();
@@ -24,7 +30,7 @@ bool PlayerView::init() {
 void PlayerView::stayOnMissionStatus() {
     if (marker->getActionByTag(BOBBING_TAG)) return;
     eng::Action* bob = eng::RepeatForever::create(eng::Sequence::create(
-        eng::MoveTo::create(1.0f, eng::Vec2(0, 45)), eng::MoveTo::create(1.0f, eng::Vec2(0, 30)), nullptr));
+        eng::MoveTo::create(1.0f, eng::Vec2(0, BOB_Y)), eng::MoveTo::create(1.0f, eng::Vec2(0, STAND_Y)), nullptr));
     bob->setTag(BOBBING_TAG);
     marker->runAction(bob);
 }
