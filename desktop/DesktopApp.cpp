@@ -1,5 +1,10 @@
 #include "desktop/DesktopApp.h"
 
+#include <SDL.h>
+
+#include "app/texts/LangFactory.h"
+#include "player/LanguageSetting.h"
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -27,7 +32,26 @@ DesktopApp::~DesktopApp() {
     if (noticeScene_) noticeScene_->release();
 }
 
+namespace {
+// The system's first preferred locale ("zh_CN", "en"), "" when it names none.
+std::string preferredLocale() {
+    std::string locale;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            locale = locales[0].language;
+            if (locales[0].country) locale += std::string("_") + locales[0].country;
+        }
+        SDL_free(locales);
+    }
+    return locale;
+}
+}  // namespace
+
 bool DesktopApp::applicationDidFinishLaunching() {
+    // First, so the host's boxes and the first screen speak the player's language.
+    LanguageSetting::applyAtLaunch(forcedLanguage_, preferredLocale());
+    eng::log("texts: %s", LangFactory::sharedLangFactory()->language().c_str());
+
     DesktopHostOptions options;
     options.payPolicy = payPolicy_;
     const std::string dataFolder = eng::FileUtils::getInstance().getWritablePath();
