@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/texts/LangFactory.h"
+#include "desktop/HostTexts.h"
 #include "player/LanguageSetting.h"
 
 #include "engine/base/FileUtils.h"
@@ -66,7 +67,7 @@ bool DesktopApp::applicationDidFinishLaunching() {
     eng::Settings& settings = eng::Settings::getInstance();
     if (!settings.keepsProgress()) {
         // The store has said why in the log; the player is told once too.
-        progressNotice_ = "本次游戏的进度不会被保留";
+        progressNotice_ = hostText("host_unsaved");
     }
 
     ticker_ = new HostTicker(*this);
@@ -86,7 +87,7 @@ void DesktopApp::everyFrame(float frameSeconds) {
     if (noticeScene_) noticeScene_->release();
     noticeScene_ = scene;
     noticeScene_->retain();  // so a later scene can never share its address
-    ui_.confirm(progressNotice_, "继续", "结束", [this, scene](bool goOn) {
+    ui_.confirm(progressNotice_, hostText("host_unsaved_go_on"), hostText("host_unsaved_quit"), [this, scene](bool goOn) {
         if (goOn) {
             progressNotice_.clear();
         } else if (eng::Director::getInstance()->getRunningScene() == scene) {

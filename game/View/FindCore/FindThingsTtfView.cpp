@@ -2,6 +2,7 @@
 
 #include "View/FindCore/RoundEffectFile.h"
 #include "app/AudioHelper.h"
+#include "app/texts/LangFactory.h"
 #include "data/T_String.h"
 #include "engine/widgets/LabelTTF.h"
 #include "round/NormalFind.h"
@@ -70,7 +71,7 @@ void FindThingsTtfView::leiFengOver() {
 
 void FindThingsTtfView::refresh() {
     if (!nameLabel || !countLabel) return;
-    nameLabel->setString(slot.caty);
+    nameLabel->setString(LangFactory::sharedLangFactory()->name(slot.caty, slot.num));
     countLabel->setString("X" + T_String::itoa(slot.num));
     countLabel->setPosition(nameLabel->getContentSize().width + 5, 0);
     countLabel->setVisible(slot.num >= 1);

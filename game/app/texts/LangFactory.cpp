@@ -77,6 +77,17 @@ std::string LangFactory::name(const std::string& chineseName, int count) {
     return count == 1 ? forms.substr(0, bar) : forms.substr(bar + 1);
 }
 
+std::string LangFactory::findText(const std::string& chineseName, int count) {
+    std::string text = createTest("find_count", "#name#", name(chineseName, count));
+    return convertKeyWord(text, "#num#", std::to_string(count));
+}
+
+std::string LangFactory::words(const std::string& chineseWords) {
+    if (language_ == ZH) return chineseWords;
+    auto it = texts_.find("words." + chineseWords);
+    return it == texts_.end() || it->second.empty() ? chineseWords : it->second;
+}
+
 std::string LangFactory::convertKeyWord(std::string text, const std::string& placeholder,
                                         const std::string& value) {
     if (placeholder.empty()) return text;

@@ -1,9 +1,10 @@
 #pragma once
 // The game's texts by key in the player's language, with one placeholder
 // substitution. Chinese ("lang.zh") is the game's own language; English
-// ("lang.en") holds the same keys, plus the English form of every name the
-// content tables show in Chinese (items, categories, themes, the guide's
-// words), under "name." + the Chinese name, as "singular|plural".
+// ("lang.en") holds the same keys, plus the English of what the content
+// tables keep in Chinese: counted things (items, categories) under "name." +
+// the Chinese name as "singular|plural", other words (theme names, tickets,
+// the guide's talk) under "words." + the Chinese words.
 // The language also picks the pictures: words drawn into a picture come in
 // one picture per language, the English ones under "lang/en/" of the content.
 
@@ -32,6 +33,11 @@ public:
     // singular, or the form for `count` things. Unknown names stay as they are.
     std::string name(const std::string& chineseName);
     std::string name(const std::string& chineseName, int count);
+    // What a round asks for, "水果×3" / "Find 3 fruits" (key "find_count").
+    std::string findText(const std::string& chineseName, int count);
+    // Other words of the content (a theme's name, a ticket, the guide's talk)
+    // as the player reads them; unknown words stay as they are.
+    std::string words(const std::string& chineseWords);
 
     // "zh" or "en". Switching rereads the texts and points picture look-ups at
     // the language's pictures; screens built afterwards show it. Anything
