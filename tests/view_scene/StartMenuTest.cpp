@@ -10,9 +10,11 @@
 #include "View/Scene/StartMenuScene/StartNewMenuLayer.h"
 #include "View/Scene/UsItroduce.h"
 #include "app/events/ComEventDispacher.h"
+#include "app/texts/LangFactory.h"
 #include "engine/base/Array.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 
@@ -92,6 +94,30 @@ TEST_F(StartMenuTest, FoldedSmallButtonsCannotBeHit) {
     seconds(0.2);
     EXPECT_EQ(stopMusic(), before);
     EXPECT_EQ(sent("do_team,"), 0);
+}
+
+// The caption beside a small button of the gear ("" when it has none).
+std::string captionOf(eng::Node* button) {
+    eng::Node* plate = button->getChildByTag(StartNewMenuLayer::CAPTION_TAG);
+    if (!plate || plate->getChildren().empty()) return "";
+    auto* label = dynamic_cast<eng::LabelTTF*>(plate->getChildren().front());
+    return label ? label->getString() : "";
+}
+
+TEST_F(StartMenuTest, TheGearsSmallButtonsSayWhatTheyDoInThePlayersLanguage) {
+    StartNewMenuLayer* menu = openMenu();
+    EXPECT_EQ(captionOf(smallButton(menu, 0)), "音乐");
+    EXPECT_EQ(captionOf(smallButton(menu, 1)), "重来");
+    EXPECT_EQ(captionOf(smallButton(menu, 2)), "关于");
+
+    ASSERT_TRUE(LangFactory::sharedLangFactory()->setLanguage(LangFactory::EN));
+    menu = openMenu();
+    EXPECT_EQ(captionOf(smallButton(menu, 0)), "Music");
+    EXPECT_EQ(captionOf(smallButton(menu, 1)), "Restart");
+    EXPECT_EQ(captionOf(smallButton(menu, 2)), "About");
+    // They grow and fold with their buttons: no word hangs in the air when folded.
+    EXPECT_EQ(smallButton(menu, 0)->getScale(), 0.0f);
+    LangFactory::sharedLangFactory()->setLanguage(LangFactory::ZH);
 }
 
 TEST_F(StartMenuTest, TheMusicSwitchFollowsAndStoresStopMusic) {

@@ -381,3 +381,78 @@ WORDS = {
     "音乐厅里到处都是乐器，侧耳倾听吧。": "The concert hall is full of instruments. Listen closely!",
     "最后的运动场！冲刺吧！": "The last stadium! Sprint to the finish!",
 }
+
+# Words drawn into pictures, by their Chinese: the generators draw each such
+# picture once per language (the English ones under lang/en/).
+PICTURE_WORDS = {
+    # start menu, about, start over
+    "找东西大冒险": "The Great Seek-and-Find",
+    "Sharp Eyes 工作室": "Sharp Eyes Studio",
+    "重新开始会清除全部进度": "Starting over erases all progress",
+    "开始游戏": "Play",
+    "双人对战": "Versus",
+    # dialogs and the round
+    "确定": "OK",
+    "系统提示": "System Notice",
+    "程序出错了！": "Program error!",
+    "点一下这里关闭": "Tap here to close",
+    "普通关": "Classic",
+    "数字关": "Numbers",
+    "线条关": "Outlines",
+    "安检关": "Checkpoint",
+    "时钟：点到它加15秒！": "Clock: tap it for 15 more seconds!",
+    "金币：点到它得5个金币！": "Coin: tap it for 5 gold!",
+    "原子弹：一屏的干扰物全炸光！": "Atom bomb: blasts a whole screen of clutter!",
+    "雷锋：马上帮你完成一个目标！": "Lei Feng: finishes a target for you!",
+    "宝箱：打开看看有什么惊喜！": "Chest: open it for a surprise!",
+    "眼睛：帮你指出一个目标": "Eye: points out a target",
+    "时钟：再多30秒": "Clock: 30 more seconds",
+    "扫帚：扫掉捣乱的东西": "Broom: sweeps the pests away",
+    "拉一下绳子，使用原子弹和雷锋！": "Pull the rope for the atom bomb and Lei Feng!",
+    "上车": "Board",
+    "刮一刮": "Scratch!",
+    # the speed words and the reward numbers
+    "神速!": "Speedy!",
+    "神速": "Speedy",
+    "好快!": "Super fast!",
+    "金": "gold",
+    "币": "",
+    "秒": "s",
+    # the map
+    "出发": "Start",
+    "终点": "Finish",
+    "隐藏关卡": "Hidden",
+}
+
+
+def say(language):
+    """The words of a picture in a language: Chinese as written, English from
+    PICTURE_WORDS or WORDS (theme names); a picture word without English stops
+    the build."""
+    if language == "zh":
+        return lambda words: words
+
+    def english(words):
+        for table in (PICTURE_WORDS, WORDS):
+            if words in table:
+                return table[words]
+        raise SystemExit(f"english.py: no English for the picture words {words!r}")
+    return english
+
+
+LANGUAGES = ("zh", "en")
+
+
+def picture_path(path, language):
+    """Where a language's version of a picture lies in the content."""
+    return path if language == "zh" else f"lang/{language}/{path}"
+
+# The intro video's captions, by their Chinese.
+VIDEO_CAPTIONS = {
+    "Sharp Eyes · 找东西大冒险": "Sharp Eyes · The Great Seek-and-Find",
+    "小镇上的东西总爱藏来藏去……": "In this town, things love to hide...",
+    "看准了，点一下就找到！": "Spot it, tap it, found it!",
+    "找得越快，时间和金币越多": "Find faster for more time and gold",
+    "二十个主题，一站一站往前闯": "Twenty worlds, one stop at a time",
+    "准备好了吗？出发！": "Ready? Let's go!",
+}
