@@ -12,14 +12,14 @@ TEXTS = {
     "Common_Title_Hidden": "Hidden Level",
     "Common_Title_JiaoTong": "Checkpoint",
     "Common_Level": "Level #level#",
-    "LoseMainCondition1": "Find #num2# things in #num1# seconds",
-    "LoseMainCondition2": "Answer #num2# numbers in #num1# seconds",
-    "LoseMainCondition3": "Stop #num2# banned items in #num1# seconds",
-    "pc_right_in_seconds": "No more than #num# s between finds",
-    "pc_right_in_seconds_numbermode": "No more than #num# s between answers",
-    "pc_right_times_in_seconds": "Find #num# in a row within #num2# s",
-    "pc_use_daoju": "Use items at least #num# times",
-    "pc_error_less": "No more than #num# wrong taps",
+    "LoseMainCondition1": "Find #num2# things in #num1# s",
+    "LoseMainCondition2": "Get #num2# numbers in #num1# s",
+    "LoseMainCondition3": "Stop #num2# banned items in #num1# s",
+    "pc_right_in_seconds": "Each find within #num# s",
+    "pc_right_in_seconds_numbermode": "Each answer within #num# s",
+    "pc_right_times_in_seconds": "#num# finds in a row in #num2# s",
+    "pc_use_daoju": "Use items #num# times or more",
+    "pc_error_less": "At most #num# wrong taps",
     # round, bars and hints
     "securitything": "Banned items",
     "Common_Multiply": "×",
@@ -27,7 +27,7 @@ TEXTS = {
     "right_number_answer": " numbers to win",
     "pushkelo": "The end!",
     "misssecurity": "A banned item slipped by!",
-    "Common_Gold": "$",
+    "Common_Gold": "G",
     "battle_limit_eye": "All used",
     "findthings": "Time",
     "findthings_numbermode": "Time",
@@ -40,7 +40,6 @@ TEXTS = {
     # map
     "Common_Full": "Full",
     # result dialogs
-    "PassEvaluationDialog_Time": "Time left:          s",
     "Common_NextLevelBtn": "Next",
     "Common_OkBtn": "OK",
     "FaultEvaluationDialog_Title": "Level Failed",
@@ -76,16 +75,9 @@ TEXTS = {
     "cang": "?",
     "diaosi": "Visitor",
     "FindHiddenMissionBox_TitleTTF": "Hidden Level Found",
-    # These carry child values centred at fixed shares of their width (see the
-    # Chinese texts): the runs of spaces leave the room for them.
-    "FindHiddenMissionBox_InfoTTF1": "Wow! In                          you found a                  !",
-    "FindHiddenMissionBox_HiddenMission": "secret",
-    "FindHiddenMissionBox_InfoTTF2": "Pass              to win              prizes",
-    "FindHiddenMissionBox_InfoTTF3": "Fewer than               of players got here",
+    "FindHiddenMissionBox_HiddenMission": "hidden level",
     "Common_GoodBtn": "OK",
     "NewThemeOpenBox_TitleTTF": "New Area Open",
-    "NewThemeOpenBox_InfoTTF1": "In                     ,           new things await",
-    "NewThemeOpenBox_InfoTTF2": "Harder by              , and bigger rewards!",
     "Common_jcBtn": "Go",
     "TrafficIndexDialog_i_go": "All checks passed. Let's go!",
     "TrafficIndexDialog_i_need": "You need a ",
@@ -455,4 +447,20 @@ VIDEO_CAPTIONS = {
     "找得越快，时间和金币越多": "Find faster for more time and gold",
     "二十个主题，一站一站往前闯": "Twenty worlds, one stop at a time",
     "准备好了吗？出发！": "Ready? Let's go!",
+}
+
+
+# Labels with values drawn over them at shares of their width (gap_texts.py
+# works out the spaces): font size, the words around the values, and per
+# value its share and what it may show (texts at a size, or a width in points).
+THEME_VALUE = "theme names"
+GAP_TEXTS = {
+    "PassEvaluationDialog_Time": (30, ["Time left:", "s"], [(0.73, [("88", 28)])]),
+    "FindHiddenMissionBox_InfoTTF1": (30, ["Found in", ", a", "!"],
+                                      [(0.465, [(THEME_VALUE, 30)]), (0.84, [(TEXTS["FindHiddenMissionBox_HiddenMission"], 30)])]),
+    "FindHiddenMissionBox_InfoTTF2": (30, ["Clear it:", "and a", "prize"], [(0.295, [("100%", 30)]), (0.70, [48])]),
+    "FindHiddenMissionBox_InfoTTF3": (26, ["Only", "of players get here"], [(0.38, [("1.9%", 22), ("0.8%", 22)])]),
+    "NewThemeOpenBox_InfoTTF1": (26, ["", "has", "new things!"],
+                                 [(0.30, [(THEME_VALUE, 26)]), (0.70, [("88", 38)])]),
+    "NewThemeOpenBox_InfoTTF2": (24, ["", "harder, and bigger rewards!"], [(0.23, [("100%", 24)])]),
 }

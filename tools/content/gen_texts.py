@@ -7,6 +7,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import CONTENT, write_kv, write_table  # noqa: E402
 from scenes import SCENES  # noqa: E402
 import english  # noqa: E402
+import gap_texts  # noqa: E402
+from gen_levels import THEME_NAMES  # noqa: E402
 
 MAX_GOLD = 990000
 
@@ -236,12 +238,35 @@ def lang_pairs():
     return pairs
 
 
+def english_gap_texts():
+    """The English labels with values drawn over them, spaced for their values."""
+    texts = {}
+    for key, (size, segments, values) in english.GAP_TEXTS.items():
+        gaps = []
+        for share, shown in values:
+            widest = 0.0
+            for value in shown:
+                if isinstance(value, (int, float)):
+                    widest = max(widest, value)
+                    continue
+                words, at = value
+                names = [english.WORDS[n] for n in THEME_NAMES] if words == english.THEME_VALUE else [words]
+                widest = max(widest, max(gap_texts._width(n, at) for n in names))
+            gaps.append((share, widest))
+        texts[key] = gap_texts.spaced(size, segments, gaps)
+        problems = gap_texts.check(texts[key], size, gaps)
+        if problems:
+            raise SystemExit(f"english: {key}: " + "; ".join(problems))
+    return texts
+
+
 def english_pairs():
     """lang.en.kv: the same keys in the same order, then the names and words."""
     en = dict(english.TEXTS)
     en.update(english.HOST_TEXTS)
     en["prize_caption"] = "#goods# ×#num#"
     en["find_count"] = "Find #num# #name#"
+    en.update(english_gap_texts())
     en.update({f"story_{n}": line for n, line in enumerate(english.STORY_LINES, start=1)})
     en.update({f"loadingtips{n}": tip for n, tip in enumerate(english.LOADING_TIPS)})
     for word, (name, tips) in english.GIFTS.items():

@@ -460,4 +460,6 @@ void checkAll(ContentData& data) {
     checkCategories(data);
     checkGuideWords(data);
     checkAssets(data);
+    checkTranslations(data);
+    checkTextFit(data);
 }
