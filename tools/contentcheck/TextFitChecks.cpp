@@ -184,6 +184,14 @@ private:
                 all.push_back({chinese ? std::string() : "words." + words, 22, bubble->first - 70.0f, 100});
             }
         }
+        // The desktop host's own boxes: buttons of 150 points with a margin, a
+        // question of up to three lines (desktop/HostDialog.cpp).
+        for (const char* key : {"host_pay_yes", "host_pay_no", "host_exit_yes", "host_exit_no", "host_unsaved_go_on",
+                                "host_unsaved_quit", "host_search_cancel", "host_offer_yes", "host_offer_no"})
+            all.push_back({key, 24, 138, 0});
+        for (const char* key : {"host_pay_item", "host_pay_gold", "host_pay_lives", "host_pay_ticket",
+                                "host_exit_question", "host_unsaved", "host_searching", "host_offer"})
+            all.push_back({key, 26, 380, 110});
         (void)texts;
         return all;
     }
@@ -195,7 +203,8 @@ private:
             std::string text = lookup(texts, box.key);
             // Conditions are listed with their number ("1. ").
             if (box.key.rfind("LoseMainCondition", 0) == 0 || box.key.rfind("pc_", 0) == 0) text = "8. " + text;
-            for (const char* mark : {"#num#", "#num1#", "#num2#"}) text = replaced(text, mark, "88");
+            for (const char* mark : {"#num#", "#num1#", "#num2#", "#price#", "#code#"}) text = replaced(text, mark, "88");
+            std::replace(text.begin(), text.end(), '|', '\n');
             fits(language, "key " + box.key, text, box);
         }
         // What a round asks for, for every name it may ask for.
