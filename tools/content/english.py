@@ -394,7 +394,7 @@ PICTURE_WORDS = {
     "安检关": "Checkpoint",
     "时钟：点到它加15秒！": "Clock: tap it for 15 more seconds!",
     "金币：点到它得5个金币！": "Coin: tap it for 5 gold!",
-    "原子弹：一屏的干扰物全炸光！": "Atom bomb: blasts a whole screen of clutter!",
+    "原子弹：一屏的干扰物全炸光！": "Atom bomb: clears a screen of clutter!",
     "雷锋：马上帮你完成一个目标！": "Lei Feng: finishes a target for you!",
     "宝箱：打开看看有什么惊喜！": "Chest: open it for a surprise!",
     "眼睛：帮你指出一个目标": "Eye: points out a target",
