@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/host/HostEntries.h"
+#include "services/host/HostEntries.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/HostTexts.h"
 #include "engine/base/Log.h"

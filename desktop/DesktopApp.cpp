@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "desktop/HostTexts.h"
 #include "player/LanguageSetting.h"
 

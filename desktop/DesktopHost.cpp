@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "app/host/HostBridge.h"
-#include "app/host/HostEntries.h"
-#include "app/host/HostMethodTable.h"
+#include "services/host/HostBridge.h"
+#include "services/host/HostEntries.h"
+#include "services/host/HostMethodTable.h"
 #include "desktop/HostTexts.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 
 inline std::string hostText(const std::string& key) {
     std::string text = LangFactory::sharedLangFactory()->getTest(key);

@@ -1,6 +1,6 @@
 #include "desktop/PaymentDesk.h"
 
-#include "app/host/PayProducts.h"
+#include "services/host/PayProducts.h"
 #include "desktop/HostTexts.h"
 #include "engine/base/Log.h"
 

@@ -11,8 +11,8 @@
 
 #include "View/FindCore/FindScene.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
-#include "app/host/HostBridge.h"
-#include "app/texts/LangFactory.h"
+#include "services/host/HostBridge.h"
+#include "services/texts/LangFactory.h"
 #include "View/Map/MapBackGroundScene.h"
 #include "View/MiniGame/RewardGameTrialScene.h"
 #include "desktop/DesktopApp.h"

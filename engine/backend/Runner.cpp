@@ -1,7 +1,6 @@
 #include "engine/backend/Runner.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>

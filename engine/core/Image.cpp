@@ -1,12 +1,8 @@
 #include "engine/core/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstring>
-
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/decode/PictureCodec.h"
 
 namespace eng {
 
@@ -20,33 +16,25 @@ bool Image::initWithFile(const std::string& name) {
         log("image: cannot read %s", name.c_str());
         return false;
     }
-    if (!initWithEncodedData(bytes->data(), bytes->size())) {
-        log("image: %s is not a picture I can read: %s", name.c_str(), IMG_GetError());
+    std::string error;
+    if (!decode(bytes->data(), bytes->size(), error)) {
+        log("image: %s is not a picture I can read: %s", name.c_str(), error.c_str());
         return false;
     }
     return true;
 }
 
 bool Image::initWithEncodedData(const void* bytes, std::size_t length) {
-    if (!bytes || length == 0 || length > static_cast<std::size_t>(INT32_MAX)) return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(length));
-    if (!rw) return false;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    width_ = rgba->w;
-    height_ = rgba->h;
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(width_) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    std::string error;
+    return decode(bytes, length, error);
+}
+
+bool Image::decode(const void* bytes, std::size_t length, std::string& error) {
+    codec::DecodedPicture picture;
+    if (!codec::decodePicture(bytes, length, picture, error)) return false;
+    width_ = picture.width;
+    height_ = picture.height;
+    pixels_ = std::move(picture.rgba);
     return true;
 }
 
@@ -59,13 +47,7 @@ bool Image::initWithRawData(const std::uint8_t* rgba, int width, int height) {
 }
 
 bool Image::savePNG(const std::string& path) const {
-    if (empty()) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_,
-                                                              height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
-    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
+    return !empty() && codec::writePng(pixels_.data(), width_, height_, path);
 }
 
 Image::Pixel Image::pixelAt(int x, int y) const {

@@ -40,6 +40,8 @@ public:
     void makeOpaque();
 
 private:
+    bool decode(const void* bytes, std::size_t length, std::string& error);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;

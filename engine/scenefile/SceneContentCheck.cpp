@@ -5,6 +5,7 @@
 
 #include "engine/scenefile/SheetFrames.h"
 #include "engine/widgets/BitmapFontFormat.h"
+#include "engine/widgets/FontCache.h"
 
 namespace eng {
 
@@ -128,12 +129,6 @@ private:
 };
 
 }  // namespace
-
-bool isFontFileName(const std::string& font) {
-    std::string lower;
-    for (char c : font) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return endsWith(lower, ".ttf") || endsWith(lower, ".otf") || endsWith(lower, ".ttc");
-}
 
 std::vector<std::string> checkSceneContent(const SceneDocument& doc, const std::string& fileName,
                                            const SceneContentLookup& lookup) {

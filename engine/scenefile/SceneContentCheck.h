@@ -22,8 +22,4 @@ struct SceneContentLookup {
 std::vector<std::string> checkSceneContent(const SceneDocument& doc, const std::string& fileName,
                                            const SceneContentLookup& lookup);
 
-// True when a label font names a font file (.ttf/.otf/.ttc) rather than a
-// system font name, which falls back to the bundled font.
-bool isFontFileName(const std::string& font);
-
 }  // namespace eng

@@ -1,30 +1,22 @@
 #include "engine/widgets/FontCache.h"
 
-#include <SDL_ttf.h>
-
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/scenefile/SceneContentCheck.h"
 
 namespace eng {
 
-namespace {
-
-bool ensureTtf() {
-    if (TTF_WasInit()) return true;
-    if (TTF_Init() != 0) {
-        log("fonts: cannot start the font renderer: %s", TTF_GetError());
-        return false;
-    }
-    return true;
+bool isFontFileName(const std::string& font) {
+    std::string lower;
+    for (char c : font) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    auto endsWith = [&](const char* suffix) {
+        const std::size_t n = std::char_traits<char>::length(suffix);
+        return lower.size() >= n && lower.compare(lower.size() - n, n, suffix) == 0;
+    };
+    return endsWith(".ttf") || endsWith(".otf") || endsWith(".ttc");
 }
-
-TTF_Font* ttf(void* handle) { return static_cast<TTF_Font*>(handle); }
-
-}  // namespace
 
 FontCache& FontCache::getInstance() {
     static FontCache instance;
@@ -58,63 +50,23 @@ std::string FontCache::resolve(const std::string& name) {
 
 Font* FontCache::font(const std::string& name, float size) {
     std::string file = resolve(name);
-    if (file.empty() || !ensureTtf()) return nullptr;
+    if (file.empty()) return nullptr;
     int px = std::max(1, static_cast<int>(std::lround(size)));
     auto key = std::make_pair(file, px);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second.get();
     auto data = FileUtils::getInstance().getFileData(file);
     if (!data) return nullptr;
-    std::unique_ptr<Font> font(new Font());
-    font->data_ = std::move(*data);
-    SDL_RWops* rw = SDL_RWFromConstMem(font->data_.data(), static_cast<int>(font->data_.size()));
-    font->handle_ = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-    if (!font->handle_) {
-        log("fonts: cannot open %s at size %d: %s", file.c_str(), px, TTF_GetError());
+    std::string error;
+    std::unique_ptr<Font> font = Font::open(std::move(*data), px, error);
+    if (!font) {
+        log("fonts: cannot open %s at size %d: %s", file.c_str(), px, error.c_str());
         fonts_[key] = nullptr;
         return nullptr;
     }
     Font* result = font.get();
     fonts_[key] = std::move(font);
     return result;
-}
-
-Font::~Font() {
-    if (handle_ && TTF_WasInit()) TTF_CloseFont(ttf(handle_));
-}
-
-float Font::measure(std::string_view utf8) const {
-    if (utf8.empty()) return 0;
-    std::string s(utf8);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(ttf(handle_), s.c_str(), &w, &h) != 0) return 0;
-    return static_cast<float>(w);
-}
-
-int Font::lineSkip() const { return TTF_FontLineSkip(ttf(handle_)); }
-int Font::height() const { return TTF_FontHeight(ttf(handle_)); }
-
-bool Font::renderLine(std::string_view utf8, Image& out) const {
-    if (utf8.empty()) {
-        out = Image();
-        return true;
-    }
-    std::string s(utf8);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf(handle_), s.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!rendered) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) return false;
-    Image image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    out = std::move(image);
-    return true;
 }
 
 }  // namespace eng

@@ -6,14 +6,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 
-#include "engine/core/Image.h"
+#include "engine/decode/Font.h"
 
 namespace eng {
-
-class Font;
 
 class FontCache {
 public:
@@ -33,24 +30,8 @@ private:
     std::map<std::string, std::string> resolved_;
 };
 
-// One font at one pixel size.
-class Font {
-public:
-    ~Font();
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-
-    float measure(std::string_view utf8) const;  // width in points
-    int lineSkip() const;                        // distance between baselines of two lines
-    int height() const;
-    // White text with its coverage in alpha, `width` × lineSkip() pixels.
-    bool renderLine(std::string_view utf8, Image& out) const;
-
-private:
-    friend class FontCache;
-    Font() = default;
-    std::string data_;  // the font file stays in memory while the font is open
-    void* handle_ = nullptr;
-};
+// True when a label font names a font file (.ttf/.otf/.ttc) rather than a
+// system font name, which falls back to the bundled font.
+bool isFontFileName(const std::string& font);
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 
 #include "app/AudioHelper.h"
 #include "app/HelloWorld.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

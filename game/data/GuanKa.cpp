@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "data/RowCells.h"
 #include "data/T_String.h"
 #include "data/Item.h"

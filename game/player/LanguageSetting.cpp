@@ -1,7 +1,7 @@
 #include "player/LanguageSetting.h"
 
-#include "app/texts/LangFactory.h"
 #include "player/UserData.h"
+#include "services/texts/LangFactory.h"
 
 const std::string LanguageSetting::RECORD_KEY = "lang";
 

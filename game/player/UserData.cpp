@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/events/ComEventDispacher.h"
-#include "app/host/HostBridge.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/host/HostBridge.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"

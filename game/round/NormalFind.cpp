@@ -11,7 +11,7 @@
 #include "data/T_Ini_Reader.h"
 #include "data/T_String.h"
 #include "engine/base/Log.h"
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "player/PlayerClock.h"
 #include "player/UserData.h"
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/host/BiTexts.h"
-#include "app/host/PayProducts.h"
+#include "services/host/BiTexts.h"
+#include "services/host/PayProducts.h"
 
 TEST(BiTextsTest, LevelTextsCarryLevelAndMap) {
     EXPECT_EQ(BiTexts::startQuedingGuanka("203", "7"), "start_queding_guanka,mission_id:203,map_id:7");

@@ -10,8 +10,8 @@
 
 #include "LogCapture.h"
 #include "TempDir.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/host/HostBridge.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/host/HostBridge.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/HostDialog.h"
 #include "engine/backend/Headless.h"

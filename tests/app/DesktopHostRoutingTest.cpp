@@ -9,8 +9,8 @@
 
 #include "LogCapture.h"
 #include "TempDir.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/host/HostBridge.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/host/HostBridge.h"
 #include "desktop/DesktopHost.h"
 #include "engine/base/Settings.h"
 #include "player/UserData.h"

@@ -11,7 +11,7 @@
 
 #include "LogCapture.h"
 #include "TempDir.h"
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "desktop/AnalyticsLog.h"
 #include "desktop/PaymentDesk.h"
 

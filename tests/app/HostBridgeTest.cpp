@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "app/host/HostBridge.h"
-#include "app/host/HostMethodTable.h"
+#include "services/host/HostBridge.h"
+#include "services/host/HostMethodTable.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/host/HostEntries.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/host/HostEntries.h"
 #include "engine/base/NotificationCenter.h"
 
 namespace {

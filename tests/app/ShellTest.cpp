@@ -10,7 +10,7 @@
 #include "app/AudioHelper.h"
 #include "View/Dialog/LogoDialog.h"
 #include "app/HelloWorld.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/core/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

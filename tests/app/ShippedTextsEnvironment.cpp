@@ -2,7 +2,7 @@
 // of this program reads them from the shipped content, in Chinese.
 #include <gtest/gtest.h>
 
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "engine/base/FileUtils.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "View/Battle/NetBattleData.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/host/HostBridge.h"
-#include "app/host/HostEntries.h"
-#include "app/host/HostMethodTable.h"
+#include "battle/NetBattleData.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/host/HostBridge.h"
+#include "services/host/HostEntries.h"
+#include "services/host/HostMethodTable.h"
 #include "engine/base/Log.h"
 #include "player/UserData.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 
 namespace {
 

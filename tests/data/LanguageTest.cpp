@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RulesTestEnv.h"
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "player/LanguageSetting.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <ostream>
 #include <string>
 
-#include "app/events/ComEventDispacher.h"
-#include "app/texts/LangFactory.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/texts/LangFactory.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "RulesTestEnv.h"
-#include "app/host/HostBridge.h"
-#include "app/host/HostMethodTable.h"
+#include "services/host/HostBridge.h"
+#include "services/host/HostMethodTable.h"
 #include "data/T_String.h"
 #include "player/T_Simple_Encode.h"
 

@@ -7,7 +7,7 @@
 
 #include "View/Battle/NetBattleTimeView.h"
 #include "View/Battle/QuickFindRun.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/backend/Headless.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"

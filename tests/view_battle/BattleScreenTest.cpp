@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "View/Battle/NetBattleData.h"
+#include "battle/NetBattleData.h"
 #include "View/Battle/NetBattleLayer.h"
 #include "View/Battle/NetBattleTimeView.h"
 #include "View/Battle/NetBattleTopView.h"
 #include "View/FindCore/FindToolBarView.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/host/HostBridge.h"
-#include "app/host/HostEntries.h"
-#include "app/host/HostMethodTable.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/host/HostBridge.h"
+#include "services/host/HostEntries.h"
+#include "services/host/HostMethodTable.h"
 #include "app/texts/SceneFileTimes.h"
 #include "engine/widgets/LabelTTF.h"
 

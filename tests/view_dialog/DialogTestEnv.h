@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/backend/Headless.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"

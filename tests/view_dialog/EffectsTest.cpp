@@ -5,7 +5,7 @@
 
 #include "View/FindCore/Effect/CloundLayer.h"
 #include "View/FindCore/Effect/DaojuLayer.h"
-#include "View/FindCore/Effect/ExtMoveTo.h"
+#include "View/Common/ExtMoveTo.h"
 #include "View/FindCore/Effect/FindCoreEffect.h"
 #include "View/FindCore/Effect/MMGrayScaleSprite.h"
 #include "View/FindCore/Effect/YinDaoLayer.h"

@@ -15,7 +15,7 @@
 #include "View/Dialog/TrafficDialogs.h"
 #include "View/FindCore/FindLayer.h"
 #include "View/FindCore/FindScene.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Theme.h"

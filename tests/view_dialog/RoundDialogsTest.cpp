@@ -11,7 +11,7 @@
 #include "View/Dialog/SunflowerSceneEffect.h"
 #include "View/Dialog/Tips.h"
 #include "View/Dialog/WindowsErrorDialog.h"
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "app/texts/SceneFileTimes.h"
 #include "data/Config.h"
 #include "engine/core/Sprite.h"

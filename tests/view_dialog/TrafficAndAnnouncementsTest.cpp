@@ -7,7 +7,7 @@
 #include "View/Dialog/TrafficDialogs.h"
 #include "View/FindCore/FindScene.h"
 #include "View/Scene/LoadingScene.h"
-#include "app/events/EDataSaveType.h"
+#include "services/events/EDataSaveType.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"

@@ -8,8 +8,8 @@
 #include "View/Map/MapGuideTalkView.h"
 #include "View/Map/SpecialMissionScrollView.h"
 #include "View/Map/StoryLayer.h"
-#include "app/host/HostBridge.h"
-#include "app/host/HostMethodTable.h"
+#include "services/host/HostBridge.h"
+#include "services/host/HostMethodTable.h"
 #include "engine/core/Scene.h"
 #include "engine/widgets/Menu.h"
 

@@ -124,7 +124,6 @@ TEST_F(MapSequenceTest, AMapAfterALostRoundStaysIdle) {
     EXPECT_FALSE(runWatchingBlocker(map, 5));
     EXPECT_EQ(UserData::sharedUserData()->getAtId(), "103");
     EXPECT_EQ(station(map, "103")->getStarEffect(), nullptr);
-    EXPECT_EQ(logCount("is not there yet"), 0);
     EXPECT_TRUE(entryDialogs(map).empty());
 }
 

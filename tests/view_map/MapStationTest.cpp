@@ -12,7 +12,7 @@
 #include "View/MiniGame/ShakeLayer.h"
 #include "View/MiniGame/TakeoffLayer.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "app/texts/TimeUtil.h"
 #include "engine/widgets/LabelTTF.h"
 

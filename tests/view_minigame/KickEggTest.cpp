@@ -6,7 +6,7 @@
 
 #include "MiniGameTestEnv.h"
 #include "View/MiniGame/KickEggLayer.h"
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"

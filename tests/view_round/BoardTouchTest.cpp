@@ -6,7 +6,7 @@
 #include "View/Dialog/ConditionHintDialog.h"
 #include "View/FindCore/Effect/FindCoreEffect.h"
 #include "View/FindCore/Effect/YinDaoLayer.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/base/NotificationCenter.h"

@@ -17,7 +17,7 @@
 #include "engine/widgets/MenuItem.h"
 #include "engine/base/StringObject.h"
 #include "View/FindCore/FindThingTimeViewNode.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 
 namespace {
 const std::string FRUIT = "水果";

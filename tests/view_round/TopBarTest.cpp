@@ -5,10 +5,10 @@
 
 #include "View/FindCore/FindThingTimeViewNode.h"
 #include "View/FindCore/FindThingsTtfView.h"
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "engine/widgets/LabelTTF.h"
 #include "View/FindCore/FindThingsConditionTfView.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/core/Scene.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"

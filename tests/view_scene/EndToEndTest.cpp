@@ -58,17 +58,9 @@ protected:
         }
         return done();
     }
-    // The entry dialog of a level is on screen, or the map has asked for it
-    // through an exit that does not open it yet (then the test opens it below
-    // the way that exit will).
-    bool entryDialogAskedFor(const std::string& levelId) {
-        if (onScreen<TaskMissionDialog>()) return Config::selectedGuankaId == levelId;
-        return logged("TaskMissionDialog (level " + levelId + ") is not there yet") == 1;
-    }
-    static void openEntryDialog(MapBackGroundScene* map, const std::string& levelId) {
-        TaskMissionDialog* dialog = TaskMissionDialog::create();
-        dialog->initialize(GuanKa::getone(levelId));
-        map->getLayer()->addChild(dialog, 200);
+    // The entry dialog of a level is on screen.
+    bool entryDialogShownFor(const std::string& levelId) {
+        return onScreen<TaskMissionDialog>() && Config::selectedGuankaId == levelId;
     }
     // With SHARPEYES_SHOT_DIR set, a PNG of this moment goes there (to look at).
     void shot(const std::string& name) {
@@ -164,8 +156,7 @@ TEST_F(EndToEndTest, ANewPlayerGoesFromLaunchThroughTheFirstLevelAndBackToTheMap
     MapBackGuankaMissions* first = map->getLayer()->getMissionById("101");
     ASSERT_NE(first, nullptr);
     backend->tap(centreOf(first));
-    ASSERT_TRUE(waitFor([this] { return entryDialogAskedFor("101"); }, 2)) << "the map opens the entry dialog";
-    if (!onScreen<TaskMissionDialog>()) openEntryDialog(map, "101");
+    ASSERT_TRUE(waitFor([this] { return entryDialogShownFor("101"); }, 2)) << "the map opens the entry dialog";
     seconds(1.5);
     shot("e2e-03-entry");
     backend->tap(centreOf(onScreen<TaskMissionDialog>()->getComponent()->getOkButton()));
@@ -218,7 +209,7 @@ TEST_F(EndToEndTest, ANewPlayerGoesFromLaunchThroughTheFirstLevelAndBackToTheMap
         seconds(0.6);
     }
     EXPECT_EQ(talk(), nullptr) << "two lines, two taps";
-    ASSERT_TRUE(waitFor([this] { return entryDialogAskedFor("102"); }, 8)) << "the next entry dialog";
+    ASSERT_TRUE(waitFor([this] { return entryDialogShownFor("102"); }, 8)) << "the next entry dialog";
     shot("e2e-11-entry-102");
 
     // The analytics texts, in this order (others may come between them).

@@ -9,7 +9,7 @@
 #include "View/Scene/LoadingLayer.h"
 #include "View/Scene/OldGuideLayer.h"
 #include "View/Scene/VideoScene.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/widgets/Menu.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "View/Dialog/DialogExits.h"
+#include "View/Navigation.h"
 #include "View/Dialog/FaultEvaluationDialog.h"
 #include "View/Dialog/PassEvaluationDialog.h"
 #include "View/FindCore/FindScene.h"
@@ -70,7 +70,7 @@ TEST_F(RoundExitsTest, AWonHiddenLevelIsLockedAgainOnTheWayBack) {
     ASSERT_NE(hidden, nullptr);
     hidden->unlock();
     Config::selectedGuankaId = "126";
-    DialogExits::toMap(false, true);
+    Navigation::toMap(false, true);
     EXPECT_TRUE(throughLoading());
     EXPECT_NE(dynamic_cast<MapBackGroundScene*>(running()), nullptr);
     EXPECT_TRUE(hidden->islocked());

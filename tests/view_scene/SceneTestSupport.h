@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/AudioHelper.h"
-#include "app/host/HostEntries.h"
-#include "app/host/HostMethodTable.h"
+#include "services/host/HostEntries.h"
+#include "services/host/HostMethodTable.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "FuzzTarget.h"
-#include "View/Battle/NetBattleData.h"
-#include "app/host/HostEntries.h"
+#include "battle/NetBattleData.h"
+#include "services/host/HostEntries.h"
 #include "data/T_String.h"
 #include "engine/base/Log.h"
 

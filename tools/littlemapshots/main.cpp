@@ -14,7 +14,7 @@
 #include "View/Map/MapBackGroundScene.h"
 #include "View/Map/MapBackGroundTitleNode.h"
 #include "View/Map/MapBackGuankaMissions.h"
-#include "View/Map/MapExits.h"
+#include "View/Navigation.h"
 #include "View/Map/SpecialMissionScrollView.h"
 #include "engine/core/Sprite.h"
 
@@ -43,7 +43,7 @@ void playScenes(shotsupport::MapShots& shots) {
         shots.shot("zoom-on-101");
     });
     shots.scene("talk", {.at = "102"}, [&](MapBackGroundScene* map) {
-        MapExits::MapGuideTalkView(map->getLayer(), "102");
+        Navigation::MapGuideTalkView(map->getLayer(), "102");
         shots.after(0.2);
         shots.shot("first-line");
         shots.tap(400, 240);
@@ -53,7 +53,7 @@ void playScenes(shotsupport::MapShots& shots) {
     for (int theme : {1, 2}) {
         const std::string at = theme == 1 ? "101" : "108";
         shots.scene("story" + std::to_string(theme), {.at = at}, [&](MapBackGroundScene* map) {
-            MapExits::StoryLayer(map, theme, true);
+            Navigation::StoryLayer(map, theme, true);
             shots.after(0.5);
             shots.shot("appearing");
             shots.after(1.0);

@@ -8,7 +8,7 @@
 #include "ShotCommandLine.h"
 #include "View/Map/MapBackGroundLayer.h"
 #include "View/Map/MapBackGroundScene.h"
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "data/Config.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"

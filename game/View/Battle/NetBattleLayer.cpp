@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "View/Battle/NetBattleData.h"
+#include "battle/NetBattleData.h"
 #include "View/Battle/NetBattleTimeView.h"
 #include "View/Battle/NetBattleTopView.h"
 #include "View/Dialog/ConditionHintDialog.h"
@@ -13,9 +13,9 @@
 #include "View/FindCore/FindToolBarView.h"
 #include "View/FindCore/RoundEffectFile.h"
 #include "View/FindCore/RoundFeedback.h"
-#include "View/Scene/StartMenuScene/StartMenuScene.h"
+#include "View/Navigation.h"
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "data/Config.h"
 #include "engine/base/Log.h"
 #include "engine/core/Actions.h"
@@ -25,7 +25,7 @@
 #include "engine/core/TextureCache.h"
 #include "player/UserData.h"
 #include "round/NormalFind.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 namespace {
 constexpr int HINT_Z = 5;
@@ -324,7 +324,7 @@ void NetBattleLayer::endBattle(End how) {
     }
     eng::log("battle over: %s, %d to %d", how == End::TimeUp ? "time up" : how == End::PlayerFinished ? "player finished" : "opponent finished",
              topView->getMyCount(), topView->getEnemyCount());
-    eng::Director::getInstance()->replaceScene(StartMenuScene::create());
+    Navigation::toStartMenu();
     // The end may come from inside a tap or a bar animation: the screen is
     // taken down once that call has returned.
     runAction(eng::CallFunc::create(this, callfunc_selector(NetBattleLayer::takeDown)));

@@ -1,6 +1,6 @@
 #include "View/Battle/NetBattleTimeView.h"
 
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "player/UserData.h"

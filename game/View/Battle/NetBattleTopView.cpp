@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "View/Battle/NetBattleData.h"
+#include "battle/NetBattleData.h"
 #include "View/Battle/NetBattleTimeView.h"
 #include "View/FindCore/FindThingsTtfView.h"
 #include "View/FindCore/RoundEffectFile.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/base/Log.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"

@@ -3,15 +3,15 @@
 #include <cstdlib>
 
 #include "View/Dialog/AwardStation.h"
-#include "View/Dialog/DialogExits.h"
+#include "View/Navigation.h"
 #include "View/Dialog/DialogNotices.h"
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/FullScreenShadeComponent.h"
 #include "View/Dialog/Tips.h"
 #include "View/Map/MapBackGuankaMissions.h"
-#include "app/events/NotificationNames.h"
-#include "app/texts/LangFactory.h"
+#include "services/events/NotificationNames.h"
+#include "services/texts/LangFactory.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Theme.h"
@@ -328,7 +328,7 @@ void AwardLevelUnlock::comeInBtnOnClick() {
     const bool locked = level->islocked();
     if (locked && !canPayFor(*level)) {
         // Opening it would hand the level over for less than its price.
-        if (!level->is_hidden()) DialogExits::openShop(getParent(), nullptr, nullptr, false);
+        if (!level->is_hidden()) Navigation::openShop(getParent(), nullptr, nullptr, false);
         close();
         return;
     }
@@ -363,7 +363,7 @@ void AwardLevelUnlock::unclockBtnOnClick() {
     const bool gift = station->getIsRewardMisstion();
     if (gift) {
         if (UserData::sharedUserData()->getAttrValue(UserData::GOLD) < level->needGold) {
-            DialogExits::openShop(getParent(), nullptr, nullptr, false);
+            Navigation::openShop(getParent(), nullptr, nullptr, false);
             close();
             return;
         }

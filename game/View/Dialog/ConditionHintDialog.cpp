@@ -9,7 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 float ConditionHintDialog::ONE_SECOND = 0.75f;
 float ConditionHintDialog::TWO_SECOND = 2.0f;

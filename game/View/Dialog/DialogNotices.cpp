@@ -1,6 +1,6 @@
 #include "View/Dialog/DialogNotices.h"
 
-#include "app/host/HostBridge.h"
+#include "services/host/HostBridge.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"
 

@@ -1,7 +1,7 @@
 #include "View/Dialog/DialogPictures.h"
 
 #include "View/Dialog/ExtMenuItemImage.h"
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"

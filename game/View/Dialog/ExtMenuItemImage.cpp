@@ -3,7 +3,7 @@
 #include "app/AudioHelper.h"
 #include "engine/core/Actions.h"
 #include "engine/widgets/LabelTTF.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 namespace {
 

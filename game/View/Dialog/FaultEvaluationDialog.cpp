@@ -1,13 +1,13 @@
 #include "View/Dialog/FaultEvaluationDialog.h"
 
-#include "View/Dialog/DialogExits.h"
+#include "View/Navigation.h"
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/ResultDialogParts.h"
 #include "app/AudioHelper.h"
-#include "app/host/BiTexts.h"
-#include "app/host/HostBridge.h"
-#include "app/texts/LangFactory.h"
+#include "services/host/BiTexts.h"
+#include "services/host/HostBridge.h"
+#include "services/texts/LangFactory.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
@@ -18,7 +18,7 @@
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "player/UserData.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 int FaultEvaluationDialog::num = 0;
 
@@ -216,7 +216,7 @@ void FaultEvaluationDialog::shrinkBG2() {
 
 void FaultEvaluationDialog::removeFromParentT() {
     AudioHelper::stopBgMusic(false);
-    DialogExits::toMap(false, false);
+    Navigation::toMap(false, false);
 }
 
 void FaultEvaluationDialog::removeFromParentT2() {
@@ -224,12 +224,12 @@ void FaultEvaluationDialog::removeFromParentT2() {
     if (UserData::sharedUserData()->getAttrValue(UserData::LIFE) < 1) {
         // The lives dialog keeps this one alive as its call-back target, so
         // closing it leads to the map after this dialog has left the screen.
-        DialogExits::openLivesDialog(getParent(), this, callfunc_selector(FaultEvaluationDialog::LifeUpingDialogCallBack));
+        Navigation::openLivesDialog(getParent(), this, callfunc_selector(FaultEvaluationDialog::LifeUpingDialogCallBack));
     } else {
         GuanKa* failedLevel = currentLevel();
-        DialogExits::playAgain(failedLevel ? failedLevel->id : Config::selectedGuankaId);
+        Navigation::playAgain(failedLevel ? failedLevel->id : Config::selectedGuankaId);
     }
     removeFromParentAndCleanup(true);
 }
 
-void FaultEvaluationDialog::LifeUpingDialogCallBack() { DialogExits::toMapDirectly(); }
+void FaultEvaluationDialog::LifeUpingDialogCallBack() { Navigation::toMapDirectly(); }

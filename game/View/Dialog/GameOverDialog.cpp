@@ -1,6 +1,6 @@
 #include "View/Dialog/GameOverDialog.h"
 
-#include "View/Dialog/DialogExits.h"
+#include "View/Navigation.h"
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "app/AudioHelper.h"
@@ -8,7 +8,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 GameOverDialog* GameOverDialog::create() {
     auto* dialog = new GameOverDialog();
@@ -58,7 +58,7 @@ void GameOverDialog::showMenuChaildDisplay() { popInHiddenButtons(menu); }
 
 void GameOverDialog::okBtnOnClick(eng::Ref* sender) {
     if (auto* button = dynamic_cast<eng::MenuItem*>(sender)) button->setEnabled(false);
-    DialogExits::toMap(false, true);
+    Navigation::toMap(false, true);
 }
 
 void GameOverDialog::removeFromParentT() { removeFromParentAndCleanup(true); }

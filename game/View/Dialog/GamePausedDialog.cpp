@@ -3,12 +3,12 @@
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 GamePausedDialog* GamePausedDialog::create() {
     auto* dialog = new GamePausedDialog();

@@ -1,6 +1,6 @@
 #include "View/Dialog/LiePing.h"
 
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/Config.h"
 

@@ -1,9 +1,7 @@
 #include "View/Dialog/LogoDialog.h"
 
 #include "View/Dialog/DialogPictures.h"
-#include "View/Scene/StartMenuScene/StartMenuScene.h"
-#include "engine/core/Director.h"
-#include "engine/core/Transition.h"
+#include "View/Navigation.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -51,6 +49,5 @@ void LogoDialog::showTeam(eng::Node*) {
 void LogoDialog::showStart(eng::Node* node) {
     if (node) node->removeFromParentAndCleanup(true);
     logo = nullptr;
-    eng::Director::getInstance()->replaceScene(
-        eng::TransitionFade::create(0.5f, StartMenuScene::scene(), eng::Color3B(255, 255, 255)));
+    Navigation::fadeToStartMenu();
 }

@@ -1,14 +1,14 @@
 #include "View/Dialog/PassEvaluationDialog.h"
 
-#include "View/Dialog/DialogExits.h"
+#include "View/Navigation.h"
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/GameOverDialog.h"
 #include "View/Dialog/ResultDialogParts.h"
-#include "View/FindCore/Effect/ExtMoveTo.h"
+#include "View/Common/ExtMoveTo.h"
 #include "app/AudioHelper.h"
-#include "app/host/BiTexts.h"
-#include "app/host/HostBridge.h"
+#include "services/host/BiTexts.h"
+#include "services/host/HostBridge.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/GuanKa.h"
 #include "engine/core/Actions.h"
@@ -18,7 +18,7 @@
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "player/UserData.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 int PassEvaluationDialog::num = 0;
 
@@ -240,7 +240,7 @@ void PassEvaluationDialog::nextBtnOnClick(eng::Ref*) {
         addChild(over, 10);
         return;
     }
-    DialogExits::toMap(showNextLevel, true);
+    Navigation::toMap(showNextLevel, true);
 }
 
 void PassEvaluationDialog::closeBtnOnClick(eng::Ref*) {
@@ -269,5 +269,5 @@ void PassEvaluationDialog::shrinkBG() {
 
 void PassEvaluationDialog::removeFromParentT() {
     AudioHelper::stopBgMusic(false);
-    DialogExits::toMap(false, true);
+    Navigation::toMap(false, true);
 }

@@ -1,7 +1,7 @@
 #include "View/Dialog/ResultDialogParts.h"
 
-#include "app/host/BiTexts.h"
-#include "app/host/HostBridge.h"
+#include "services/host/BiTexts.h"
+#include "services/host/HostBridge.h"
 #include "data/GuanKa.h"
 #include "engine/core/Director.h"
 #include "engine/core/Texture2D.h"

@@ -5,12 +5,12 @@
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtBaseModeDialog.h"
 #include "View/Dialog/ExtMenuItemImage.h"
-#include "View/FindCore/Effect/ExtMoveTo.h"
+#include "View/Common/ExtMoveTo.h"
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/events/NotificationNames.h"
-#include "app/host/BiTexts.h"
-#include "app/host/HostBridge.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/events/NotificationNames.h"
+#include "services/host/BiTexts.h"
+#include "services/host/HostBridge.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/Config.h"
 #include "data/T_String.h"
@@ -553,7 +553,7 @@ void MessageBoxDialog::showMenuChaildDisplay() { popInHiddenButtons(menu); }
 void MessageBoxDialog::okBtnOnClick(eng::Ref*) {
     if (goOnButton) goOnButton->setEnabled(false);
     if (cancelButton) cancelButton->setEnabled(false);
-    if (auto* shop = dynamic_cast<ShopDialog*>(getParent())) shop->doPay(goldAmount);
+    if (auto* shop = dynamic_cast<GoldPayment*>(getParent())) shop->doPay(goldAmount);
     leave();
 }
 

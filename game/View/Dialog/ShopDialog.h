@@ -86,7 +86,17 @@ private:
     eng::TapOrDrag tapRule;
 };
 
-class ShopDialog : public eng::LayerColor {
+// What the warning before a pack asks of the dialog that opened it.
+class GoldPayment {
+public:
+    // The player goes on with the pack of `gold`.
+    virtual void doPay(int gold) = 0;
+
+protected:
+    ~GoldPayment() = default;
+};
+
+class ShopDialog : public eng::LayerColor, public GoldPayment {
 public:
     static constexpr int COUNTER_TAG = 1234;
 
@@ -107,7 +117,7 @@ public:
     bool touchBegan(eng::Touch* touch) override;
 
     void buyOnClick(eng::Ref* sender, int gold);
-    void doPay(int gold);
+    void doPay(int gold) override;
     void buyGoodsSuccess();
     void buyGoodsSuccessAfter();
     void buyGoodsFailed();

@@ -3,7 +3,7 @@
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/base/Log.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -13,7 +13,7 @@
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "player/UserData.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "app/texts/SceneFileFactory.h"
 #include "data/Config.h"
 #include "engine/widgets/Menu.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 SunflowerSceneEffect* SunflowerSceneEffect::create() {
     auto* dialog = new SunflowerSceneEffect();

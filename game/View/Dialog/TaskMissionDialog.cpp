@@ -1,14 +1,14 @@
 #include "View/Dialog/TaskMissionDialog.h"
 
-#include "View/Dialog/DialogExits.h"
+#include "View/Navigation.h"
 #include "View/Dialog/DialogNotices.h"
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/IntroduceBoxDialog.h"
 #include "app/AudioHelper.h"
-#include "app/events/NotificationNames.h"
-#include "app/host/BiTexts.h"
-#include "app/host/HostBridge.h"
+#include "services/events/NotificationNames.h"
+#include "services/host/BiTexts.h"
+#include "services/host/HostBridge.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"
@@ -179,7 +179,7 @@ void TaskMissionDialog::okBtnOnClick() {
     // The round draws from the theme's pictures.
     Item::merge_Item(level->theme);
     auto* round = new NormalFind(level, winSize.width);
-    DialogExits::startRound(level->id, round);
+    Navigation::startRound(level->id, round);
 }
 
 void TaskMissionDialog::closeBtnOnClick() {

@@ -1,15 +1,15 @@
 #include "View/Dialog/TrafficDialogs.h"
 
-#include "View/Dialog/DialogExits.h"
+#include "View/Navigation.h"
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/Tips.h"
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/events/NotificationNames.h"
-#include "app/host/BiTexts.h"
-#include "app/host/HostBridge.h"
-#include "app/texts/LangFactory.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/events/NotificationNames.h"
+#include "services/host/BiTexts.h"
+#include "services/host/HostBridge.h"
+#include "services/texts/LangFactory.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
@@ -43,7 +43,7 @@ void playCurrentLevel() {
     auto* round = new NormalFind(level, eng::Director::getInstance()->getWinSize().width);
     // The security view takes its first pictures from the round's layer 0.
     if (level->is_anjianmode()) round->getNodes(0);
-    DialogExits::startRound(level->id, round);
+    Navigation::startRound(level->id, round);
 }
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "View/FindCore/BoardScreen.h"
 
 #include "View/Dialog/ConditionHintDialog.h"
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "data/T_String.h"
 #include "round/NormalFind.h"
 #include "engine/core/Director.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "View/Dialog/ConditionHintDialog.h"
-#include "View/Dialog/DialogExits.h"
+#include "View/Navigation.h"
 #include "View/Dialog/FaultEvaluationDialog.h"
 #include "View/Dialog/GamePausedDialog.h"
 #include "View/Dialog/IntroduceBoxDialog.h"
@@ -24,9 +24,9 @@
 #include "View/FindCore/RoundGuides.h"
 #include "View/Scene/OldGuideLayer.h"
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/events/NotificationNames.h"
-#include "app/host/HostBridge.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/events/NotificationNames.h"
+#include "services/host/HostBridge.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"
@@ -501,12 +501,12 @@ void FindLayer::showPause() {
 void FindLayer::showShop() {
     eng::log("shop wanted: gold is short");
     ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_PAUSE);
-    DialogExits::openShop(this, this, callfunc_selector(FindLayer::closeShop), false);
+    Navigation::openShop(this, this, callfunc_selector(FindLayer::closeShop), false);
 }
 void FindLayer::showShopOnClick() {
     eng::log("shop wanted: shop button");
     ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_PAUSE);
-    DialogExits::openShop(this, this, callfunc_selector(FindLayer::closeShop), true);
+    Navigation::openShop(this, this, callfunc_selector(FindLayer::closeShop), true);
 }
 void FindLayer::closeShop() { ComEventDispacher::getInstance()->dispachEvent(EVENT_ROUND_RESUME); }
 

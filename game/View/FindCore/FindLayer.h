@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "View/FindCore/BoardScreen.h"
-#include "app/host/BiTexts.h"
+#include "services/host/BiTexts.h"
 #include "engine/base/Ref.h"
 
 class FindCoreEffect;

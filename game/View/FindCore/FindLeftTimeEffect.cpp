@@ -2,11 +2,11 @@
 
 #include "View/FindCore/FindSceneTopView.h"
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 namespace {
 constexpr float BLINK_STEP = 0.16f;

@@ -2,8 +2,8 @@
 
 #include "View/Battle/NetBattleLayer.h"
 #include "View/FindCore/FindLayer.h"
-#include "app/host/BiTexts.h"
-#include "app/host/HostBridge.h"
+#include "services/host/BiTexts.h"
+#include "services/host/HostBridge.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"

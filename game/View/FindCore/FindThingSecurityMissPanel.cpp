@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/events/ComEventDispacher.h"
-#include "app/texts/LangFactory.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/texts/LangFactory.h"
 #include "data/Item.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"

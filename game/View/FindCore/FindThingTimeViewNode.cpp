@@ -1,7 +1,7 @@
 #include "View/FindCore/FindThingTimeViewNode.h"
 
-#include "app/events/ComEventDispacher.h"
-#include "app/events/NotificationNames.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/events/NotificationNames.h"
 #include "app/texts/TimeUtil.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"

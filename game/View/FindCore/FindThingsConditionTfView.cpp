@@ -1,14 +1,14 @@
 #include "View/FindCore/FindThingsConditionTfView.h"
 
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/texts/LangFactory.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/texts/LangFactory.h"
 #include "data/T_String.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
 #include "round/NormalFind.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 int g_FindThingInSecondBase = 0;
 int g_FindRightTimesInSecondBase = 0;

@@ -12,7 +12,7 @@
 #include "engine/core/Touch.h"
 #include "player/UserData.h"
 #include "round/FindNode.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 
 namespace {

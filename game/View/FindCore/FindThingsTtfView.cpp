@@ -2,11 +2,11 @@
 
 #include "View/FindCore/RoundEffectFile.h"
 #include "app/AudioHelper.h"
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "data/T_String.h"
 #include "engine/widgets/LabelTTF.h"
 #include "round/NormalFind.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 namespace {
 const eng::Color3B SLOT_TEXT_COLOUR(102, 0, 0);

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "View/FindCore/Effect/ExtMoveTo.h"
+#include "View/Common/ExtMoveTo.h"
 #include "View/FindCore/Effect/FindCoreEffect.h"
 #include "View/FindCore/FindPopIn.h"
 #include "View/FindCore/FindSceneTopView.h"
 #include "View/FindCore/RoundEffectFile.h"
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/texts/LangFactory.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/texts/LangFactory.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/T_String.h"
@@ -22,7 +22,7 @@
 #include "engine/widgets/MenuItem.h"
 #include "player/UserData.h"
 #include "round/NormalFind.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 namespace {
 constexpr int GOLD_COUNTER_TAG = 1234;

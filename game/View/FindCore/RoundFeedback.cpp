@@ -14,14 +14,14 @@
 #include "View/FindCore/FindToolBarView.h"
 #include "View/FindCore/RoundEffectFile.h"
 #include "app/AudioHelper.h"
-#include "app/host/HostBridge.h"
+#include "services/host/HostBridge.h"
 #include "app/texts/CreatNumSprite.h"
 #include "engine/base/Array.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "round/FindNode.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 #include "round/SpecialItems.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "View/Map/MapBackGuankaMissions.h"
 #include "View/Map/PlayerView.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/events/NotificationNames.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/events/NotificationNames.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Theme.h"

@@ -4,16 +4,15 @@
 #include <cstdlib>
 
 #include "View/Dialog/IntroduceBoxDialog.h"
-#include "View/FindCore/Effect/ExtMoveTo.h"
+#include "View/Common/ExtMoveTo.h"
 #include "View/Map/MapBackGroundController.h"
-#include "View/Map/MapBackGroundScene.h"
 #include "View/Map/MapBackGroundTitleNode.h"
 #include "View/Map/MapBackGuankaMissions.h"
-#include "View/Map/MapExits.h"
+#include "View/Navigation.h"
 #include "View/Map/MapTouchBlocker.h"
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/events/NotificationNames.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/events/NotificationNames.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Theme.h"
@@ -147,7 +146,7 @@ void MapBackGroundLayer::onExit() {
     eng::Layer::onExit();
 }
 
-void MapBackGroundLayer::keyBackClicked() { MapExits::StartMenuScene(); }
+void MapBackGroundLayer::keyBackClicked() { Navigation::toStartMenu(); }
 
 // ---- scrolling and zoom -----------------------------------------------------------
 
@@ -211,23 +210,30 @@ void MapBackGroundLayer::runLater(eng::Node* on, float seconds, eng::SEL_CallFun
 
 // ---- opening a level ----------------------------------------------------------------
 
+MapLayerHost* MapBackGroundLayer::host() const { return dynamic_cast<MapLayerHost*>(getParent()); }
+
+bool MapBackGroundLayer::littleMapOpen() const {
+    const MapLayerHost* scene = host();
+    return scene && scene->isLittleMapOpen();
+}
+
 bool MapBackGroundLayer::showGuanka(GuanKa* level) {
-    if (MapBackGroundScene::isLittleMapSee || !level) return false;
+    if (littleMapOpen() || !level) return false;
     if (level->is_giftmode()) {
         showAwardLevel(level);
         return true;
     }
     if (level->is_traffic()) {
         Theme* theme = Theme::getone(level->theme);
-        const bool opened = level->is_jiaotong() ? MapExits::TrafficIndexDialog(this, theme)
-                                                 : MapExits::TrafficGoDialog(this, theme);
+        const bool opened = level->is_jiaotong() ? Navigation::TrafficIndexDialog(this, theme)
+                                                 : Navigation::TrafficGoDialog(this, theme);
         Config::selectedGuankaId = atId();
         // The traffic dialogs take over from the blocker; without one nothing would.
         if (!opened) MapTouchBlocker::remove(this);
         return opened;
     }
     MapTouchBlocker::remove(this);
-    return MapExits::TaskMissionDialog(this, level);
+    return Navigation::TaskMissionDialog(this, level);
 }
 
 bool MapBackGroundLayer::showTraffic(const std::string& id) { return showGuanka(GuanKa::getone(id)); }
@@ -235,10 +241,10 @@ bool MapBackGroundLayer::showTraffic(const std::string& id) { return showGuanka(
 void MapBackGroundLayer::showAwardLevel(GuanKa* level) {
     srand48(static_cast<long>(PlayerClock::now()));
     switch (lrand48() % 4) {
-        case 0: MapExits::ShakeLayer(this, level); break;
-        case 1: MapExits::CrystalBallLayer(this, level); break;
-        case 2: MapExits::KickEggLayer(this, level); break;
-        default: MapExits::TakeoffLayer(this, level); break;
+        case 0: Navigation::ShakeLayer(this, level); break;
+        case 1: Navigation::CrystalBallLayer(this, level); break;
+        case 2: Navigation::KickEggLayer(this, level); break;
+        default: Navigation::TakeoffLayer(this, level); break;
     }
     MapTouchBlocker::remove(this);
 }
@@ -267,7 +273,7 @@ void MapBackGroundLayer::enterThisMission() {
         showNextPanel = true;
         return;
     }
-    if (MapBackGroundScene::isLittleMapSee) return;
+    if (littleMapOpen()) return;
     Config::selectedGuankaId = atId();
     showGuanka(GuanKa::getone(atId()));
 }
@@ -287,10 +293,10 @@ void MapBackGroundLayer::showStar() {
         if (next && next->is_giftmode()) next = GuanKa::getone(next->nextid);
         if (!next) return;
         Config::selectedGuankaId = next->id;
-        auto* scene = dynamic_cast<MapBackGroundScene*>(getParent());
-        if (scene) scene->stopActionByTag(MapBackGroundScene::GROW_STATIONS_TAG);
+        MapLayerHost* scene = host();
+        if (scene) scene->cancelStationsGrowing();
         // Without the dialog in front the stations must not stay hidden.
-        if (!showGuanka(next) && scene) scene->showMapBigMission();
+        if (!showGuanka(next) && scene) scene->growStationsNow();
         return;
     }
 
@@ -366,7 +372,7 @@ void MapBackGroundLayer::playerMoveOver() {
     }
     if (GuanKa::isHead(at)) {
         runLater(controller, 2.0f, callfunc_selector(MapBackGroundLayer::showStory));
-    } else if (GuidWords::getWords(at).empty() || !MapExits::MapGuideTalkView(this, at)) {
+    } else if (GuidWords::getWords(at).empty() || !Navigation::MapGuideTalkView(this, at)) {
         runLater(this, 1.5f, callfunc_selector(MapBackGroundLayer::enterThisMission));
     } else {
         MapTouchBlocker::remove(this);  // the talk takes the touches now
@@ -375,7 +381,7 @@ void MapBackGroundLayer::playerMoveOver() {
 }
 
 void MapBackGroundLayer::showRewardMissionLock() {
-    if (MapBackGroundScene::isLittleMapSee) return;
+    if (littleMapOpen()) return;
     const std::string sel = Config::selectedGuankaId;
     controller->showRewardMissionLock(sel);
     if (atId() == sel) {
@@ -397,7 +403,7 @@ void MapBackGroundLayer::showMiwuEffect() {
 
 void MapBackGroundLayer::showNewThemeOpenBox() {
     // The box walks the figure on when it closes; without it the walk starts now.
-    if (!MapExits::NewThemeOpenBox(this, this, callfunc_selector(MapBackGroundLayer::moveToNext))) moveToNext();
+    if (!Navigation::NewThemeOpenBox(this, this, callfunc_selector(MapBackGroundLayer::moveToNext))) moveToNext();
 }
 
 void MapBackGroundLayer::showHiddenMissionFirstOpenEffect(eng::Ref* flag) {
@@ -408,7 +414,7 @@ void MapBackGroundLayer::showHiddenMissionFirstOpenEffect(eng::Ref* flag) {
     }
 }
 
-void MapBackGroundLayer::showFindHiddenMissionBox() { MapExits::FindHiddenMissionBox(this); }
+void MapBackGroundLayer::showFindHiddenMissionBox() { Navigation::FindHiddenMissionBox(this); }
 
 void MapBackGroundLayer::showGuideScale() {
     MapTouchBlocker::add(this);
@@ -439,7 +445,7 @@ void MapBackGroundLayer::createSpecialMissionScrollView() {
             nullptr));
         return;
     }
-    specialMissionList = MapExits::SpecialMissionScrollView(holderNode);
+    specialMissionList = Navigation::SpecialMissionScrollView(holderNode);
     if (!specialMissionList) return;
     const float width = specialMissionList->getContentSize().width;
     specialMissionList->setPosition(eng::Director::getInstance()->getWinSize().width - width, 0);

@@ -6,15 +6,32 @@
 
 #include <string>
 
+#include "View/Map/MapBackGroundTitleNode.h"
 #include "engine/core/Layer.h"
 #include "engine/widgets/ScrollView.h"
 
 class GuanKa;
 class MapBackGroundController;
-class MapBackGroundTitleNode;
 class MapBackGuankaMissions;
 
-class MapBackGroundLayer : public eng::Layer, public eng::ScrollViewDelegate, public eng::DesktopInputDelegate {
+// What the map layer asks of the scene that holds it.
+class MapLayerHost {
+public:
+    // The little map is open over the map: the map's own dialogs wait.
+    virtual bool isLittleMapOpen() const = 0;
+    // The pending grow-back of the stations is dropped (a dialog comes first).
+    virtual void cancelStationsGrowing() = 0;
+    // The stations grow back now.
+    virtual void growStationsNow() = 0;
+
+protected:
+    ~MapLayerHost() = default;
+};
+
+class MapBackGroundLayer : public eng::Layer,
+                           public eng::ScrollViewDelegate,
+                           public eng::DesktopInputDelegate,
+                           public TitleNodeHost {
 public:
     static constexpr float MAX_ZOOM = 1.5f;
     static constexpr int DIALOG_Z = 200;
@@ -69,7 +86,7 @@ public:
     void guideScaleOver();
     void showStory();
     void addLittleMap();
-    void createSpecialMissionScrollView();
+    void createSpecialMissionScrollView() override;
     void deleteSpecialMissionScrollView();
     // Event 15: the introduction of the item a passed hidden level gave.
     void showDaoJuInfo();
@@ -77,12 +94,16 @@ public:
     eng::ScrollView* getScrollView() const { return scrollView; }
     MapBackGroundController* getController() const { return controller; }
     MapBackGroundTitleNode* getTitleNode() const { return titleNode; }
-    eng::Node* getSpecialMissionList() const { return specialMissionList; }
+    eng::Node* getSpecialMissionList() const override { return specialMissionList; }
     eng::Node* getHolderNode() const { return holderNode; }
     bool isShowNextPanel() const { return showNextPanel; }
     void setShowNextPanel(bool on) { showNextPanel = on; }
 
 private:
+    // The scene that holds this layer, when it is the map scene.
+    MapLayerHost* host() const;
+    bool littleMapOpen() const;
+
     void runLater(eng::Node* on, float seconds, eng::SEL_CallFunc step);
     // Scrolls the map by (dx, dy) points on screen, as a drag would.
     void scrollBy(float dx, float dy);

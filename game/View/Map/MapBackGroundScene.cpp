@@ -6,12 +6,12 @@
 #include "View/Map/MapBackGroundController.h"
 #include "View/Map/MapBackGroundLayer.h"
 #include "View/Map/MapBackGuankaMissions.h"
-#include "View/Map/MapExits.h"
+#include "View/Navigation.h"
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/events/NotificationNames.h"
-#include "app/host/BiTexts.h"
-#include "app/host/HostBridge.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/events/NotificationNames.h"
+#include "services/host/BiTexts.h"
+#include "services/host/HostBridge.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "engine/base/Log.h"
@@ -97,7 +97,7 @@ bool MapBackGroundScene::init() {
     if (!UserData::sharedUserData()->getAttr_V("is_first_time").empty()) {
         if (!AudioHelper::isPlayingBgMusic() && AudioHelper::getPlayMusicEnabled()) AudioHelper::playBgMusic(BG_MUSIC_MENU, true);
         runAction(grow);
-    } else if (!MapExits::MapGuideScene(this)) {
+    } else if (!Navigation::MapGuideScene(this)) {
         // The guide would grow the stations when it is done; without it they grow now.
         runAction(grow);
     }
@@ -107,7 +107,7 @@ bool MapBackGroundScene::init() {
 // ---- the little map ------------------------------------------------------------------
 
 void MapBackGroundScene::addLittleMap() {
-    if (!MapExits::LittleMapLayer(this)) return;
+    if (!Navigation::LittleMapLayer(this)) return;
     layer->getScrollView()->setTouchEnabled(false);
     layer->getController()->setTouchEnabled(false);
     isLittleMapSee = true;
@@ -149,7 +149,7 @@ void MapBackGroundScene::showCloseHideMission(const std::string& id) { layer->sh
 
 // ---- overlays ------------------------------------------------------------------------
 
-void MapBackGroundScene::showShop(bool fromMap) { MapExits::ShopDialog(this, fromMap); }
+void MapBackGroundScene::showShop(bool fromMap) { Navigation::ShopDialog(this, fromMap); }
 
 void MapBackGroundScene::showLife(eng::Ref* flag) {
     auto* text = dynamic_cast<eng::StringObject*>(flag);
@@ -162,12 +162,12 @@ void MapBackGroundScene::showLife(eng::Ref* flag) {
     showLifePanel();
 }
 
-void MapBackGroundScene::showLifePanel() { MapExits::LifeUpingDialog(this); }
+void MapBackGroundScene::showLifePanel() { Navigation::LifeUpingDialog(this); }
 
 void MapBackGroundScene::AwardLevelUnlockCallBack(eng::Ref* object) {
     auto* station = dynamic_cast<MapBackGuankaMissions*>(object);
     if (!station) return;
-    MapExits::AwardLevelUnlock(this, station->getId(), station, nullptr);
+    Navigation::AwardLevelUnlock(this, station->getId(), station, nullptr);
 }
 
 void MapBackGroundScene::AwardLevelUnlockCallBackByQuick(eng::Ref* object) {
@@ -176,7 +176,7 @@ void MapBackGroundScene::AwardLevelUnlockCallBackByQuick(eng::Ref* object) {
     const std::vector<std::string> ids = GuanKa::get_hide();
     if (cell->getIdx() >= ids.size()) return;  // a row the list no longer has
     const std::string& id = ids[cell->getIdx()];
-    MapExits::AwardLevelUnlock(this, id, layer->getMissionById(id), cell);
+    Navigation::AwardLevelUnlock(this, id, layer->getMissionById(id), cell);
 }
 
 void MapBackGroundScene::showStoryLayer() {
@@ -184,13 +184,13 @@ void MapBackGroundScene::showStoryLayer() {
     const int theme = selected ? std::atoi(selected->theme.c_str()) : 0;
     // The story leads on to the level's entry dialog when it closes; without
     // it the dialog comes at once.
-    if (!MapExits::StoryLayer(this, theme, true))
+    if (!Navigation::StoryLayer(this, theme, true))
         eng::NotificationCenter::getInstance().postNotification(NOTIFY_SHOW_READY_TO_FIND_PANEL_NORMAL,
                                                                 eng::StringObject::create("false"));
 }
 
 void MapBackGroundScene::lookStoryLayer() {
-    MapExits::StoryLayer(this, std::atoi(Config::selectedThemeId.c_str()), false);
+    Navigation::StoryLayer(this, std::atoi(Config::selectedThemeId.c_str()), false);
 }
 
 void MapBackGroundScene::showMapBigMission() {
@@ -210,4 +210,4 @@ void MapBackGroundScene::mapReturnBtnCallBack() {
                                     nullptr));
 }
 
-void MapBackGroundScene::toStartMenu() { MapExits::StartMenuScene(); }
+void MapBackGroundScene::toStartMenu() { Navigation::toStartMenu(); }

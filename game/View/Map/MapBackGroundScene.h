@@ -5,11 +5,10 @@
 
 #include <string>
 
+#include "View/Map/MapBackGroundLayer.h"
 #include "engine/core/Scene.h"
 
-class MapBackGroundLayer;
-
-class MapBackGroundScene : public eng::Scene {
+class MapBackGroundScene : public eng::Scene, public MapLayerHost {
 public:
     // The pending grow-back of the stations after the map appears.
     static constexpr int GROW_STATIONS_TAG = 9999;
@@ -50,6 +49,11 @@ public:
     void lookStoryLayer();
     void showMapBigMission();
     void mapReturnBtnCallBack();
+
+    // What the map layer asks of its scene.
+    bool isLittleMapOpen() const override { return isLittleMapSee; }
+    void cancelStationsGrowing() override { stopActionByTag(GROW_STATIONS_TAG); }
+    void growStationsNow() override { showMapBigMission(); }
 
 private:
     void toStartMenu();

@@ -1,11 +1,10 @@
 #include "View/Map/MapBackGroundTitleNode.h"
 
 #include "View/Dialog/ExtMenuItemImage.h"
-#include "View/Map/MapBackGroundLayer.h"
-#include "View/Map/MapExits.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/events/NotificationNames.h"
-#include "app/texts/LangFactory.h"
+#include "View/Navigation.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/events/NotificationNames.h"
+#include "services/texts/LangFactory.h"
 #include "app/texts/SceneFileFactory.h"
 #include "app/texts/TimeUtil.h"
 #include "engine/base/NotificationCenter.h"
@@ -182,9 +181,9 @@ void MapBackGroundTitleNode::updateLeftTime(float) {
 
 // ---- buttons --------------------------------------------------------------------
 
-void MapBackGroundTitleNode::lifeCallBack(eng::Ref*) { MapExits::LifeUpingDialog(getParent()); }
+void MapBackGroundTitleNode::lifeCallBack(eng::Ref*) { Navigation::LifeUpingDialog(getParent()); }
 
-void MapBackGroundTitleNode::moneyCallBack(eng::Ref*) { MapExits::ShopDialog(getParent(), true); }
+void MapBackGroundTitleNode::moneyCallBack(eng::Ref*) { Navigation::ShopDialog(getParent(), true); }
 
 void MapBackGroundTitleNode::returnCallBack(eng::Ref*) {
     ComEventDispacher::getInstance()->dispachEvent(EVENT_MAP_RETURN);
@@ -192,7 +191,7 @@ void MapBackGroundTitleNode::returnCallBack(eng::Ref*) {
 
 void MapBackGroundTitleNode::keyCallBack(eng::Ref*) {
     if (busy) return;
-    auto* layer = dynamic_cast<MapBackGroundLayer*>(getParent());
+    auto* layer = dynamic_cast<TitleNodeHost*>(getParent());
     const float W = winSize.width;
     const float H = winSize.height;
     auto& centre = eng::NotificationCenter::getInstance();

@@ -12,6 +12,18 @@ class Menu;
 class Sprite;
 }  // namespace eng
 
+// What the top bar's key button asks of the layer that holds the bar.
+class TitleNodeHost {
+public:
+    // Slides the hidden-level list in, or out when it is shown.
+    virtual void createSpecialMissionScrollView() = 0;
+    // The list while it is shown, else null.
+    virtual eng::Node* getSpecialMissionList() const = 0;
+
+protected:
+    ~TitleNodeHost() = default;
+};
+
 class MapBackGroundTitleNode : public eng::Node {
 public:
     static MapBackGroundTitleNode* create();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/AudioHelper.h"
-#include "app/events/NotificationNames.h"
+#include "services/events/NotificationNames.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/GuanKa.h"
 #include "data/MapPoint.h"

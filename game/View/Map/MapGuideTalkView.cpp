@@ -1,8 +1,8 @@
 #include "View/Map/MapGuideTalkView.h"
 
 #include "app/AudioHelper.h"
-#include "app/events/NotificationNames.h"
-#include "app/texts/LangFactory.h"
+#include "services/events/NotificationNames.h"
+#include "services/texts/LangFactory.h"
 #include "data/Config.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"

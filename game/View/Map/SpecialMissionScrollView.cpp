@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/AudioHelper.h"
-#include "app/events/NotificationNames.h"
+#include "services/events/NotificationNames.h"
 #include "data/GuanKa.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"

@@ -4,7 +4,7 @@
 
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "app/AudioHelper.h"
-#include "app/events/NotificationNames.h"
+#include "services/events/NotificationNames.h"
 #include "app/texts/SceneFileFactory.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"

@@ -5,7 +5,7 @@
 #include "View/Dialog/DialogPictures.h"
 #include "View/MiniGame/RewardGameFrame.h"
 #include "app/AudioHelper.h"
-#include "app/host/HostBridge.h"
+#include "services/host/HostBridge.h"
 #include "app/texts/SceneFileFactory.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"

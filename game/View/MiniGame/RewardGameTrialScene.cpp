@@ -1,6 +1,6 @@
 #include "View/MiniGame/RewardGameTrialScene.h"
 
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "data/Config.h"
 #include "engine/base/Log.h"
 #include "engine/core/Layer.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "app/texts/SceneFileFactory.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

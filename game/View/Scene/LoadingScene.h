@@ -36,9 +36,6 @@ public:
     // The online battle's round; takes ownership of `find`.
     void initNetBattleScene(const std::string& levelId, NormalFind* find);
 
-    // The map's theme panels (in theme order) and its far mountains.
-    static std::vector<std::string> themePictures();
-    static std::vector<std::string> mountainPictures();
     // The lists each load asks for, as they stand at the time of the call.
     static std::vector<std::string> mapPictures();
     // Also draws the result dialogs' girls for the coming round.

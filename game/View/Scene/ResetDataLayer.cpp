@@ -2,10 +2,9 @@
 
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Map/MapBackGroundLayer.h"
-#include "View/Scene/StartMenuScene/StartNewMenuLayer.h"
-#include "app/host/BiTexts.h"
-#include "app/host/HostBridge.h"
-#include "app/texts/LangFactory.h"
+#include "services/host/BiTexts.h"
+#include "services/host/HostBridge.h"
+#include "services/texts/LangFactory.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
@@ -58,7 +57,7 @@ bool ResetDataLayer::initWithColor(const eng::Color4B& color) {
 void ResetDataLayer::cancel(eng::Ref*) {
     // Called from this page's own button: stay alive until the call is over.
     retain();
-    if (auto* startMenu = dynamic_cast<StartNewMenuLayer*>(getParent())) startMenu->setSomethingVisible(true);
+    if (auto* host = dynamic_cast<ResetDataHost*>(getParent())) host->resetPageClosed();
     removeFromParentAndCleanup(true);
     autorelease();
 }

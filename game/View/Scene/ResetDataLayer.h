@@ -5,6 +5,16 @@
 
 #include "engine/core/Layer.h"
 
+// What the page tells the screen that opened it.
+class ResetDataHost {
+public:
+    // The page is closing: what it covered shows again.
+    virtual void resetPageClosed() = 0;
+
+protected:
+    ~ResetDataHost() = default;
+};
+
 class ResetDataLayer : public eng::LayerColor {
 public:
     static ResetDataLayer* create();

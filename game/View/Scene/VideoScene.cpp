@@ -1,15 +1,14 @@
 #include "View/Scene/VideoScene.h"
 
-#include "View/Map/MapBackGroundScene.h"
+#include "View/Map/MapPictures.h"
+#include "View/Navigation.h"
 #include "View/Scene/LoadingLayer.h"
-#include "View/Scene/LoadingScene.h"
 #include "app/AudioHelper.h"
-#include "app/events/NotificationNames.h"
-#include "app/host/BiTexts.h"
-#include "app/host/HostBridge.h"
+#include "services/events/NotificationNames.h"
+#include "services/host/BiTexts.h"
+#include "services/host/HostBridge.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/core/Actions.h"
-#include "engine/core/Director.h"
 #include "player/UserData.h"
 
 namespace {
@@ -50,19 +49,19 @@ void VideoScene::begingLoading() {
 constexpr std::size_t FIRST_PASS_PANELS = 20;
 
 std::vector<std::string> VideoScene::firstPictures() {
-    std::vector<std::string> list = LoadingScene::mountainPictures();
+    std::vector<std::string> list = MapPictures::mountains();
     // The map guide's page turn comes up only before the guide has been seen.
     if (UserData::sharedUserData()->getAttr_V("is_first_time").empty()) {
         list.push_back("sbResources/fanyeguangxian.png");
         list.push_back("sbResources/fanyeshiyitu.png");
     }
-    const std::vector<std::string> panels = LoadingScene::themePictures();
+    const std::vector<std::string> panels = MapPictures::themePanels();
     list.insert(list.end(), panels.begin(), panels.begin() + FIRST_PASS_PANELS);
     return list;
 }
 
 std::vector<std::string> VideoScene::secondPictures() {
-    const std::vector<std::string> panels = LoadingScene::themePictures();
+    const std::vector<std::string> panels = MapPictures::themePanels();
     return std::vector<std::string>(panels.begin() + FIRST_PASS_PANELS, panels.end());
 }
 
@@ -102,4 +101,4 @@ void VideoScene::playerOver(eng::Ref*) {
                                     nullptr));
 }
 
-void VideoScene::gotoNextScene() { eng::Director::getInstance()->replaceScene(MapBackGroundScene::scene()); }
+void VideoScene::gotoNextScene() { Navigation::toMapDirectly(); }

@@ -2,7 +2,7 @@
 
 #include "app/AudioHelper.h"
 #include "engine/core/Sprite.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/Tips.h"
 #include "app/AudioHelper.h"
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 #include "app/texts/SceneFileFactory.h"
 #include "engine/base/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "player/UserData.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 namespace {
 }

@@ -4,7 +4,7 @@
 
 #include "View/FindCore/Effect/CloundLayer.h"
 #include "app/AudioHelper.h"
-#include "app/events/NotificationNames.h"
+#include "services/events/NotificationNames.h"
 #include "app/texts/SceneFileFactory.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"
@@ -12,7 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "player/UserData.h"
-#include "round/SoundEffects.h"
+#include "app/SoundEffects.h"
 
 namespace {
 

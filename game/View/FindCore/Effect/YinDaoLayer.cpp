@@ -1,7 +1,7 @@
 #include "View/FindCore/Effect/YinDaoLayer.h"
 
 #include "View/Dialog/DialogPictures.h"
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/Config.h"
 #include "engine/core/Director.h"

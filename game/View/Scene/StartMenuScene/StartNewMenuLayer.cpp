@@ -6,15 +6,14 @@
 #include <string>
 
 #include "View/Dialog/ExtMenuItemImage.h"
-#include "View/Scene/LoadingScene.h"
+#include "View/Navigation.h"
 #include "View/Scene/ResetDataLayer.h"
 #include "View/Scene/UsItroduce.h"
-#include "View/Scene/VideoScene.h"
 #include "app/AudioHelper.h"
-#include "app/events/ComEventDispacher.h"
-#include "app/host/BiTexts.h"
-#include "app/host/HostBridge.h"
-#include "app/texts/LangFactory.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/host/BiTexts.h"
+#include "services/host/HostBridge.h"
+#include "services/texts/LangFactory.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"
@@ -379,10 +378,7 @@ void StartNewMenuLayer::setSomethingVisible(bool visible) {
 
 void StartNewMenuLayer::startBtnOnClick(eng::Ref*) {
     sendBiData(BiTexts::doPlay());
-    VideoScene* intro = VideoScene::scene();
-    if (!intro) return;
-    intro->begingLoading();
-    eng::Director::getInstance()->replaceScene(intro);
+    Navigation::toIntro();
 }
 
 void StartNewMenuLayer::vsBtnOnClick(eng::Ref*) {
@@ -403,10 +399,7 @@ void StartNewMenuLayer::startBattleAfter() {
         return;
     }
     Item::merge_Item(level->theme);
-    auto* round = new NormalFind(level, eng::Director::getInstance()->getWinSize().width);
-    LoadingScene* loading = LoadingScene::create();
-    loading->initNetBattleScene(level->id, round);
-    eng::Director::getInstance()->replaceScene(loading);
+    Navigation::startBattle(level->id, new NormalFind(level, eng::Director::getInstance()->getWinSize().width));
 }
 
 void StartNewMenuLayer::keyBackClicked() { showExitDialog(); }

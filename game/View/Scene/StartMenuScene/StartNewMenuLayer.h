@@ -4,6 +4,7 @@
 // balloon, and the girl who walks her round, looks about, searches the grass
 // clump and runs to wherever the player touches.
 
+#include "View/Scene/ResetDataLayer.h"
 #include "engine/core/Layer.h"
 
 namespace eng {
@@ -15,7 +16,7 @@ class Sprite;
 class Touch;
 }  // namespace eng
 
-class StartNewMenuLayer : public eng::Layer {
+class StartNewMenuLayer : public eng::Layer, public ResetDataHost {
 public:
     static constexpr int TOUCH_PRIORITY = -1;
     static constexpr int GEAR_TAG = 90;
@@ -45,6 +46,7 @@ public:
     void btn2OnClick(eng::Ref* sender);
     void jieCaoBtnOnClick(eng::Ref* sender);
     void setSomethingVisible(bool visible);
+    void resetPageClosed() override { setSomethingVisible(true); }
 
     // The girl runs to x (view coordinates), jumps, and walks on.
     void runToJieCao(float x);

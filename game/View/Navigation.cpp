@@ -1,10 +1,11 @@
-#include "View/Map/MapExits.h"
+#include "View/Navigation.h"
 
 #include <vector>
 
 #include "View/Dialog/AnnouncementBoxes.h"
 #include "View/Dialog/AwardLevelUnlock.h"
-#include "View/Dialog/DialogExits.h"
+#include "View/Dialog/LifeUpingDialog.h"
+#include "View/Dialog/ShopDialog.h"
 #include "View/Dialog/TaskMissionDialog.h"
 #include "View/Dialog/TrafficDialogs.h"
 #include "View/Map/LittleMapLayer.h"
@@ -15,25 +16,21 @@
 #include "View/Map/SpecialMissionScrollView.h"
 #include "View/Map/StoryLayer.h"
 #include "View/MiniGame/RewardGames.h"
+#include "View/Scene/LoadingScene.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
+#include "View/Scene/VideoScene.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
+#include "data/Item.h"
 #include "data/Theme.h"
 #include "engine/base/Log.h"
-#include "engine/core/Geometry.h"
 #include "engine/core/Director.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
+#include "engine/core/Transition.h"
+#include "round/NormalFind.h"
 
 namespace {
-
-bool notThereYet(const char* what, const std::string& about = std::string()) {
-    if (about.empty()) {
-        eng::log("map: %s is not there yet", what);
-    } else {
-        eng::log("map: %s (%s) is not there yet", what, about.c_str());
-    }
-    return false;
-}
 
 // A gift station's reward game: its prize is drawn from the selected level.
 bool startGame(RewardGameKind kind, eng::Node* parent, GuanKa* level) {
@@ -42,6 +39,12 @@ bool startGame(RewardGameKind kind, eng::Node* parent, GuanKa* level) {
     return startRewardGame(kind, parent, level) != nullptr;
 }
 
+void replaceWith(eng::Scene* next) {
+    if (next) eng::Director::getInstance()->replaceScene(next);
+}
+
+constexpr int DIALOG_Z = 200;
+constexpr int OVERLAY_Z = 100;
 // Over the map layer, under the little map.
 constexpr int GUIDE_Z = 1;
 // Over the map layer's stations and top bar, under its dialogs.
@@ -49,10 +52,92 @@ constexpr int TALK_Z = 150;
 
 }  // namespace
 
-namespace MapExits {
+namespace Navigation {
 
-constexpr int DIALOG_Z = 200;
-constexpr int OVERLAY_Z = 100;
+// ---- scene changes -----------------------------------------------------------
+
+void toMap(bool showNextLevel, bool afterWin) {
+    LoadingScene* loading = LoadingScene::create();
+    if (!loading) return;
+    loading->initMapScene(showNextLevel, afterWin);
+    replaceWith(loading);
+}
+
+void toMapDirectly() { replaceWith(MapBackGroundScene::scene()); }
+
+void playAgain(const std::string& levelId) {
+    GuanKa* level = GuanKa::getone(levelId);
+    if (!level) {
+        eng::log("navigation: level %s cannot be played again", levelId.c_str());
+        toMap(false, false);
+        return;
+    }
+    Item::merge_Item(level->theme);
+    startRound(levelId, new NormalFind(level, eng::Director::getInstance()->getWinSize().width));
+}
+
+void startRound(const std::string& levelId, NormalFind* round) {
+    LoadingScene* loading = LoadingScene::create();
+    if (!loading) {
+        delete round;
+        return;
+    }
+    loading->initFindScene(levelId, false, round);
+    replaceWith(loading);
+}
+
+void startBattle(const std::string& levelId, NormalFind* round) {
+    LoadingScene* loading = LoadingScene::create();
+    if (!loading) {
+        delete round;
+        return;
+    }
+    loading->initNetBattleScene(levelId, round);
+    replaceWith(loading);
+}
+
+void toStartMenu() {
+    ::StartMenuScene* menu = ::StartMenuScene::scene();
+    if (!menu) {
+        eng::log("navigation: the start menu cannot be built; the run ends");
+        eng::Director::getInstance()->end();
+        return;
+    }
+    replaceWith(menu);
+}
+
+void fadeToStartMenu() {
+    ::StartMenuScene* menu = ::StartMenuScene::scene();
+    if (!menu) {
+        eng::log("navigation: the start menu cannot be built; the run ends");
+        eng::Director::getInstance()->end();
+        return;
+    }
+    replaceWith(eng::TransitionFade::create(0.5f, menu, eng::Color3B(255, 255, 255)));
+}
+
+void toIntro() {
+    VideoScene* intro = VideoScene::scene();
+    if (!intro) return;
+    intro->begingLoading();
+    replaceWith(intro);
+}
+
+// ---- dialogs and overlays ------------------------------------------------------
+
+void openLivesDialog(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback) {
+    ::LifeUpingDialog* dialog = ::LifeUpingDialog::create();
+    if (!parent || !dialog) return;
+    dialog->initialize(target, callback);
+    parent->addChild(dialog, OVERLAY_Z);
+}
+
+void openShop(eng::Node* parent, eng::Ref* target, eng::SEL_CallFunc callback, bool hideTitle) {
+    ::ShopDialog* shop = ::ShopDialog::create();
+    if (!parent || !shop) return;
+    shop->initialize(target, callback, hideTitle);
+    parent->addChild(shop, OVERLAY_Z);
+}
 
 bool TaskMissionDialog(eng::Node* parent, GuanKa* level) {
     if (!parent || !level) return false;
@@ -110,13 +195,13 @@ bool FindHiddenMissionBox(eng::Node* parent) {
 
 bool ShopDialog(eng::Node* parent, bool fromMap) {
     if (!parent) return false;
-    DialogExits::openShop(parent, nullptr, nullptr, fromMap);
+    openShop(parent, nullptr, nullptr, fromMap);
     return true;
 }
 
 bool LifeUpingDialog(eng::Node* parent) {
     if (!parent) return false;
-    DialogExits::openLivesDialog(parent, nullptr, nullptr);
+    openLivesDialog(parent, nullptr, nullptr);
     return true;
 }
 
@@ -167,15 +252,5 @@ eng::Node* SpecialMissionScrollView(eng::Node* holder) {
     holder->addChild(list);
     return list;
 }
-bool StartMenuScene() {
-    ::StartMenuScene* menu = ::StartMenuScene::scene();
-    if (!menu) {
-        notThereYet("StartMenuScene", "the run ends");
-        eng::Director::getInstance()->end();
-        return false;
-    }
-    eng::Director::getInstance()->replaceScene(menu);
-    return true;
-}
 
-}  // namespace MapExits
+}  // namespace Navigation

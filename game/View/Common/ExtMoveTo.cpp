@@ -1,4 +1,4 @@
-#include "View/FindCore/Effect/ExtMoveTo.h"
+#include "View/Common/ExtMoveTo.h"
 
 ExtMoveTo* ExtMoveTo::create(float duration, const eng::Vec2& position, eng::Ref* listener,
                              eng::SEL_CallFuncN callback) {

@@ -1,8 +1,8 @@
-#include "app/host/HostBridge.h"
+#include "services/host/HostBridge.h"
 
 #include <vector>
 
-#include "app/host/HostMethodTable.h"
+#include "services/host/HostMethodTable.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "app/host/HostEntries.h"
+#include "services/host/HostEntries.h"
 
 #include <string>
 
-#include "app/events/ComEventDispacher.h"
-#include "app/events/NotificationNames.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/events/NotificationNames.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "player/UserData.h"
-#include "View/Battle/NetBattleData.h"
+#include "battle/NetBattleData.h"
 
 namespace {
 std::string text(const char* hostText) { return hostText ? std::string(hostText) : std::string(); }

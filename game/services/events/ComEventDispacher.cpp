@@ -1,4 +1,4 @@
-#include "app/events/ComEventDispacher.h"
+#include "services/events/ComEventDispacher.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/host/PayProducts.h"
+#include "services/host/PayProducts.h"
 
 const std::vector<PayProduct>& PayProducts::all() {
     static const std::vector<PayProduct> products = {

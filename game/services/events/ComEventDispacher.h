@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/events/EventStruct.h"
+#include "services/events/EventStruct.h"
 
 // One handler of a listener's table (see addEventListeners).
 struct EventBinding {

@@ -1,4 +1,4 @@
-#include "app/texts/LangFactory.h"
+#include "services/texts/LangFactory.h"
 
 #include <algorithm>
 #include <cctype>

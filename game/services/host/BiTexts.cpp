@@ -1,4 +1,4 @@
-#include "app/host/BiTexts.h"
+#include "services/host/BiTexts.h"
 
 #include <array>
 

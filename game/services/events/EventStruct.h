@@ -1,7 +1,7 @@
 #pragma once
 // One registration of the event dispatcher. The target is not retained.
 
-#include "app/events/EDataSaveType.h"
+#include "services/events/EDataSaveType.h"
 #include "engine/base/Ref.h"
 
 struct EventStruct {

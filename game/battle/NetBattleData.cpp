@@ -1,9 +1,9 @@
-#include "View/Battle/NetBattleData.h"
+#include "battle/NetBattleData.h"
 
 #include <cstdio>
 
-#include "app/events/ComEventDispacher.h"
-#include "app/host/HostBridge.h"
+#include "services/events/ComEventDispacher.h"
+#include "services/host/HostBridge.h"
 #include "engine/base/Log.h"
 
 namespace {

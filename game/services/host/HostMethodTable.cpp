@@ -1,4 +1,4 @@
-#include "app/host/HostMethodTable.h"
+#include "services/host/HostMethodTable.h"
 
 HostMethodTable& HostMethodTable::getInstance() {
     static HostMethodTable table;

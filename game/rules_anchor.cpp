@@ -1,2 +1,0 @@
-// Keeps the library non-empty while its folders fill up.
-namespace { [[maybe_unused]] int rulesAnchor = 0; }
