@@ -1,17 +1,15 @@
 #include "desktop/DesktopApp.h"
 
-#include <SDL.h>
-
-#include "services/texts/LangFactory.h"
 #include "desktop/HostTexts.h"
-#include "player/LanguageSetting.h"
-
+#include "engine/backend/SystemLocale.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "player/LanguageSetting.h"
+#include "services/texts/LangFactory.h"
 
 // Gives the host its turn once per frame (payment answers, the battle relay).
 class HostTicker : public eng::Ref {
@@ -33,24 +31,9 @@ DesktopApp::~DesktopApp() {
     if (noticeScene_) noticeScene_->release();
 }
 
-namespace {
-// The system's first preferred locale ("zh_CN", "en"), "" when it names none.
-std::string preferredLocale() {
-    std::string locale;
-    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-        if (locales[0].language) {
-            locale = locales[0].language;
-            if (locales[0].country) locale += std::string("_") + locales[0].country;
-        }
-        SDL_free(locales);
-    }
-    return locale;
-}
-}  // namespace
-
 bool DesktopApp::applicationDidFinishLaunching() {
     // First, so the host's boxes and the first screen speak the player's language.
-    LanguageSetting::applyAtLaunch(forcedLanguage_, preferredLocale());
+    LanguageSetting::applyAtLaunch(forcedLanguage_, eng::preferredLocale());
     eng::log("texts: %s", LangFactory::sharedLangFactory()->language().c_str());
 
     DesktopHostOptions options;
