@@ -184,6 +184,14 @@ private:
                 all.push_back({chinese ? std::string() : "words." + words, 22, bubble->first - 70.0f, 100});
             }
         }
+        // Dialog titles on their title plates (one line).
+        for (const auto& [key, size] : std::vector<std::pair<const char*, int>>{
+                 {"GamePausedDialog_Title", 28}, {"LifeUpingDialog_UpingTitleTTF", 32}, {"LifeUpingDialog_FillTitleTTF", 32},
+                 {"LifeUpingDialog_NoneTitleTTF", 32}, {"FaultEvaluationDialog_Title", 32}, {"MessageBoxDialog_TitleTTF", 32},
+                 {"FindHiddenMissionBox_TitleTTF", 32}, {"NewThemeOpenBox_TitleTTF", 32},
+                 {"ReceiveRewardsSceneDialog_Title", 32}, {"AwardLevelUnlockDialog_HideLevelTitle", 28},
+                 {"AwardLevelUnlockDialog_GiftLevelTitle", 28}})
+            all.push_back({key, size, 360, 0});
         // The desktop host's own boxes: buttons of 150 points with a margin, a
         // question of up to three lines (desktop/HostDialog.cpp).
         for (const char* key : {"host_pay_yes", "host_pay_no", "host_exit_yes", "host_exit_no", "host_unsaved_go_on",
