@@ -51,10 +51,4 @@ void JournalSync::work() {
     changed_.notify_all();
 }
 
-void JournalSync::waitUntilSynced() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (owner_ != ::getpid()) return;  // nothing of ours is in flight in a forked child
-    changed_.wait(lock, [this] { return synced_ >= requested_ || !running_; });
-}
-
 }  // namespace eng

@@ -23,8 +23,6 @@ public:
     JournalSync& operator=(const JournalSync&) = delete;
 
     void request();
-    // Blocks until everything requested so far is on disk.
-    void waitUntilSynced();
 
 private:
     void work();

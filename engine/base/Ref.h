@@ -8,6 +8,7 @@
 // hold and release it when it leaves.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -90,5 +91,20 @@ public:
 private:
     T* p_ = nullptr;
 };
+
+// The one way a static create() makes its object: built from `args`,
+// initialised by its init(), deleted (null returned) when that fails,
+// otherwise handed out autoreleased. A class whose constructor is not public
+// names this its friend.
+template <typename T, typename... Args>
+T* createChecked(Args&&... args) {
+    T* object = new T(std::forward<Args>(args)...);
+    if (!object->init()) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/core/ActionManager.h"
+#include "engine/core/AsyncImageLoader.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
@@ -283,6 +284,8 @@ void Director::reset() {
     }
     for (auto& [id, t] : activeTouches_) t->release();
     activeTouches_.clear();
+    // Requests queued for the old scenes must not call back into the next run.
+    AsyncImageLoader::getInstance().cancelAll();
     scheduler_->unscheduleAll();
     actions_->removeAllActions();
     touches_->removeAllDelegates();

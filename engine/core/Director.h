@@ -114,7 +114,8 @@ public:
     void navigationKeyPressed(NavigationKey key);
 
     // Leaves the director as on a fresh start (tests, end of run): scenes
-    // gone, timers and actions dropped, handlers removed.
+    // gone, timers and actions dropped, handlers removed, pictures still
+    // loading for the old scenes dropped.
     void reset();
 
 private:

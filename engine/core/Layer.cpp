@@ -6,13 +6,7 @@
 namespace eng {
 
 Layer* Layer::create() {
-    auto* l = new Layer();
-    if (!l->init()) {
-        delete l;
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
+    return eng::createChecked<Layer>();
 }
 
 Layer::Layer() {
@@ -105,13 +99,7 @@ void Layer::setAccelerometerInterval(double seconds) { Director::getInstance()->
 // ---- LayerColor -------------------------------------------------------------
 
 LayerColor* LayerColor::create() {
-    auto* l = new LayerColor();
-    if (!l->init()) {
-        delete l;
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
+    return eng::createChecked<LayerColor>();
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {

@@ -37,13 +37,7 @@ private:
 }  // namespace
 
 Node* Node::create() {
-    auto* n = new Node();
-    if (!n->init()) {
-        delete n;
-        return nullptr;
-    }
-    n->autorelease();
-    return n;
+    return eng::createChecked<Node>();
 }
 
 Node::Node() : serial_(nextSerial()) {}

@@ -5,13 +5,7 @@
 namespace eng {
 
 Scene* Scene::create() {
-    auto* s = new Scene();
-    if (!s->init()) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return eng::createChecked<Scene>();
 }
 
 Scene::Scene() {

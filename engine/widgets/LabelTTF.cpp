@@ -58,13 +58,7 @@ private:
 }  // namespace
 
 LabelTTF* LabelTTF::create() {
-    auto* label = new LabelTTF();
-    if (label->init()) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return eng::createChecked<LabelTTF>();
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize) {

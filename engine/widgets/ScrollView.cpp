@@ -179,6 +179,8 @@ void ScrollView::forgetTouches() {
     dragging_ = false;
     touchMoved_ = false;
     touchLength_ = 0;
+    tapRule_.reset();
+    pinched_ = false;
 }
 
 void ScrollView::setTouchEnabled(bool enabled) {
@@ -200,11 +202,14 @@ bool ScrollView::touchBegan(Touch* touch) {
     if (!isVisible() || !container_) return false;
     for (Node* n = getParent(); n; n = n->getParent())
         if (!n->isVisible()) return false;
-    if (touches_.size() >= 2 || touchMoved_ || !touchInView(touch)) return false;
+    if (touches_.size() >= 2 || isTouchMoved() || !touchInView(touch)) return false;
     if (std::find(touches_.begin(), touches_.end(), touch) == touches_.end()) touches_.push_back(touch);
     if (touches_.size() == 1) {
         touchPoint_ = convertToNodeSpace(touch->getLocation());
         touchMoved_ = false;
+        pinched_ = false;
+        tapRule_.reset();
+        tapRule_.begin(touch);
         dragging_ = true;
         scrollDistance_ = Vec2();
         touchLength_ = 0;
@@ -215,12 +220,14 @@ bool ScrollView::touchBegan(Touch* touch) {
         touchPoint_ = (a + b) * 0.5f;
         touchLength_ = container_->convertToNodeSpace(a).distance(container_->convertToNodeSpace(b));
         dragging_ = false;
+        pinched_ = true;
     }
     return true;
 }
 
 void ScrollView::touchMoved(Touch* touch) {
     if (!isVisible() || std::find(touches_.begin(), touches_.end(), touch) == touches_.end()) return;
+    tapRule_.move(touch);
     if (touches_.size() == 1 && dragging_) {
         Vec2 newPoint = convertToNodeSpace(touch->getLocation());
         Vec2 move = newPoint - touchPoint_;
@@ -247,6 +254,7 @@ void ScrollView::removeTouch(Touch* touch) {
     if (touches_.empty()) {
         dragging_ = false;
         touchMoved_ = false;
+        pinched_ = false;
     }
 }
 
@@ -258,11 +266,13 @@ void ScrollView::touchEnded(Touch* touch) {
     } else if (touches_.size() == 1) {
         relocateContainer(true);
     }
+    tapRule_.end(touch);
     removeTouch(touch);
 }
 
 void ScrollView::touchCancelled(Touch* touch) {
     if (std::find(touches_.begin(), touches_.end(), touch) == touches_.end()) return;
+    if (tapRule_.follows(touch)) tapRule_.reset();
     removeTouch(touch);
     relocateContainer(true);
 }

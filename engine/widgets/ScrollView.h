@@ -8,7 +8,10 @@
 // (a virtual getter, so containers may compute it) times its scale.
 //
 // Touches: priority 0, not swallowed; only touches that start inside the
-// view rectangle while the view and its ancestors are visible. The content
+// view rectangle while the view and its ancestors are visible. The container
+// follows the finger from the first point; the touch counts as moved (a
+// drag, not a tap) only once the finger has gone more than the tap slop
+// from where it went down, or a second finger came. The content
 // is clipped to the view rectangle, following the view's own placement.
 //
 // The delegate hears of every move of the container through the view
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Layer.h"
+#include "engine/widgets/TapOrDrag.h"
 
 namespace eng {
 
@@ -80,7 +84,10 @@ public:
     float getZoomScale() const;
 
     bool isDragging() const { return dragging_; }
-    bool isTouchMoved() const { return touchMoved_; }
+    // The touch held now has become a drag (see the top).
+    bool isTouchMoved() const { return tapRule_.isDragging() || pinched_; }
+    static constexpr float kTapSlop = 10;
+    void setTapSlop(float slop) { tapRule_.setSlop(slop); }
     bool isDecelerating() const { return decelerating_; }
     Vec2 getScrollSpeed() const { return scrollDistance_; }
     bool isNodeVisible(Node* node) const;
@@ -101,6 +108,8 @@ protected:
     // lays out its cells here before the delegate hears of it.
     virtual void didScroll();
     void relocateContainer(bool animated);
+    // Whether lifting `touch` now ends a tap.
+    bool endsInTap(const Touch* touch) const { return !pinched_ && tapRule_.wouldTap(touch); }
 
 private:
     void zoomAbout(float scale, Vec2 worldCentre);
@@ -122,7 +131,9 @@ private:
     float touchLength_ = 0;
     Vec2 scrollDistance_;
     bool dragging_ = false;
-    bool touchMoved_ = false;
+    bool touchMoved_ = false;  // the container followed the finger
+    TapOrDrag tapRule_{kTapSlop, TapOrDrag::Measure::EitherAxis};
+    bool pinched_ = false;  // a second finger came during this touch
     bool decelerating_ = false;
     bool animating_ = false;
 };

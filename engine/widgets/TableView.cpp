@@ -7,13 +7,7 @@
 namespace eng {
 
 TableViewCell* TableViewCell::create() {
-    auto* cell = new TableViewCell();
-    if (cell->init()) {
-        cell->autorelease();
-        return cell;
-    }
-    delete cell;
-    return nullptr;
+    return eng::createChecked<TableViewCell>();
 }
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize, Node* container) {
@@ -181,7 +175,7 @@ bool TableView::touchBegan(Touch* touch) {
 }
 
 void TableView::touchEnded(Touch* touch) {
-    bool tap = !isTouchMoved();
+    const bool tap = endsInTap(touch);
     TableViewCell* cell = touchedCell_;
     touchedCell_ = nullptr;
     if (cell && tableDelegate_) {

@@ -45,6 +45,10 @@ bool TapOrDrag::end(const Touch* touch) {
     return tap;
 }
 
+bool TapOrDrag::wouldTap(const Touch* touch) const {
+    return follows(touch) && !dragging_ && distance(start_, touch->getLocation(), measure_) <= slop_;
+}
+
 void TapOrDrag::reset() {
     active_ = false;
     dragging_ = false;

@@ -31,6 +31,9 @@ public:
     // The followed finger lifted: true when the touch was a tap. The helper
     // is free again afterwards. Other fingers: false, nothing changes.
     bool end(const Touch* touch);
+    // Whether lifting the followed finger at its place now would be a tap
+    // (end() without ending). Other fingers: false.
+    bool wouldTap(const Touch* touch) const;
     // Forgets the followed finger without a tap: a cancelled touch, or
     // touches turned off while the finger is held.
     void reset();

@@ -4,13 +4,7 @@
 #include "engine/core/Scene.h"
 
 HelloWorld* HelloWorld::create() {
-    auto* layer = new HelloWorld();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<HelloWorld>();
 }
 
 eng::Scene* HelloWorld::scene() {

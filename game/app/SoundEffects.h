@@ -1,6 +1,6 @@
 #pragma once
 // The numbers of the sound effects (the effect types the audio helper plays
-// from "sound/effects/"), named once for every screen that plays them.
+// from "sound/effects/"): every screen plays them by these names.
 // Types 4, 11 and 39 have no sound.
 
 namespace SoundEffects {

@@ -99,9 +99,10 @@ std::string NetBattleData::getBattleScoreJsonData() const {
     const int mine = me_->getScore(), theirs = enemy_->getScore();
     bool iWon, theyWon;
     if (me_->time != 0) {
-        // Ended before the clock ran out: whoever completed the count.
-        iWon = mine == FINDS_TO_WIN;
-        theyWon = theirs == FINDS_TO_WIN;
+        // Ended before the clock ran out: whoever completed the count (a find
+        // still on its way when the ninth landed may take it past nine).
+        iWon = mine >= FINDS_TO_WIN;
+        theyWon = theirs >= FINDS_TO_WIN;
     } else if (mine == theirs) {
         // Time up with a tie: the last find decides.
         iWon = mine != 0 && foundLast;

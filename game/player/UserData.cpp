@@ -93,13 +93,13 @@ void UserData::load() {
 // ---------------------------------------------------------------------------
 // Integers
 
-int UserData::readInt(const std::string& name) {
+long long UserData::readNumber(const std::string& name) {
     auto cached = intCache_.find(name);
     if (cached != intCache_.end()) return cached->second;
     std::string stored = eng::Settings::getInstance().getStringForKey(name);
     storedForm_[name] = stored;
     T_Simple_Encode::decode(stored);
-    const int value = std::atoi(stored.c_str());
+    const long long value = std::atoll(stored.c_str());
     intCache_[name] = value;
     return value;
 }
@@ -107,7 +107,7 @@ int UserData::readInt(const std::string& name) {
 int UserData::getAttrValue(const std::string& name) {
     readInt(name);
     if (name == LIFE) regenerateLives();
-    return intCache_[name];
+    return static_cast<int>(intCache_[name]);
 }
 
 int UserData::setAttrValue(const std::string& name, int value) {
@@ -115,13 +115,13 @@ int UserData::setAttrValue(const std::string& name, int value) {
     return value;
 }
 
-void UserData::save(const std::string& name, int value) {
+void UserData::save(const std::string& name, long long value) {
     intCache_[name] = value;
-    storeInt(name, value);
+    storeNumber(name, value);
 }
 
-void UserData::storeInt(const std::string& name, int value) {
-    std::string stored = T_Simple_Encode::encoded(T_String::itoa(value));
+void UserData::storeNumber(const std::string& name, long long value) {
+    std::string stored = T_Simple_Encode::encoded(std::to_string(value));
     storedForm_[name] = stored;
     eng::Settings& settings = eng::Settings::getInstance();
     settings.setStringForKey(name, stored);
@@ -142,10 +142,10 @@ int UserData::addAttrValue(const std::string& name, int delta) {
     if (next < 0) next = 0;
     const int cap = capFor(name);
     if (next > cap) next = cap;
-    save(name, static_cast<int>(next));
+    save(name, next);
 
     if (name == LIFE && delta < 0 && getNextAddLifeTime() < 1)
-        setNextAddLifeTime(static_cast<int>(PlayerClock::now() + SECONDS_PER_LIFE));
+        setNextAddLifeTime(PlayerClock::now() + SECONDS_PER_LIFE);
 
     ComEventDispacher* events = ComEventDispacher::getInstance();
     if (name == GOLD) events->dispachEvent(EVENT_GOLD_CHANGED);
@@ -183,10 +183,10 @@ std::string UserData::setAttr_V(const std::string& name, const std::string& text
 // ---------------------------------------------------------------------------
 // Lives
 
-int UserData::getNextAddLifeTime() { return readInt(NEXT_LIFE); }
+long long UserData::getNextAddLifeTime() { return readNumber(NEXT_LIFE); }
 
-void UserData::setNextAddLifeTime(int t) {
-    if (readInt(NEXT_LIFE) == t) return;  // unchanged: spare the store a write
+void UserData::setNextAddLifeTime(long long t) {
+    if (readNumber(NEXT_LIFE) == t) return;  // unchanged: spare the store a write
     save(NEXT_LIFE, t);
 }
 
@@ -194,21 +194,21 @@ void UserData::setNextAddLifeTime(int t) {
 // pending time, also across the time the game was closed.
 void UserData::regenerateLives() {
     const int max = get_max_life();
-    const int lives = intCache_[LIFE];
+    const int lives = readInt(LIFE);
     if (lives >= max) {
         setNextAddLifeTime(0);
         return;
     }
-    const int pending = getNextAddLifeTime();
+    const long long pending = getNextAddLifeTime();
     const long long now = PlayerClock::now();
     if (pending <= 0) {
-        setNextAddLifeTime(static_cast<int>(now + SECONDS_PER_LIFE));
+        setNextAddLifeTime(now + SECONDS_PER_LIFE);
         return;
     }
     if (now < pending) return;
     const long long arrived = (now - pending) / SECONDS_PER_LIFE + 1;
     if (lives + arrived < max)
-        setNextAddLifeTime(static_cast<int>(pending + SECONDS_PER_LIFE * arrived));
+        setNextAddLifeTime(pending + SECONDS_PER_LIFE * arrived);
     else
         setNextAddLifeTime(0);
     addAttrValue(LIFE, static_cast<int>(arrived > max ? max : arrived));

@@ -42,7 +42,7 @@ public:
     // Adds delta within the attribute's cap and at least 0; returns what was
     // really added and tells the listeners of gold, keys and lives.
     int addAttrValue(const std::string& name, int delta);
-    void save(const std::string& name, int value);
+    void save(const std::string& name, long long value);
     void save(const std::string& name, const std::string& text);
 
     // --- text attributes -------------------------------------------------------
@@ -63,8 +63,9 @@ public:
 
     // --- lives -----------------------------------------------------------------
     int get_max_life() const { return 8; }
-    int getNextAddLifeTime();
-    void setNextAddLifeTime(int t);
+    // Epoch seconds, 0 when no life is on its way; 64-bit past January 2038.
+    long long getNextAddLifeTime();
+    void setNextAddLifeTime(long long t);
 
     // True exactly once per installation.
     bool is_Newer();
@@ -99,15 +100,18 @@ public:
 private:
     UserData();
     void load();
-    int readInt(const std::string& name);
-    void storeInt(const std::string& name, int value);
+    // Integers are kept as scrambled decimal text, wide enough for a time
+    // after 2038; the counters read them as int.
+    long long readNumber(const std::string& name);
+    int readInt(const std::string& name) { return static_cast<int>(readNumber(name)); }
+    void storeNumber(const std::string& name, long long value);
     void regenerateLives();
     void recordPass(const std::string& id);
     int capFor(const std::string& name) const;
 
     static std::unique_ptr<UserData> s_instance;
 
-    std::map<std::string, int> intCache_;
+    std::map<std::string, long long> intCache_;
     std::map<std::string, std::string> textCache_;
     std::map<std::string, std::string> storedForm_;
     std::map<std::string, int> stars;

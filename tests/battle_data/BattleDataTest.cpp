@@ -88,7 +88,12 @@ TEST(BattleScoreReport, DecidesTheWinnerByTheCountTheClockAndTheLastFind) {
         {0, 0, 0, true, "false", "false"},  // nobody found anything
         {3, 5, 0, true, "false", "true"},   // time up: the higher count wins
         {9, 5, 20, true, "true", "false"},  // the count completed with time left
+        // Both ninth finds crossed on the wire: with time left each side's
+        // result is only whether it completed the count, and both did.
         {9, 9, 20, false, "true", "true"},
+        // A find still on its way when the ninth landed counts on: past nine
+        // is still a completed count.
+        {5, 10, 20, true, "false", "true"},
     };
     for (const Case& c : cases) {
         NetBattleData* data = newMatch();

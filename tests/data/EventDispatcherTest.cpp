@@ -108,4 +108,35 @@ TEST_F(EventDispatcherTest, AListenerAddedDuringDispatchIsCalledInTheSameDispatc
     EXPECT_EQ(calls, (std::vector<std::string>{"meddler", "three.b"}));
 }
 
+// A subscription holds its listener's registrations exactly as long as it
+// lives: moved, it hands them over; cancelled or gone, nothing is left.
+TEST_F(EventDispatcherTest, ASubscriptionRemovesItsRegistrationsWhenItGoes) {
+    {
+        EventSubscription first(&one, {{EVENT_GOLD_CHANGED, callfunc_selector(Listener::onA)},
+                                       {EVENT_KEY_CHANGED, callfunc_selector(Listener::onB)}});
+        first.add(EVENT_GOLD_CHANGED, callfunc_selector(Listener::onB));
+        EXPECT_EQ(events->size(), before + 3);
+        EventSubscription moved = std::move(first);
+        EXPECT_FALSE(first.active());
+        events->dispachEvent(EVENT_GOLD_CHANGED);
+        EXPECT_EQ(calls, (std::vector<std::string>{"one.a", "one.b"}));
+
+        EventSubscription other(&two, {{EVENT_GOLD_CHANGED, callfunc_selector(Listener::onA)}});
+        moved = std::move(other);  // the old registrations of `moved` go
+        EXPECT_EQ(events->size(), before + 1);
+        calls.clear();
+        events->dispachEvent(EVENT_GOLD_CHANGED);
+        events->dispachEvent(EVENT_KEY_CHANGED);
+        EXPECT_EQ(calls, (std::vector<std::string>{"two.a"}));
+    }
+    EXPECT_EQ(events->size(), before);
+
+    EventSubscription cancelled(&three, {{EVENT_KEY_CHANGED, callfunc_selector(Listener::onA)}});
+    cancelled.cancel();
+    calls.clear();
+    events->dispachEvent(EVENT_KEY_CHANGED);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(events->size(), before);
+}
+
 }  // namespace

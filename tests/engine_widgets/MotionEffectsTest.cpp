@@ -4,14 +4,16 @@
 #include "WidgetTestSupport.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "engine/core/AsyncImageLoader.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/widgets/Animation.h"
-#include "engine/widgets/AsyncImageLoader.h"
 #include "engine/widgets/ParticleSystem.h"
 #include "engine/widgets/Scale9Sprite.h"
 #include "engine/widgets/TiledFade.h"
@@ -241,6 +243,46 @@ TEST_F(Effects, AsyncLoadsCallBackOnePerFrameInOrderAndKeepTheirTargetAlive) {
     EXPECT_EQ(watch->getReferenceCount(), 1u);
     EXPECT_EQ(eng::AsyncImageLoader::getInstance().pendingCount(), 0u);
     watch->release();
+}
+
+// The director's reset ends a run: what was queued for it neither calls
+// back into the next one nor keeps its target.
+TEST_F(Effects, TheDirectorsResetDropsTheLoadsStillQueued) {
+    const std::string file = writeSolid("queued.png", 40, 20, {10, 20, 30, 255});
+    auto* watch = new LoadWatch(director);
+    eng::AsyncImageLoader::getInstance().addImageAsync(file, watch, callfuncO_selector(LoadWatch::loaded));
+    eng::AsyncImageLoader::getInstance().preload(writeSolid("ahead.png", 40, 20, {10, 20, 30, 255}));
+    ASSERT_EQ(eng::AsyncImageLoader::getInstance().pendingCount(), 2u);
+    director->reset();
+    EXPECT_EQ(eng::AsyncImageLoader::getInstance().pendingCount(), 0u);
+    EXPECT_EQ(watch->getReferenceCount(), 1u) << "the target is let go";
+    frames(3);
+    EXPECT_TRUE(watch->textures.empty());
+    watch->release();
+}
+
+// Preloads never make a frame wait and call nobody back: each picture is in
+// the cache a frame or so after its decoding, asked for once however often.
+TEST_F(Effects, PreloadsReachTheCacheWithoutCallBacksAndOnlyOnce) {
+    eng::AsyncImageLoader& loader = eng::AsyncImageLoader::getInstance();
+    const std::string a = writeSolid("aheadA.png", 30, 30, {10, 20, 30, 255});
+    const std::string b = writeSolid("aheadB.png", 31, 30, {10, 20, 30, 255});
+    loader.preload(a);
+    loader.preload(a);
+    loader.preload(b);
+    loader.preload("missing.png");
+    EXPECT_EQ(loader.pendingCount(), 2u) << "a repeated or missing picture is not asked for";
+    for (int frame = 0; frame < 600 && loader.preloading(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        frames(1);
+    }
+    EXPECT_FALSE(loader.preloading());
+    auto& files = eng::FileUtils::getInstance();
+    ASSERT_NE(eng::TextureCache::getInstance().textureForKey(files.fullPathForFilename(b)), nullptr);
+    EXPECT_EQ(eng::TextureCache::getInstance().textureForKey(files.fullPathForFilename(b))->getPixelsWide(), 31);
+    EXPECT_NE(eng::TextureCache::getInstance().textureForKey(files.fullPathForFilename(a)), nullptr);
+    loader.preload(a);
+    EXPECT_EQ(loader.pendingCount(), 0u) << "a cached picture is not decoded again";
 }
 
 }  // namespace

@@ -273,4 +273,43 @@ TEST_F(Tables, ToldOfATapOnACellButNotOfADrag) {
     EXPECT_EQ(rows.touched.size(), 1u);
 }
 
+// A finger is never quite still: within the slop a row keeps its tap, beyond
+// it (either way) the touch is a drag; a second finger makes it a pinch.
+TEST_F(Tables, ARowKeepsItsTapThroughAWobbleWithinTheSlop) {
+    struct Case {
+        const char* what;
+        eng::Vec2 moveBy;
+        bool taps;
+    };
+    const float slop = eng::ScrollView::kTapSlop;
+    const Case cases[] = {
+        {"a one-point wobble", {0, 1}, true},
+        {"sideways and back within the slop", {-3, 2}, true},
+        {"exactly the slop", {0, slop}, true},
+        {"just past the slop, up", {0, slop + 1}, false},
+        {"just past the slop, sideways", {slop + 1, 0}, false},
+    };
+    const eng::Vec2 row(60, 125);  // the second row from the top
+    for (const Case& c : cases) {
+        rows.touched.clear();
+        table->setContentOffset(table->minContainerOffset());
+        frames(30);
+        backend().touchDown(1, row);
+        frames(1);
+        backend().touchMove(1, row + c.moveBy);
+        frames(1);
+        backend().touchUp(1, row + c.moveBy);
+        frames(1);
+        EXPECT_EQ(rows.touched.size(), c.taps ? 1u : 0u) << c.what;
+    }
+    rows.touched.clear();
+    backend().touchDown(1, row);
+    backend().touchDown(2, row + eng::Vec2(0, 40));
+    frames(1);
+    backend().touchUp(2, row + eng::Vec2(0, 40));
+    backend().touchUp(1, row);
+    frames(1);
+    EXPECT_TRUE(rows.touched.empty()) << "two fingers pinch, they do not tap";
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <thread>
@@ -54,7 +55,12 @@ TEST(CrashSafety, AKilledWriterLeavesEveryValueWholeOldOrNew) {
     const std::string ownStore = eng::Settings::getInstance().path();
     eng::Settings::getInstance().close();
 
-    std::mt19937 random(std::random_device{}());
+    // The kill moments come from this seed; every failure names it (the
+    // moments are still timing, so a seed narrows a replay, it cannot fix it).
+    const unsigned seed = std::random_device{}();
+    std::printf("crash-safety seed %u\n", seed);
+    SCOPED_TRACE("crash-safety seed " + std::to_string(seed));
+    std::mt19937 random(seed);
     std::uniform_int_distribution<int> runFor(5, 120);  // milliseconds of writing before the kill
     int lastPasses = 0;
     for (int round = 0; round < 8; ++round) {

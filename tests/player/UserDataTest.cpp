@@ -178,6 +178,24 @@ TEST_F(UserDataTest, LosingALifeStartsTheTimerOnlyWhenNoneRuns) {
     EXPECT_EQ(user->getNextAddLifeTime(), now + 900);
 }
 
+// Epoch seconds pass 2^31 - 1 on 19 January 2038: a life lost just before
+// is due just after, and the time is kept in the record's usual form.
+TEST_F(UserDataTest, TheNextLifeTimeGoesPastJanuary2038) {
+    now = 2147483647LL - 100;
+    ASSERT_EQ(user->getAttrValue(UserData::LIFE), 8);
+    user->addAttrValue(UserData::LIFE, -1);
+    EXPECT_EQ(user->getNextAddLifeTime(), now + 900);
+    EXPECT_EQ(T_Simple_Encode::decoded(stored("nextAddLifeTime")), std::to_string(now + 900))
+        << "scrambled decimal text, as a record of today has it";
+    user = UserData::reload();
+    EXPECT_EQ(user->getNextAddLifeTime(), now + 900) << "read back after a restart";
+    now += 899;
+    EXPECT_EQ(user->getAttrValue(UserData::LIFE), 7);
+    now += 1;
+    EXPECT_EQ(user->getAttrValue(UserData::LIFE), 8) << "the life comes back on time";
+    EXPECT_EQ(user->getNextAddLifeTime(), 0);
+}
+
 TEST_F(UserDataTest, PassingRecordsTheLevelAndMovesOnFromTheCurrentOne) {
     user->setAttrValue("lastday", 5);
     user->setAttrValue("lasttimes", 3);

@@ -340,8 +340,12 @@ TEST_F(BattleScreenTest, TheOpponentsNinthFindEndsTheBattleOnce) {
     for (int i = 0; i < 10; ++i) Java_com_tavor_org_KIVU_onNetBattleMessageReceived("11");
     backend->runFor(0.3);
     ASSERT_EQ(reports.size(), 1u);
+    // The battle's 63 seconds less the six whole seconds of the opening and
+    // the settling; both sides are reported with this player's clock. The
+    // tenth find was on its way when the ninth ended the battle and is
+    // counted; past nine is a completed count, so the opponent has won.
     int left = 63 - 6;
-    EXPECT_EQ(reports[0], report(1, left, "false", 10, left, "false"));
+    EXPECT_EQ(reports[0], report(1, left, "false", 10, left, "true"));
     EXPECT_EQ(linesStartingWith("battle over: opponent finished"), 1);
     backend->runFor(1.0);
     EXPECT_TRUE(backOnStartMenu());

@@ -95,11 +95,13 @@ protected:
         backend = std::make_unique<eng::HeadlessBackend>();
         ASSERT_TRUE(backend->ok());
         scene = eng::Scene::create();
+        heldScene.reset(scene);
         eng::Director::getInstance()->runWithScene(scene);
         backend->step(1);
     }
 
     void TearDown() override {
+        heldScene.reset();  // while the engine is there to take a scene down
         backend.reset();
         eng::Settings::getInstance().close();
         std::error_code ignored;
@@ -129,6 +131,10 @@ protected:
     std::string dir;
     std::unique_ptr<eng::HeadlessBackend> backend;
     eng::Scene* scene = nullptr;
+    // Held for the whole test, so that a test may compare the running scene
+    // with it after the director has let it go: a freed address can come
+    // back as the next scene.
+    eng::RefPtr<eng::Scene> heldScene;
 };
 
 }  // namespace dialogtest

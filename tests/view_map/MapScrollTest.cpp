@@ -153,6 +153,10 @@ TEST_F(MapScrollTest, TheSceneryMovesAtItsOwnSpeeds) {
     MapBackGroundController* c = controller(map);
     c->setPosition(-1000, 0);
     layer(map)->scrollViewDidScroll(nullptr);
+    // Children of the scrolled map, moved against its offset of 1000: the
+    // grass in front by -1.5 times the offset (it passes 2.5 times as fast as
+    // the map), the mountains and clouds far behind by +1.32 and +1.52 times
+    // (on screen they drift a little the other way).
     EXPECT_FLOAT_EQ(c->getGrass()->getPositionX(), -1500);
     EXPECT_FLOAT_EQ(c->getMountain()->getPositionX(), 1320);
     EXPECT_FLOAT_EQ(c->getCloud()->getPositionX(), 1520);

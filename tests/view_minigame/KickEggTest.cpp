@@ -129,11 +129,11 @@ TEST_F(KickEggTest, AfterTheBreakTapsAnywhereIncludingTheCloseButtonDoNothing) {
 TEST_F(KickEggTest, TheHandHintComesAfterFiveSecondsOnlyWhenNoEggWasTapped) {
     KickEggLayer* untouched = open();
     seconds(4.9);
-    EXPECT_EQ(untouched->getChildByTag(888), nullptr);
+    EXPECT_EQ(untouched->getChildByTag(reward_game::HAND_TAG), nullptr);
     seconds(0.3);
-    EXPECT_NE(untouched->getChildByTag(888), nullptr);
+    EXPECT_NE(untouched->getChildByTag(reward_game::HAND_TAG), nullptr);
     tapEgg(untouched, 'R');
-    EXPECT_EQ(untouched->getChildByTag(888), nullptr) << "a tap takes the hand away";
+    EXPECT_EQ(untouched->getChildByTag(reward_game::HAND_TAG), nullptr) << "a tap takes the hand away";
     untouched->closeCallBack(nullptr);
     backend->step(1);
 
@@ -141,7 +141,7 @@ TEST_F(KickEggTest, TheHandHintComesAfterFiveSecondsOnlyWhenNoEggWasTapped) {
     seconds(2);
     tapEgg(tapped, 'L');
     seconds(6);
-    EXPECT_EQ(tapped->getChildByTag(888), nullptr);
+    EXPECT_EQ(tapped->getChildByTag(reward_game::HAND_TAG), nullptr);
 }
 
 TEST_F(KickEggTest, TheRewardDialogComesAfterTheLightAndItsOkEndsTheGameWithEvent26) {

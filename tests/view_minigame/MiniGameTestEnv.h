@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the reward-game tests: the dialog tests' headless engine
 // with the shipped content, gift level 115 selected and open, the run's
-// shake memory forgotten, the wall clock pinned, and recorders for event 26,
+// shake memory forgotten, the wall clock pinned, and recorders for EVENT_REWARD_GAME_CLOSED,
 // the "HIDE_MAP_BIG_MISSION" notices and the host's vibration calls.
 
 #include <string>
@@ -68,6 +68,7 @@ protected:
     }
 
     void TearDown() override {
+        heldScene.reset();
         backend.reset();  // the games go before the recorders
         notices->release();
         events->release();

@@ -1,5 +1,5 @@
 // What all four reward games share: the notices that hide the map's
-// stations, the close button, the level locked after a win and event 26 when
+// stations, the close button, the level locked after a win and EVENT_REWARD_GAME_CLOSED when
 // a won game is left; and the map's draw of which game to start.
 
 #include "MiniGameTestEnv.h"

@@ -450,8 +450,8 @@ TEST_F(ControllerTest, AFirstSpecialPictureOnScreenIsShownOnce) {
     ASSERT_NE(layer, nullptr);
     EXPECT_NE(childOf<YinDaoLayer>(layer), nullptr);
     EXPECT_EQ(UserData::sharedUserData()->getAttrValue("HASFIRSTDAOJUYINDAO1"), 1);
-    // The clock waits; the guide lets touches through its hole (event 39)
-    // and restarts the clock when it closes (event 38).
+    // The clock waits; the guide lets touches through its hole (EVENT_GUIDE_TOUCH_ONLY)
+    // and restarts the clock when it closes (EVENT_GUIDE_RESUME_TIME).
     EXPECT_NE(layer->getTopView()->getTimeView()->getState(), FindThingTimeViewNode::RUNNING);
     childOf<YinDaoLayer>(layer)->removeFromParent();
     ComEventDispacher::getInstance()->dispachEvent(EVENT_GUIDE_RESUME_TIME);

@@ -120,7 +120,7 @@ TEST_F(ToolBarTest, TheGoldCounterCountsUpLargeChanges) {
     ASSERT_NE(layer, nullptr);
     FindToolBarView* bar = layer->getToolBar();
     EXPECT_EQ(bar->getShownGold(), 500);
-    UserData::sharedUserData()->addAttrValue(UserData::GOLD, 3);  // tells the bar (event 19)
+    UserData::sharedUserData()->addAttrValue(UserData::GOLD, 3);  // tells the bar (EVENT_GOLD_CHANGED)
     EXPECT_EQ(bar->getShownGold(), 503);
     EXPECT_FALSE(bar->isGoldAnimating());
     UserData::sharedUserData()->addAttrValue(UserData::GOLD, -100);

@@ -137,7 +137,7 @@ TEST_F(TutorialTest, TheAppleCountsFromFourSecondsOnceAndThenTheRoundBegins) {
     backend->tap(apple);
     EXPECT_EQ(sent("guanka1_pingguo,"), 1) << "the apple is taken once";
     for (int frame = 0; frame < 600 && !round->getWorld(); ++frame) backend->step(1);
-    EXPECT_NE(round->getWorld(), nullptr) << "events 31 and 4 built and started the round";
+    EXPECT_NE(round->getWorld(), nullptr) << "EVENT_FIRST_LEVEL_GUIDE_DONE and EVENT_ROUND_RESUME built and started the round";
     backend->step(1);
     EXPECT_EQ(tutorialOn(round), nullptr);
 }

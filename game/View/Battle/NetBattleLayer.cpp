@@ -48,23 +48,15 @@ const std::vector<EventBinding>& eventBindings() {
 // ---- construction ------------------------------------------------------------------
 
 NetBattleLayer* NetBattleLayer::create(NormalFind* round) {
-    auto* layer = new NetBattleLayer(round);
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<NetBattleLayer>(round);
 }
 
 NetBattleLayer::NetBattleLayer(NormalFind* theRound) : BoardScreen(TAP_SLOP), round(theRound) {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListeners(this, eventBindings());
+    subscription = EventSubscription(this, eventBindings());
 }
 
 NetBattleLayer::~NetBattleLayer() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListeners(this, eventBindings());
+    subscription.cancel();  // before the screen takes itself apart
     if (effects) effects->setHost(nullptr);
     Config::isBattleLayerHasJiaoShui = false;
     removeAllChildren();

@@ -15,6 +15,7 @@
 
 #include "View/Battle/QuickFindRun.h"
 #include "View/FindCore/BoardScreen.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/base/Ref.h"
 
 class FindCoreEffect;
@@ -90,4 +91,5 @@ private:
     QuickFindRun quickFinds;
     std::function<std::int32_t()> wallClock = [] { return static_cast<std::int32_t>(std::time(nullptr)); };
     End end = End::None;
+    EventSubscription subscription;  // last: removed before the other members go
 };

@@ -7,13 +7,7 @@
 #include "round/FindRewards.h"
 
 NetBattleTimeView* NetBattleTimeView::create() {
-    auto* view = new NetBattleTimeView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return eng::createChecked<NetBattleTimeView>();
 }
 
 bool NetBattleTimeView::init() {

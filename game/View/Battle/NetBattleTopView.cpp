@@ -31,27 +31,18 @@ std::string countText(int count) { return std::to_string(count) + "/" + std::to_
 }  // namespace
 
 NetBattleTopView* NetBattleTopView::create(NormalFind* round) {
-    auto* view = new NetBattleTopView(round);
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return eng::createChecked<NetBattleTopView>(round);
 }
 
 NetBattleTopView::NetBattleTopView(NormalFind* theRound) : round(theRound) {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListener(this, EVENT_ENEMY_FOUND, callfunc_selector(NetBattleTopView::EnemyScorePlus));
-    events->addEventListener(this, EVENT_ENEMY_WRONG, callfunc_selector(NetBattleTopView::EnemyScoreWrong));
-    events->addEventListener(this, EVENT_BATTLE_LEFT_TIME, callfunc_selector(NetBattleTopView::getLeftTimeToJNI));
+    subscription = EventSubscription(this, {
+        {EVENT_ENEMY_FOUND, callfunc_selector(NetBattleTopView::EnemyScorePlus)},
+        {EVENT_ENEMY_WRONG, callfunc_selector(NetBattleTopView::EnemyScoreWrong)},
+        {EVENT_BATTLE_LEFT_TIME, callfunc_selector(NetBattleTopView::getLeftTimeToJNI)},
+    });
 }
 
 NetBattleTopView::~NetBattleTopView() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListener(this, EVENT_ENEMY_FOUND, callfunc_selector(NetBattleTopView::EnemyScorePlus));
-    events->removeEventListener(this, EVENT_ENEMY_WRONG, callfunc_selector(NetBattleTopView::EnemyScoreWrong));
-    events->removeEventListener(this, EVENT_BATTLE_LEFT_TIME, callfunc_selector(NetBattleTopView::getLeftTimeToJNI));
     eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("sbResources/duizhanshi/shixulie.plist");
 }
 

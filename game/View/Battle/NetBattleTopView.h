@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "services/events/ComEventDispacher.h"
 #include "engine/core/Node.h"
 
 class FindThingsTtfView;
@@ -76,4 +77,5 @@ private:
     eng::LabelTTF* enemyLabel = nullptr;
     std::vector<FindThingsTtfView*> targetViews;
     std::function<void()> opponentFinished;
+    EventSubscription subscription;  // last: removed before the other members go
 };

@@ -7,6 +7,7 @@
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/Tips.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/NotificationNames.h"
 #include "services/host/BiTexts.h"
 #include "services/host/HostBridge.h"
@@ -51,22 +52,16 @@ void popIn(eng::Node* node) {
 // --- a hidden level found ---------------------------------------------------------------
 
 FindHiddenMissionBox* FindHiddenMissionBox::create() {
-    auto* box = new FindHiddenMissionBox();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return eng::createChecked<FindHiddenMissionBox>();
 }
 
 FindHiddenMissionBox::FindHiddenMissionBox() {
     // No "false" when it closes: the dialog the map opens next takes over.
     postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "true");
-    AudioHelper::preloadEffect(37);
+    AudioHelper::preloadEffect(SoundEffects::MAP_OPEN_HIDDEN_BOX);
 }
 
-FindHiddenMissionBox::~FindHiddenMissionBox() { AudioHelper::unloadEffect(37); }
+FindHiddenMissionBox::~FindHiddenMissionBox() { AudioHelper::unloadEffect(SoundEffects::MAP_OPEN_HIDDEN_BOX); }
 
 bool FindHiddenMissionBox::init() { return BaseModeDialog::initWithColor(eng::Color4B(0, 0, 0, 190)); }
 
@@ -79,7 +74,7 @@ std::string FindHiddenMissionBox::percentForTheme(const std::string& theme) {
 void FindHiddenMissionBox::initialize() {
     const float W = winSize.width;
     const float H = winSize.height;
-    AudioHelper::playEffect(37, false);
+    AudioHelper::playEffect(SoundEffects::MAP_OPEN_HIDDEN_BOX, false);
     selectLevelIfNone(100);
     GuanKa* level = GuanKa::getone(Config::selectedGuankaId);
     const std::string themeId = level ? level->theme : std::string();
@@ -194,13 +189,7 @@ void FindHiddenMissionBox::removeFromParentT(eng::Ref* sender) {
 // --- a new theme ---------------------------------------------------------------------------
 
 NewThemeOpenBox* NewThemeOpenBox::create() {
-    auto* box = new NewThemeOpenBox();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return eng::createChecked<NewThemeOpenBox>();
 }
 
 NewThemeOpenBox::NewThemeOpenBox() { postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "true"); }
@@ -216,7 +205,7 @@ int NewThemeOpenBox::newItemCount(const std::string& theme) {
 void NewThemeOpenBox::initialize(eng::Ref* target, eng::SEL_CallFunc selector) {
     const float W = winSize.width;
     const float H = winSize.height;
-    AudioHelper::playEffect(36, false);
+    AudioHelper::playEffect(SoundEffects::MAP_OPEN_THEME_BOX, false);
     callbackTarget = target;
     callbackSelector = selector;
     selectLevelIfNone(100);

@@ -67,13 +67,7 @@ int windowQuadrant(const eng::Vec2& p, const eng::Size& window) {
 // --- the bubble ----------------------------------------------------------------------
 
 AwardLevelUnlockSubDialog* AwardLevelUnlockSubDialog::create() {
-    auto* sub = new AwardLevelUnlockSubDialog();
-    if (!sub->init()) {
-        delete sub;
-        return nullptr;
-    }
-    sub->autorelease();
-    return sub;
+    return eng::createChecked<AwardLevelUnlockSubDialog>();
 }
 
 void AwardLevelUnlockSubDialog::initialize(GuanKa* level, AwardStation* station, int whichQuadrant,
@@ -273,13 +267,7 @@ void AwardLevelUnlockSubDialog::smallTouchBGOnClick(eng::Ref*) {}
 // --- the dialog ------------------------------------------------------------------------
 
 AwardLevelUnlock* AwardLevelUnlock::create() {
-    auto* dialog = new AwardLevelUnlock();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<AwardLevelUnlock>();
 }
 
 void AwardLevelUnlock::initialize(const std::string& levelId, AwardStation* at, eng::Node* cell) {

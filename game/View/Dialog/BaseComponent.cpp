@@ -3,13 +3,7 @@
 #include "engine/core/Director.h"
 
 BaseComponent* BaseComponent::create() {
-    auto* component = new BaseComponent();
-    if (!component->init()) {
-        delete component;
-        return nullptr;
-    }
-    component->autorelease();
-    return component;
+    return eng::createChecked<BaseComponent>();
 }
 
 BaseComponent::BaseComponent() = default;

@@ -16,13 +16,7 @@ void addDialogShade(eng::Node* dialog) {
 }
 
 BaseModeDialog* BaseModeDialog::create() {
-    auto* dialog = new BaseModeDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<BaseModeDialog>();
 }
 
 BaseModeDialog::BaseModeDialog() = default;

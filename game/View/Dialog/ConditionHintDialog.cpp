@@ -19,13 +19,7 @@ namespace {
 }  // namespace
 
 ConditionHintDialog* ConditionHintDialog::create() {
-    auto* dialog = new ConditionHintDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<ConditionHintDialog>();
 }
 
 ConditionHintDialog::ConditionHintDialog() {

@@ -6,13 +6,7 @@
 #include "engine/core/TouchDispatcher.h"
 
 ExtBaseModeDialog* ExtBaseModeDialog::create() {
-    auto* dialog = new ExtBaseModeDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<ExtBaseModeDialog>();
 }
 
 ExtBaseModeDialog::ExtBaseModeDialog() = default;

@@ -31,13 +31,7 @@ const eng::Color3B DARK_TEXT(51, 51, 51);
 }  // namespace
 
 FaultEvaluationDialog* FaultEvaluationDialog::create() {
-    auto* dialog = new FaultEvaluationDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<FaultEvaluationDialog>();
 }
 
 FaultEvaluationDialog::FaultEvaluationDialog() {

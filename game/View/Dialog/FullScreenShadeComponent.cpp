@@ -4,13 +4,7 @@
 #include "engine/widgets/Menu.h"
 
 FullScreenShadeComponent* FullScreenShadeComponent::create() {
-    auto* component = new FullScreenShadeComponent();
-    if (!component->init()) {
-        delete component;
-        return nullptr;
-    }
-    component->autorelease();
-    return component;
+    return eng::createChecked<FullScreenShadeComponent>();
 }
 
 void FullScreenShadeComponent::initialize(eng::Ref* target, eng::SEL_CallFunc selector) {

@@ -11,13 +11,7 @@
 #include "app/SoundEffects.h"
 
 GameOverDialog* GameOverDialog::create() {
-    auto* dialog = new GameOverDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<GameOverDialog>();
 }
 
 void GameOverDialog::initialize() {

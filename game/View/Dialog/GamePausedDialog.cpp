@@ -11,13 +11,7 @@
 #include "app/SoundEffects.h"
 
 GamePausedDialog* GamePausedDialog::create() {
-    auto* dialog = new GamePausedDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<GamePausedDialog>();
 }
 
 void GamePausedDialog::initialize(const std::vector<std::string>& lines) {

@@ -16,13 +16,7 @@ const eng::Color3B TEXT_COLOUR(102, 0, 0);
 }  // namespace
 
 IntroduceBoxDialog* IntroduceBoxDialog::create() {
-    auto* dialog = new IntroduceBoxDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<IntroduceBoxDialog>();
 }
 
 bool IntroduceBoxDialog::init() {

@@ -5,21 +5,14 @@
 #include "data/Config.h"
 
 LiePing* LiePing::create() {
-    auto* dialog = new LiePing();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<LiePing>();
 }
 
 LiePing::LiePing() {
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_BESOM_USED, callfunc_selector(LiePing::playOver));
+    subscription = EventSubscription(this, {{EVENT_BESOM_USED, callfunc_selector(LiePing::playOver)}});
 }
 
 LiePing::~LiePing() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_BESOM_USED, callfunc_selector(LiePing::playOver));
     Config::notShowTishi = false;
 }
 

@@ -4,6 +4,7 @@
 // besom sweeps (event 24), whichever comes first.
 
 #include "View/Dialog/BaseModeDialog.h"
+#include "services/events/ComEventDispacher.h"
 
 class LiePing : public BaseModeDialog {
 public:
@@ -25,4 +26,5 @@ private:
     eng::Ref* callbackTarget = nullptr;  // not owned
     eng::SEL_CallFuncN callbackSelector = nullptr;
     bool over = false;
+    EventSubscription subscription;  // last: removed before the other members go
 };

@@ -3,6 +3,7 @@
 #include "View/Dialog/DialogPictures.h"
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/events/NotificationNames.h"
 #include "services/host/BiTexts.h"
@@ -25,28 +26,20 @@ int livesNow() { return UserData::sharedUserData()->getAttrValue(UserData::LIFE)
 }  // namespace
 
 LifeUpingDialog* LifeUpingDialog::create() {
-    auto* dialog = new LifeUpingDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<LifeUpingDialog>();
 }
 
 LifeUpingDialog::LifeUpingDialog() {
     postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "true");
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(LifeUpingDialog::buyGoodsSuccess));
-    events->addEventListener(this, EVENT_PAY_FAILED, callfunc_selector(LifeUpingDialog::buyGoodsFailed));
+    subscription = EventSubscription(this, {
+        {EVENT_PAY_SUCCESS, callfunc_selector(LifeUpingDialog::buyGoodsSuccess)},
+        {EVENT_PAY_FAILED, callfunc_selector(LifeUpingDialog::buyGoodsFailed)},
+    });
 }
 
 LifeUpingDialog::~LifeUpingDialog() {
     if (!handedOver) postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "false");
     eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("sbResources/diaoping/tilitaoxin.plist");
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(LifeUpingDialog::buyGoodsSuccess));
-    events->removeEventListener(this, EVENT_PAY_FAILED, callfunc_selector(LifeUpingDialog::buyGoodsFailed));
 }
 
 void LifeUpingDialog::initialize(eng::Ref* target, eng::SEL_CallFunc selector) {
@@ -74,7 +67,7 @@ void LifeUpingDialog::initialize(eng::Ref* target, eng::SEL_CallFunc selector) {
         child->setVisible(false);
     }
     addChild(root, 1, PANEL_TAG);
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     root->runAction(dialogEntrance(eng::Vec2(0, 60), eng::Vec2(0, 0), this,
                                    callfunc_selector(LifeUpingDialog::showMenuChaildDisplay)));
 }
@@ -164,7 +157,7 @@ void LifeUpingDialog::init_NowLife_Number() {
 }
 
 void LifeUpingDialog::init_Counter() {
-    const int next = UserData::sharedUserData()->getNextAddLifeTime();
+    const long long next = UserData::sharedUserData()->getNextAddLifeTime();
     if (next < 1) return;
     nextLifeSprite = dialogPicture(FOLDER + "next_life.png");
     nextLifeSprite->setPosition(bgPosition.x, bgBottom + 120);
@@ -194,7 +187,7 @@ void LifeUpingDialog::updateLeftTime(float) {
         if (addLifeButton) addLifeButton->setVisible(false);
         if (okButton && !okButton->isVisible()) okButton->setVisible(true, true);
     }
-    const int next = user->getNextAddLifeTime();
+    const long long next = user->getNextAddLifeTime();
     if (next > 0) {
         secondsToNextLife = static_cast<int>(next - PlayerClock::now());
     } else {

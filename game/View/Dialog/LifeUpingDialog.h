@@ -7,6 +7,7 @@
 
 #include "View/Dialog/BaseModeDialog.h"
 #include "View/Dialog/DialogNotices.h"
+#include "services/events/ComEventDispacher.h"
 
 namespace eng {
 class LabelTTF;
@@ -93,4 +94,5 @@ private:
     // Replaced by a fresh dialog after a refill: the fresh one keeps the
     // map's markers hidden, so this one must not show them again.
     bool handedOver = false;
+    EventSubscription subscription;  // last: removed before the other members go
 };

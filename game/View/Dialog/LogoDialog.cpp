@@ -7,13 +7,7 @@
 #include "engine/core/Sprite.h"
 
 LogoDialog* LogoDialog::create() {
-    auto* dialog = new LogoDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<LogoDialog>();
 }
 
 eng::Scene* LogoDialog::scene() {

@@ -37,13 +37,7 @@ eng::FiniteTimeAction* bounceIn() {
 }  // namespace
 
 PassEvaluationDialog* PassEvaluationDialog::create() {
-    auto* dialog = new PassEvaluationDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<PassEvaluationDialog>();
 }
 
 PassEvaluationDialog::PassEvaluationDialog() {

@@ -7,6 +7,7 @@
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Common/ExtMoveTo.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/events/NotificationNames.h"
 #include "services/host/BiTexts.h"
@@ -271,7 +272,7 @@ void ShopComponent::buyBtnOnClick(eng::Ref* sender) {
     if (!tapAllowed || !shopDialog) return;
     // The buy button sounds itself when pressed; the pack area does not.
     if (auto* node = dynamic_cast<eng::Node*>(sender); node && node->getTag() == TAP_AREA_TAG) {
-        AudioHelper::playEffect(2, false);
+        AudioHelper::playEffect(SoundEffects::BUTTON_CLICK, false);
     }
     shopDialog->buyOnClick(sender, goldOf(sender));
 }
@@ -305,30 +306,19 @@ const ShopPack* ShopDialog::packFor(int gold) {
 }
 
 ShopDialog* ShopDialog::create() {
-    auto* shop = new ShopDialog();
-    if (!shop->init()) {
-        delete shop;
-        return nullptr;
-    }
-    shop->autorelease();
-    return shop;
+    return eng::createChecked<ShopDialog>();
 }
 
 ShopDialog::ShopDialog() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListener(this, EVENT_GOLD_CHANGED, callfunc_selector(ShopDialog::updataGold));
-    events->addEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(ShopDialog::buyGoodsSuccess));
-    events->addEventListener(this, EVENT_PAY_FAILED, callfunc_selector(ShopDialog::buyGoodsFailed));
+    subscription = EventSubscription(this, {
+        {EVENT_GOLD_CHANGED, callfunc_selector(ShopDialog::updataGold)},
+        {EVENT_PAY_SUCCESS, callfunc_selector(ShopDialog::buyGoodsSuccess)},
+        {EVENT_PAY_FAILED, callfunc_selector(ShopDialog::buyGoodsFailed)},
+    });
     postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "true");
 }
 
-ShopDialog::~ShopDialog() {
-    // Also when the shop never reached the stage.
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListener(this, EVENT_GOLD_CHANGED, callfunc_selector(ShopDialog::updataGold));
-    events->removeEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(ShopDialog::buyGoodsSuccess));
-    events->removeEventListener(this, EVENT_PAY_FAILED, callfunc_selector(ShopDialog::buyGoodsFailed));
-}
+ShopDialog::~ShopDialog() = default;
 
 bool ShopDialog::init() {
     winSize = eng::Director::getInstance()->getWinSize();
@@ -472,10 +462,7 @@ void ShopDialog::closed() {
 void ShopDialog::leaveStage() {
     if (left) return;
     left = true;
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListener(this, EVENT_GOLD_CHANGED, callfunc_selector(ShopDialog::updataGold));
-    events->removeEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(ShopDialog::buyGoodsSuccess));
-    events->removeEventListener(this, EVENT_PAY_FAILED, callfunc_selector(ShopDialog::buyGoodsFailed));
+    subscription.cancel();
     // Paid for but not yet counted in: the player keeps the gold.
     buyGoodsSuccessAfter();
     postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "false");
@@ -494,13 +481,7 @@ void ShopDialog::onExit() {
 // --- the warning -------------------------------------------------------------------------
 
 MessageBoxDialog* MessageBoxDialog::create() {
-    auto* dialog = new MessageBoxDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<MessageBoxDialog>();
 }
 
 void MessageBoxDialog::initialize(int gold) {
@@ -543,7 +524,7 @@ void MessageBoxDialog::initialize(int gold) {
     }
     panel->addChild(menu);
     touchTarget = menu;
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     panel->runAction(dialogEntrance(eng::Vec2(W / 2, 0.45f * H), eng::Vec2(W / 2, H / 2), this,
                                     callfunc_selector(MessageBoxDialog::showMenuChaildDisplay)));
 }

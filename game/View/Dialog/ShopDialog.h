@@ -10,6 +10,7 @@
 #include "View/Dialog/BaseComponent.h"
 #include "View/Dialog/BaseModeDialog.h"
 #include "View/Dialog/DialogNotices.h"
+#include "services/events/ComEventDispacher.h"
 #include "engine/widgets/TapOrDrag.h"
 
 namespace eng {
@@ -157,6 +158,7 @@ private:
     eng::Node* titleBar = nullptr;
     bool registered = false;
     bool left = false;
+    EventSubscription subscription;  // last: removed before the other members go
 };
 
 // The warning before a pack whose gold would not all be kept.

@@ -37,13 +37,7 @@ eng::Animation* ropeAnimation() {
 }  // namespace
 
 SpecitalItemComponent* SpecitalItemComponent::create() {
-    auto* component = new SpecitalItemComponent();
-    if (!component->init()) {
-        delete component;
-        return nullptr;
-    }
-    component->autorelease();
-    return component;
+    return eng::createChecked<SpecitalItemComponent>();
 }
 
 SpecitalItemComponent::SpecitalItemComponent() = default;

@@ -8,13 +8,7 @@
 #include "app/SoundEffects.h"
 
 SunflowerSceneEffect* SunflowerSceneEffect::create() {
-    auto* dialog = new SunflowerSceneEffect();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<SunflowerSceneEffect>();
 }
 
 SunflowerSceneEffect::~SunflowerSceneEffect() { Config::notShowTishi = false; }

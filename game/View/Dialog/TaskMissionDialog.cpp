@@ -6,6 +6,7 @@
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/IntroduceBoxDialog.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/NotificationNames.h"
 #include "services/host/BiTexts.h"
 #include "services/host/HostBridge.h"
@@ -32,13 +33,7 @@ void disable(eng::Ref* sender) {
 // --- the panel -----------------------------------------------------------------
 
 TaskMissionComponent* TaskMissionComponent::create() {
-    auto* component = new TaskMissionComponent();
-    if (!component->init()) {
-        delete component;
-        return nullptr;
-    }
-    component->autorelease();
-    return component;
+    return eng::createChecked<TaskMissionComponent>();
 }
 
 int TaskMissionComponent::introKindFor(const GuanKa& level) {
@@ -137,13 +132,7 @@ void TaskMissionComponent::infoBtnOnClick(eng::Ref*) {
 // --- the dialog ------------------------------------------------------------------
 
 TaskMissionDialog* TaskMissionDialog::create() {
-    auto* dialog = new TaskMissionDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<TaskMissionDialog>();
 }
 
 TaskMissionDialog::TaskMissionDialog() { postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "true"); }
@@ -162,7 +151,7 @@ void TaskMissionDialog::initialize(GuanKa* guanka) {
     touchContainer->setPosition(0, H);
     addChild(touchContainer.get(), 1);
 
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     touchContainer->runAction(dialogEntrance(eng::Vec2(0, 60), eng::Vec2(0, 0), this,
                                              callfunc_selector(TaskMissionDialog::menuShow)));
 }

@@ -30,13 +30,7 @@ Direction directionOf(const std::string& name) {
 }  // namespace
 
 Tips* Tips::create() {
-    auto* tips = new Tips();
-    if (!tips->init()) {
-        delete tips;
-        return nullptr;
-    }
-    tips->autorelease();
-    return tips;
+    return eng::createChecked<Tips>();
 }
 
 eng::Size Tips::labelBox(const eng::Size& oneLine, float width) {

@@ -5,6 +5,7 @@
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "View/Dialog/Tips.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/events/NotificationNames.h"
 #include "services/host/BiTexts.h"
@@ -65,27 +66,18 @@ eng::LabelTTF* get_task_ttf(int n, const eng::Size& size) {
 // --- the overview --------------------------------------------------------------------
 
 TrafficIndexDialog* TrafficIndexDialog::create() {
-    auto* dialog = new TrafficIndexDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<TrafficIndexDialog>();
 }
 
 TrafficIndexDialog::TrafficIndexDialog() {
     postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "true");
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(TrafficIndexDialog::buyGoodsSuccess));
-    events->addEventListener(this, EVENT_PAY_FAILED, callfunc_selector(TrafficIndexDialog::buyGoodsFailed));
+    subscription = EventSubscription(this, {
+        {EVENT_PAY_SUCCESS, callfunc_selector(TrafficIndexDialog::buyGoodsSuccess)},
+        {EVENT_PAY_FAILED, callfunc_selector(TrafficIndexDialog::buyGoodsFailed)},
+    });
 }
 
-TrafficIndexDialog::~TrafficIndexDialog() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListener(this, EVENT_PAY_SUCCESS, callfunc_selector(TrafficIndexDialog::buyGoodsSuccess));
-    events->removeEventListener(this, EVENT_PAY_FAILED, callfunc_selector(TrafficIndexDialog::buyGoodsFailed));
-}
+TrafficIndexDialog::~TrafficIndexDialog() = default;
 
 int TrafficIndexDialog::getCurrentTicketNum(const std::vector<std::string>& ids) { return leadingPassedCount(ids); }
 
@@ -133,7 +125,7 @@ void TrafficIndexDialog::initialize(Theme* forTheme) {
     panel->addChild(menu, 5);
     touchTarget = menu;
 
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     panel->runAction(dialogEntrance(eng::Vec2(W / 2, H * 300 / 480), eng::Vec2(W / 2, H / 2), nullptr, nullptr));
 }
 
@@ -244,13 +236,7 @@ void TrafficIndexDialog::removeFromParentT() { removeFromParentAndCleanup(true);
 // --- the path --------------------------------------------------------------------------
 
 TrafficGoDialog* TrafficGoDialog::create() {
-    auto* dialog = new TrafficGoDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<TrafficGoDialog>();
 }
 
 TrafficGoDialog::TrafficGoDialog() { postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "true"); }
@@ -289,7 +275,7 @@ void TrafficGoDialog::initialize(Theme* forTheme) {
 
     const float W = winSize.width;
     const float H = winSize.height;
-    AudioHelper::playEffect(3, false);
+    AudioHelper::playEffect(SoundEffects::DIALOG_OPEN, false);
     panel->runAction(dialogEntrance(eng::Vec2(W / 2, H * 300 / 480), eng::Vec2(W / 2, H / 2), this, nullptr,
                                     callfunc_selector(TrafficGoDialog::oppendMissions)));
 }
@@ -409,7 +395,7 @@ void TrafficGoDialog::append_Bottom_Line() {
 }
 
 void TrafficGoDialog::oppendMissions() {
-    AudioHelper::playEffect(38, false);
+    AudioHelper::playEffect(SoundEffects::LOCK_OPEN_AGAIN, false);
     if (nowButton) {
         unlockEffect = SceneFileFactory::sharedSceneFileFactory()->createEffect(
             "Scenebook/TrafficUnlock.sbi", this, callfunc_selector(TrafficGoDialog::oppendMissionsOver));

@@ -8,6 +8,7 @@
 
 #include "View/Dialog/BaseModeDialog.h"
 #include "View/Dialog/DialogNotices.h"
+#include "services/events/ComEventDispacher.h"
 
 namespace eng {
 class LabelTTF;
@@ -67,6 +68,7 @@ private:
     // The host said the ticket is paid; its stops are passed a moment later.
     bool ticketOwed = false;
     bool closing = false;
+    EventSubscription subscription;  // last: removed before the other members go
 };
 
 class TrafficGoDialog : public BaseModeDialog {

@@ -8,13 +8,7 @@
 #include "engine/widgets/Menu.h"
 
 WindowsErrorDialog* WindowsErrorDialog::create() {
-    auto* dialog = new WindowsErrorDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<WindowsErrorDialog>();
 }
 
 WindowsErrorDialog::~WindowsErrorDialog() { Config::notShowTishi = false; }

@@ -73,31 +73,23 @@ const std::vector<EventBinding>& eventBindings() {
 
 // ---- construction -------------------------------------------------------------------
 
-FindLayer* FindLayer::create(const std::string& id, bool unused, NormalFind* round) {
-    auto* layer = new FindLayer(id, unused, round);
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+FindLayer* FindLayer::create(const std::string& id, NormalFind* round) {
+    return eng::createChecked<FindLayer>(id, round);
 }
 
-FindLayer::FindLayer(const std::string& id, bool, NormalFind* theRound)
+FindLayer::FindLayer(const std::string& id, NormalFind* theRound)
     : BoardScreen(TAP_SLOP), round(theRound), levelId(id) {
     Config::isGameOver = false;
     Config::hasTipsNewThing = false;
     guanka = GuanKa::getone(Config::selectedGuankaId);
     if (!guanka && round) guanka = round->guanka;
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListeners(this, eventBindings());
+    subscription = EventSubscription(this, eventBindings());
     eng::NotificationCenter::getInstance().addObserver(this, callfuncO_selector(FindLayer::jihuodaoju),
                                                        NOTIFY_JIHUODAOJU);
 }
 
 FindLayer::~FindLayer() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListeners(this, eventBindings());
+    subscription.cancel();  // before the screen takes itself apart
     eng::NotificationCenter::getInstance().removeObserver(this, NOTIFY_JIHUODAOJU);
     if (effects) effects->setHost(nullptr);
     removeAllChildren();
@@ -314,6 +306,11 @@ void FindLayer::applySpecialThing(const std::string& thing, FindThingsNode* pict
         eng::log("round reward: key 1");
         pause();
         ReceiveRewardsSceneDialog* reward = ReceiveRewardsSceneDialog::createFromSceneFile();
+        if (!reward) {
+            // The key is granted already; without its dialog the round goes on.
+            resume();
+            return;
+        }
         reward->initialize(UserData::KEY, 1, this, callfunc_selector(FindLayer::resume));
         addChild(reward, DIALOG_Z);
         return;
@@ -551,6 +548,10 @@ void FindLayer::showWin() {
     if (gift.type == UserData::LIFE) analytics.get_life += gift.count;
     eng::log("level gift: %s %d", gift.type.c_str(), gift.count);
     ReceiveRewardsSceneDialog* reward = ReceiveRewardsSceneDialog::createFromSceneFile();
+    if (!reward) {
+        afterRewardDialog();  // the gift is granted already: on to the pass dialog
+        return;
+    }
     reward->initialize(gift.type, gift.count, this, callfunc_selector(FindLayer::afterRewardDialog));
     addChild(reward, DIALOG_Z);
 }

@@ -13,6 +13,7 @@
 #include "View/FindCore/BoardScreen.h"
 #include "services/host/BiTexts.h"
 #include "engine/base/Ref.h"
+#include "services/events/ComEventDispacher.h"
 
 class FindCoreEffect;
 class FindLeftTimeEffect;
@@ -34,8 +35,8 @@ public:
     static constexpr float TAP_SLOP = 20;
 
     // Takes ownership of the round.
-    static FindLayer* create(const std::string& levelId, bool unused, NormalFind* round);
-    FindLayer(const std::string& levelId, bool unused, NormalFind* round);
+    static FindLayer* create(const std::string& levelId, NormalFind* round);
+    FindLayer(const std::string& levelId, NormalFind* round);
     ~FindLayer() override;
     bool init() override;
 
@@ -125,4 +126,5 @@ private:
     bool lastTapFoundAll = false;
     bool won = false;
     bool loseShown = false;
+    EventSubscription subscription;  // last: removed before the other members go
 };

@@ -14,20 +14,14 @@ constexpr int WARNING_SECONDS = 10;
 }  // namespace
 
 FindLeftTimeEffect* FindLeftTimeEffect::create(FindSceneTopView* topView) {
-    auto* effect = new FindLeftTimeEffect(topView);
-    effect->init();
-    effect->autorelease();
-    return effect;
+    return eng::createChecked<FindLeftTimeEffect>(topView);
 }
 
 FindLeftTimeEffect::FindLeftTimeEffect(FindSceneTopView* view) : topView(view) {
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_ROUND_SECOND,
-                                                       callfunc_selector(FindLeftTimeEffect::onSecond));
+    subscription = EventSubscription(this, {{EVENT_ROUND_SECOND, callfunc_selector(FindLeftTimeEffect::onSecond)}});
 }
 
 FindLeftTimeEffect::~FindLeftTimeEffect() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_ROUND_SECOND,
-                                                          callfunc_selector(FindLeftTimeEffect::onSecond));
 }
 
 bool FindLeftTimeEffect::init() {

@@ -3,6 +3,7 @@
 // second and a heartbeat speeds up.
 
 #include "engine/core/Node.h"
+#include "services/events/ComEventDispacher.h"
 
 class FindSceneTopView;
 
@@ -26,4 +27,5 @@ private:
     FindSceneTopView* topView;  // a sibling on the controller, outlives us there
     eng::Sprite* glow = nullptr;
     float beatDelay = 0;
+    EventSubscription subscription;  // last: removed before the other members go
 };

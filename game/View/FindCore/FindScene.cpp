@@ -13,10 +13,7 @@
 #include "round/NormalFind.h"
 
 FindScene* FindScene::create() {
-    auto* scene = new FindScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return eng::createChecked<FindScene>();
 }
 
 FindScene::FindScene() { setSomeSceneStartTimeAndSceneName(BiTexts::sceneFind()); }
@@ -37,7 +34,7 @@ void FindScene::initFindScene(const std::string& levelId, bool battle, NormalFin
         addChild(layer);
         return;
     }
-    FindLayer* layer = FindLayer::create(levelId, false, round);
+    FindLayer* layer = FindLayer::create(levelId, round);
     if (!layer) {
         eng::log("find scene: level %s could not be built", levelId.c_str());
         return;

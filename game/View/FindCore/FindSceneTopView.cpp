@@ -30,23 +30,14 @@ constexpr float POP_IN_DELAY = 0.3f;
 }  // namespace
 
 FindSceneTopView* FindSceneTopView::create(NormalFind* round) {
-    auto* view = new FindSceneTopView(round);
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return eng::createChecked<FindSceneTopView>(round);
 }
 
 FindSceneTopView::FindSceneTopView(NormalFind* r) : round(r) {
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_ROUND_SECOND,
-                                                       callfunc_selector(FindSceneTopView::checkConditionTime));
+    subscription = EventSubscription(this, {{EVENT_ROUND_SECOND, callfunc_selector(FindSceneTopView::checkConditionTime)}});
 }
 
 FindSceneTopView::~FindSceneTopView() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_ROUND_SECOND,
-                                                          callfunc_selector(FindSceneTopView::checkConditionTime));
 }
 
 bool FindSceneTopView::init() {

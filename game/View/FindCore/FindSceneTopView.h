@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "services/events/ComEventDispacher.h"
 
 class FindTfNumView;
 class FindThingTimeViewNode;
@@ -82,4 +83,5 @@ private:
     int secondsSinceFind = 0;
     int secondsIdle = 0;
     bool errorSinceFind = false;
+    EventSubscription subscription;  // last: removed before the other members go
 };

@@ -9,20 +9,14 @@
 #include "player/UserData.h"
 
 FindThingTimeViewNode* FindThingTimeViewNode::create(int seconds) {
-    auto* clock = new FindThingTimeViewNode(seconds);
-    clock->init();
-    clock->autorelease();
-    return clock;
+    return eng::createChecked<FindThingTimeViewNode>(seconds);
 }
 
 FindThingTimeViewNode::FindThingTimeViewNode(int seconds) : left(seconds) {
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_ROUND_RESUME,
-                                                       callfunc_selector(FindThingTimeViewNode::play));
+    subscription = EventSubscription(this, {{EVENT_ROUND_RESUME, callfunc_selector(FindThingTimeViewNode::play)}});
 }
 
 FindThingTimeViewNode::~FindThingTimeViewNode() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_ROUND_RESUME,
-                                                          callfunc_selector(FindThingTimeViewNode::play));
 }
 
 bool FindThingTimeViewNode::init() {

@@ -4,6 +4,7 @@
 // time item once when less than 10 seconds are left.
 
 #include "engine/core/Node.h"
+#include "services/events/ComEventDispacher.h"
 
 namespace eng {
 class LabelBMFont;
@@ -34,4 +35,5 @@ private:
     int left;
     eng::LabelBMFont* label = nullptr;
     bool hintShown = false;
+    EventSubscription subscription;  // last: removed before the other members go
 };

@@ -28,10 +28,7 @@ const eng::Color3B NUMBER_COLOUR(255, 0, 0);
 // ---- warning blink ----------------------------------------------------------
 
 FindThingsConditionLeftTimeEffect* FindThingsConditionLeftTimeEffect::create() {
-    auto* effect = new FindThingsConditionLeftTimeEffect();
-    effect->init();
-    effect->autorelease();
-    return effect;
+    return eng::createChecked<FindThingsConditionLeftTimeEffect>();
 }
 
 bool FindThingsConditionLeftTimeEffect::init() {
@@ -64,10 +61,7 @@ void FindThingsConditionLeftTimeEffect::blink() {
 // ---- condition view ---------------------------------------------------------
 
 FindThingsConditionTfView* FindThingsConditionTfView::create(const FindCondition& condition, NormalFind* round) {
-    auto* view = new FindThingsConditionTfView(condition, round);
-    view->init();
-    view->autorelease();
-    return view;
+    return eng::createChecked<FindThingsConditionTfView>(condition, round);
 }
 
 FindThingsConditionTfView::FindThingsConditionTfView(const FindCondition& condition, NormalFind* r)
@@ -80,13 +74,10 @@ FindThingsConditionTfView::FindThingsConditionTfView(const FindCondition& condit
         g_FindRightTimesInSecondBase = count;
         g_FindRightTimesInSecondTimeBase = seconds;
     }
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_SECURITY_MISS_CLOSED,
-                                                       callfunc_selector(FindThingsConditionTfView::onSecurityMiss));
+    subscription = EventSubscription(this, {{EVENT_SECURITY_MISS_CLOSED, callfunc_selector(FindThingsConditionTfView::onSecurityMiss)}});
 }
 
 FindThingsConditionTfView::~FindThingsConditionTfView() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_SECURITY_MISS_CLOSED,
-                                                          callfunc_selector(FindThingsConditionTfView::onSecurityMiss));
 }
 
 bool FindThingsConditionTfView::init() {

@@ -6,6 +6,7 @@
 
 #include "data/GuanKa.h"
 #include "engine/core/Node.h"
+#include "services/events/ComEventDispacher.h"
 
 class NormalFind;
 
@@ -67,4 +68,5 @@ private:
     eng::LabelTTF* countLabel = nullptr;
     eng::LabelTTF* tailLabel = nullptr;
     FindThingsConditionLeftTimeEffect* warning = nullptr;
+    EventSubscription subscription;  // last: removed before the other members go
 };

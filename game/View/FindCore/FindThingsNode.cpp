@@ -20,10 +20,7 @@ constexpr float CHANGE_TIME = 0.5f;
 }  // namespace
 
 FindThingsNode* FindThingsNode::create() {
-    auto* view = new FindThingsNode();
-    view->init();
-    view->autorelease();
-    return view;
+    return eng::createChecked<FindThingsNode>();
 }
 
 int FindThingsNode::getFindItemId() const { return node ? node->id : -1; }

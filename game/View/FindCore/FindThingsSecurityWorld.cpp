@@ -6,13 +6,7 @@
 #include "round/FindNode.h"
 
 FindThingsSecurityWorld* FindThingsSecurityWorld::create(std::map<int, FindNode>& layerNodes) {
-    auto* bag = new FindThingsSecurityWorld(layerNodes);
-    if (!bag->init()) {
-        delete bag;
-        return nullptr;
-    }
-    bag->autorelease();
-    return bag;
+    return eng::createChecked<FindThingsSecurityWorld>(layerNodes);
 }
 
 FindThingsSecurityWorld::FindThingsSecurityWorld(std::map<int, FindNode>& nodes) : layerNodes(nodes) {

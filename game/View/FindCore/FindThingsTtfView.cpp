@@ -39,10 +39,7 @@ constexpr float COLUMN_GAP = 10;  // kept clear before the next column
 }
 
 FindThingsTtfView* FindThingsTtfView::create() {
-    auto* view = new FindThingsTtfView();
-    view->init();
-    view->autorelease();
-    return view;
+    return eng::createChecked<FindThingsTtfView>();
 }
 
 bool FindThingsTtfView::init() {
@@ -95,10 +92,7 @@ void FindThingsTtfView::setColumnWidth(float width) {
 // ---- number-round equation ------------------------------------------------------
 
 FindTfNumView* FindTfNumView::create(NormalFind* round) {
-    auto* view = new FindTfNumView(round);
-    view->init();
-    view->autorelease();
-    return view;
+    return eng::createChecked<FindTfNumView>(round);
 }
 
 bool FindTfNumView::init() {

@@ -29,31 +29,21 @@ constexpr float BOARD_Y_OFFSET = 85;
 }  // namespace
 
 FindThingsWorld* FindThingsWorld::create(NormalFind* round, bool guideMode) {
-    auto* world = new FindThingsWorld(round, guideMode);
-    if (!world->init()) {
-        delete world;
-        return nullptr;
-    }
-    world->autorelease();
-    return world;
+    return eng::createChecked<FindThingsWorld>(round, guideMode);
 }
 
 FindThingsWorld::FindThingsWorld(NormalFind* r, bool guide) : round(r), guideMode(guide) {
     pictures = eng::Array::create();
     pictures->retain();
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListener(this, EVENT_ROUND_LOST, callfunc_selector(FindThingsWorld::gameOver));
+    subscription = EventSubscription(this, {{EVENT_ROUND_LOST, callfunc_selector(FindThingsWorld::gameOver)}});
     if (round && round->isSecurityMode()) {
-        events->addEventListener(this, EVENT_ROUND_RESUME, callfunc_selector(FindThingsWorld::resume));
-        events->addEventListener(this, EVENT_ROUND_PAUSE, callfunc_selector(FindThingsWorld::pause));
+        subscription.add(EVENT_ROUND_RESUME, callfunc_selector(FindThingsWorld::resume));
+        subscription.add(EVENT_ROUND_PAUSE, callfunc_selector(FindThingsWorld::pause));
     }
 }
 
 FindThingsWorld::~FindThingsWorld() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListener(this, EVENT_ROUND_LOST, callfunc_selector(FindThingsWorld::gameOver));
-    events->removeEventListener(this, EVENT_ROUND_RESUME, callfunc_selector(FindThingsWorld::resume));
-    events->removeEventListener(this, EVENT_ROUND_PAUSE, callfunc_selector(FindThingsWorld::pause));
+    subscription.cancel();  // before the pictures stop
     for (eng::Ref* r : *pictures) static_cast<FindThingsNode*>(r)->stopAllActions();
     pictures->release();
 }

@@ -8,6 +8,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/core/Layer.h"
+#include "services/events/ComEventDispacher.h"
 
 class FindThingsNode;
 class FindThingsSecurityWorld;
@@ -71,4 +72,5 @@ private:
     int page = 0;
     std::vector<eng::Sprite*> belts;  // children
     float beltWidth = 0;
+    EventSubscription subscription;  // last: removed before the other members go
 };

@@ -101,20 +101,14 @@ void FindToolBarItem::lock() {
 // ---- the bar -------------------------------------------------------------------------
 
 FindToolBarView* FindToolBarView::create() {
-    auto* bar = new FindToolBarView();
-    bar->init();
-    bar->autorelease();
-    return bar;
+    return eng::createChecked<FindToolBarView>();
 }
 
 FindToolBarView::FindToolBarView() {
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_GOLD_CHANGED,
-                                                       callfunc_selector(FindToolBarView::updataGoldNumTTF));
+    subscription = EventSubscription(this, {{EVENT_GOLD_CHANGED, callfunc_selector(FindToolBarView::updataGoldNumTTF)}});
 }
 
 FindToolBarView::~FindToolBarView() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_GOLD_CHANGED,
-                                                          callfunc_selector(FindToolBarView::updataGoldNumTTF));
 }
 
 void FindToolBarView::initialize(FindCoreEffect* effectLayer, NormalFind* theRound, bool isPk) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "services/events/ComEventDispacher.h"
 
 class FindCoreEffect;
 class FindSceneTopView;
@@ -112,4 +113,5 @@ private:
     FindCoreEffect* effects = nullptr;
     NormalFind* round = nullptr;
     bool pk = false;
+    EventSubscription subscription;  // last: removed before the other members go
 };

@@ -18,13 +18,7 @@ constexpr int DECORATION_Z = 0;
 }  // namespace
 
 RoundDecorations* RoundDecorations::create(eng::Node* screen, const GuanKa& level) {
-    auto* decorations = new RoundDecorations(screen, level);
-    if (!decorations->init()) {
-        delete decorations;
-        return nullptr;
-    }
-    decorations->autorelease();
-    return decorations;
+    return eng::createChecked<RoundDecorations>(screen, level);
 }
 
 void RoundDecorations::addBackground() {

@@ -21,6 +21,8 @@ public:
     void sandOver();
 
 private:
+    template <typename T, typename... Args>
+    friend T* eng::createChecked(Args&&... args);
     RoundDecorations(eng::Node* screen, const GuanKa& level) : screen(screen), level(level) {}
     void startWindLeaf();
     void startSand();

@@ -55,13 +55,7 @@ eng::Node* risingNumber(int amount, int font, float delay) {
 }  // namespace
 
 RoundFeedback* RoundFeedback::create() {
-    auto* feedback = new RoundFeedback();
-    if (!feedback->init()) {
-        delete feedback;
-        return nullptr;
-    }
-    feedback->autorelease();
-    return feedback;
+    return eng::createChecked<RoundFeedback>();
 }
 
 RoundFeedback::RoundFeedback() {

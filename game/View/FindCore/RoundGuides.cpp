@@ -28,13 +28,7 @@ bool hasFirstFindGuide(const std::string& id) {
 }  // namespace
 
 RoundGuides* RoundGuides::create() {
-    auto* guides = new RoundGuides();
-    if (!guides->init()) {
-        delete guides;
-        return nullptr;
-    }
-    guides->autorelease();
-    return guides;
+    return eng::createChecked<RoundGuides>();
 }
 
 void RoundGuides::attach(eng::Node* screen_, FindThingsWorld* board_, FindToolBarView* toolBar_,

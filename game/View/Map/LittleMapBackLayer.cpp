@@ -31,13 +31,7 @@ const std::string& atId() { return UserData::sharedUserData()->getAtId(); }
 }  // namespace
 
 LittleMapBackLayer* LittleMapBackLayer::create() {
-    auto* band = new LittleMapBackLayer();
-    if (!band->init()) {
-        delete band;
-        return nullptr;
-    }
-    band->autorelease();
-    return band;
+    return eng::createChecked<LittleMapBackLayer>();
 }
 
 LittleMapBackLayer::~LittleMapBackLayer() { removeAllChildrenWithCleanup(true); }

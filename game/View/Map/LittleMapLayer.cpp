@@ -14,6 +14,7 @@
 #include "View/Map/PlayerView.h"
 #include "View/MiniGame/RewardGames.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/host/HostBridge.h"
 #include "data/Config.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int SOUND_ROLE_MOVE = 42;
 constexpr float CAMERA_EASE_RATE = 5.2f;
 constexpr float STAR_DELAY = 1.0f;
 constexpr float ENTER_DELAY = 2.0f;
@@ -48,11 +48,7 @@ float cameraCoordinate(float p, float s, float window, float content) {
     return t;
 }
 
-struct Listener {
-    EDataSaveType type;
-    eng::SEL_CallFunc handler;
-};
-const Listener LISTENERS[] = {
+const std::vector<EventBinding> LISTENERS = {
     {EVENT_LITTLE_MAP_READY_PANEL, callfunc_selector(LittleMapLayer::showReadyToFindPanelNormal)},
     {EVENT_MOVE_TO_NEXT, callfunc_selector(LittleMapLayer::moveToNext)},
     {EVENT_REWARD_GAME_CLOSED, callfunc_selector(LittleMapLayer::showRewardMissionLock)},
@@ -61,21 +57,15 @@ const Listener LISTENERS[] = {
 }  // namespace
 
 LittleMapLayer* LittleMapLayer::create() {
-    auto* map = new LittleMapLayer();
-    if (!map->init()) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return eng::createChecked<LittleMapLayer>();
 }
 
 LittleMapLayer::LittleMapLayer() {
-    for (const Listener& l : LISTENERS) ComEventDispacher::getInstance()->addEventListener(this, l.type, l.handler);
+    subscription = EventSubscription(this, LISTENERS);
 }
 
 LittleMapLayer::~LittleMapLayer() {
-    for (const Listener& l : LISTENERS) ComEventDispacher::getInstance()->removeEventListener(this, l.type, l.handler);
+    subscription.cancel();  // before the children go
     removeAllChildrenWithCleanup(true);
 }
 
@@ -210,7 +200,7 @@ eng::Vec2 LittleMapLayer::cameraTarget(float x, float y) const {
 
 void LittleMapLayer::moveTo(int x, int y, bool ride, int vehicle) {
     backLayer->playerMoveTo(x, y, ride, vehicle);
-    AudioHelper::playEffect(SOUND_ROLE_MOVE, false);
+    AudioHelper::playEffect(SoundEffects::MAP_ROLE_MOVE, false);
     backLayer->runAction(eng::Sequence::create(
         eng::EaseInOut::create(ExtMoveTo::create(CAMERA_SECONDS, cameraTarget(static_cast<float>(x), static_cast<float>(y)),
                                                  this, callfuncN_selector(LittleMapLayer::MapMoving)),

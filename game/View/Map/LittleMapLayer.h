@@ -5,6 +5,7 @@
 // the next station and the level dialog that opens when it arrives).
 
 #include "engine/core/Layer.h"
+#include "services/events/ComEventDispacher.h"
 
 class GuanKa;
 class LittleMapBackLayer;
@@ -47,4 +48,5 @@ private:
 
     LittleMapBackLayer* backLayer = nullptr;      // a child
     MapBackGroundTitleNode* titleNode = nullptr;  // a child
+    EventSubscription subscription;  // last: removed before the other members go
 };

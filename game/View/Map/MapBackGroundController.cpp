@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 #include "View/Map/MapBackGuankaMissions.h"
-#include "View/Map/MapPictureLoader.h"
 #include "View/Map/MapScenery.h"
 #include "View/Map/PlayerView.h"
 #include "View/Map/ThemeMapView.h"
 #include "data/GuanKa.h"
 #include "data/Theme.h"
 #include "engine/core/Actions.h"
+#include "engine/core/AsyncImageLoader.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
@@ -30,23 +30,18 @@ constexpr float PLAYER_MOVE_SECONDS = 1.0f;
 }  // namespace
 
 MapBackGroundController* MapBackGroundController::create() {
-    auto* controller = new MapBackGroundController();
-    if (!controller->init()) {
-        delete controller;
-        return nullptr;
-    }
-    controller->autorelease();
-    return controller;
+    return eng::createChecked<MapBackGroundController>();
 }
 
-MapBackGroundController::MapBackGroundController() : pictures(std::make_unique<MapPictureLoader>()) {
+MapBackGroundController::MapBackGroundController() {
     for (int i = 0; i < THEME_COUNT; ++i) g_pThemeArr[i] = Theme::getone(std::to_string(i + 1));
     Theme::getlist();  // makes sure allwidth is known
     const float h = eng::Director::getInstance()->getWinSize().height;
     worldSize = eng::Size(static_cast<float>(Theme::allwidth), static_cast<float>(static_cast<int>(h)));
 }
 
-MapBackGroundController::~MapBackGroundController() = default;
+// The pictures of panels this map will not show any more are not worth decoding.
+MapBackGroundController::~MapBackGroundController() { eng::AsyncImageLoader::getInstance().cancelPreloads(); }
 
 bool MapBackGroundController::init() { return eng::Layer::init(); }
 
@@ -94,10 +89,11 @@ void MapBackGroundController::initlize() {
 
 void MapBackGroundController::prefetchNeighbours() {
     if (themeViews.empty()) return;
+    eng::AsyncImageLoader& loader = eng::AsyncImageLoader::getInstance();
     for (int index : {themeViews.front()->getId() - 1, themeViews.back()->getId() + 1}) {
         if (index < 0 || index >= THEME_COUNT || prefetched[index] || !g_pThemeArr[index]) continue;
         prefetched[index] = true;
-        for (const std::string& file : ThemeMapView::pictureFiles(g_pThemeArr[index])) pictures->request(file);
+        for (const std::string& file : ThemeMapView::pictureFiles(g_pThemeArr[index])) loader.preload(file);
         // Station numbers are rendered text: drawing them all in the frame a
         // panel comes in would stop that frame.
         if (const GuanKa::MapPointArray* points = GuanKa::get_mapCCPoints(g_pThemeArr[index]->id)) {
@@ -108,17 +104,16 @@ void MapBackGroundController::prefetchNeighbours() {
             }
         }
     }
-    if (!labelsToWarm.empty() || !pictures->idle()) schedule(schedule_selector(MapBackGroundController::streamAhead));
+    if (!labelsToWarm.empty()) schedule(schedule_selector(MapBackGroundController::streamAhead));
 }
 
 void MapBackGroundController::streamAhead(float) {
-    pictures->deliverReady();
     if (!labelsToWarm.empty()) {
         const auto [text, size] = labelsToWarm.back();
         labelsToWarm.pop_back();
         eng::LabelTTF::create(text, MapBackGuankaMissions::NUMBER_FONT, size);  // kept by the text cache
     }
-    if (labelsToWarm.empty() && pictures->idle()) unschedule(schedule_selector(MapBackGroundController::streamAhead));
+    if (labelsToWarm.empty()) unschedule(schedule_selector(MapBackGroundController::streamAhead));
 }
 
 ThemeMapView* MapBackGroundController::addTheme(Theme* theme, bool atFront) {

@@ -20,7 +20,6 @@ class MapMountain;
 class MapCloud;
 class PlayerView;
 class MapBackGuankaMissions;
-class MapPictureLoader;
 namespace eng {
 class Sprite;
 }
@@ -73,11 +72,11 @@ private:
     ThemeMapView* addTheme(Theme* theme, bool atFront);
     void dropFirst();
     void dropLast();
-    // Starts decoding the pictures of the panels next to those on screen, so
-    // a panel scrolling in finds them ready instead of stopping a frame.
+    // Starts decoding the pictures of the panels next to those on screen (the
+    // loader's preloads), so a panel scrolling in finds them ready instead of
+    // stopping a frame.
     void prefetchNeighbours();
-    // Once a frame while anything is on its way: hands decoded pictures to
-    // the cache and renders one waiting station number.
+    // Once a frame while station numbers wait: renders one of them.
     void streamAhead(float dt);
 
     std::vector<ThemeMapView*> themeViews;  // children, left to right
@@ -93,5 +92,4 @@ private:
     PlayerView* player = nullptr;
     bool prefetched[THEME_COUNT] = {};
     std::vector<std::pair<std::string, float>> labelsToWarm;  // number text, font size
-    std::unique_ptr<MapPictureLoader> pictures;
 };

@@ -11,6 +11,7 @@
 #include "View/Navigation.h"
 #include "View/Map/MapTouchBlocker.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/events/NotificationNames.h"
 #include "data/Config.h"
@@ -28,7 +29,6 @@ float MapBackGroundLayer::scaleValue = 1.0f;
 
 namespace {
 
-constexpr int SOUND_ROLE_MOVE = 42;
 constexpr float CAMERA_SECONDS = 2.5f;
 constexpr float WHEEL_STEP_ZOOM = 1.1f;
 constexpr float ARROW_STEP = 80.0f;
@@ -58,22 +58,17 @@ float cameraCoordinate(float p, float s, float window, float content) {
 void MapBackGroundLayer::resetMapScale() { scaleValue = 1.0f; }
 
 MapBackGroundLayer* MapBackGroundLayer::create() {
-    auto* layer = new MapBackGroundLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<MapBackGroundLayer>();
 }
 
 MapBackGroundLayer::MapBackGroundLayer() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListener(this, EVENT_TRAFFIC_BOUGHT, callfunc_selector(MapBackGroundLayer::TrafficSuccess));
-    events->addEventListener(this, EVENT_SHOW_DAOJU_INFO, callfunc_selector(MapBackGroundLayer::showDaoJuInfo));
-    events->addEventListener(this, EVENT_MOVE_TO_NEXT, callfunc_selector(MapBackGroundLayer::moveToNext));
-    events->addEventListener(this, EVENT_REWARD_GAME_CLOSED, callfunc_selector(MapBackGroundLayer::showRewardMissionLock));
-    events->addEventListener(this, EVENT_GUIDE_PAGE_TURNED, callfunc_selector(MapBackGroundLayer::showGuideScale));
+    subscription = EventSubscription(this, {
+        {EVENT_TRAFFIC_BOUGHT, callfunc_selector(MapBackGroundLayer::TrafficSuccess)},
+        {EVENT_SHOW_DAOJU_INFO, callfunc_selector(MapBackGroundLayer::showDaoJuInfo)},
+        {EVENT_MOVE_TO_NEXT, callfunc_selector(MapBackGroundLayer::moveToNext)},
+        {EVENT_REWARD_GAME_CLOSED, callfunc_selector(MapBackGroundLayer::showRewardMissionLock)},
+        {EVENT_GUIDE_PAGE_TURNED, callfunc_selector(MapBackGroundLayer::showGuideScale)},
+    });
     auto& centre = eng::NotificationCenter::getInstance();
     centre.addObserver(this, callfuncO_selector(MapBackGroundLayer::showReadyToFindPanelNormal),
                        NOTIFY_SHOW_READY_TO_FIND_PANEL_NORMAL);
@@ -84,13 +79,7 @@ MapBackGroundLayer::MapBackGroundLayer() {
 }
 
 MapBackGroundLayer::~MapBackGroundLayer() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListener(this, EVENT_TRAFFIC_BOUGHT, callfunc_selector(MapBackGroundLayer::TrafficSuccess));
-    events->removeEventListener(this, EVENT_SHOW_DAOJU_INFO, callfunc_selector(MapBackGroundLayer::showDaoJuInfo));
-    events->removeEventListener(this, EVENT_MOVE_TO_NEXT, callfunc_selector(MapBackGroundLayer::moveToNext));
-    events->removeEventListener(this, EVENT_REWARD_GAME_CLOSED,
-                                callfunc_selector(MapBackGroundLayer::showRewardMissionLock));
-    events->removeEventListener(this, EVENT_GUIDE_PAGE_TURNED, callfunc_selector(MapBackGroundLayer::showGuideScale));
+    subscription.cancel();  // before the layer takes itself apart
     auto& centre = eng::NotificationCenter::getInstance();
     centre.removeObserver(this, NOTIFY_SHOW_READY_TO_FIND_PANEL_NORMAL);
     centre.removeObserver(this, NOTIFY_SHOW_HIDDEN_EFFECT);
@@ -355,7 +344,7 @@ void MapBackGroundLayer::moveTo(int x, int y, bool traffic, int vehicle) {
     const eng::Size content = controller->getContentSize();
     const float tx = cameraCoordinate(static_cast<float>(x), s, win.width, content.width);
     const float ty = cameraCoordinate(static_cast<float>(y), s, win.height, content.height);
-    AudioHelper::playEffect(SOUND_ROLE_MOVE, false);
+    AudioHelper::playEffect(SoundEffects::MAP_ROLE_MOVE, false);
     controller->runAction(
         ExtMoveTo::create(CAMERA_SECONDS, eng::Vec2(tx, ty), this, callfuncN_selector(MapBackGroundLayer::MapMoving)));
     runLater(controller, 1.2f, callfunc_selector(MapBackGroundLayer::playerMoveOver));

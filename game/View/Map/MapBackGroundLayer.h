@@ -9,6 +9,7 @@
 #include "View/Map/MapBackGroundTitleNode.h"
 #include "engine/core/Layer.h"
 #include "engine/widgets/ScrollView.h"
+#include "services/events/ComEventDispacher.h"
 
 class GuanKa;
 class MapBackGroundController;
@@ -114,4 +115,5 @@ private:
     MapBackGroundTitleNode* titleNode = nullptr;
     eng::Node* specialMissionList = nullptr;
     bool showNextPanel = true;
+    EventSubscription subscription;  // last: removed before the other members go
 };

@@ -29,11 +29,7 @@ namespace {
 constexpr float GROW_DELAY = 0.21f;
 constexpr float LATER_SECONDS = 4.0f;
 
-struct Listener {
-    EDataSaveType type;
-    eng::SEL_CallFunc handler;
-};
-const Listener LISTENERS[] = {
+const std::vector<EventBinding> LISTENERS = {
     {EVENT_OPEN_LITTLE_MAP, callfunc_selector(MapBackGroundScene::addLittleMap)},
     {EVENT_CLOSE_LITTLE_MAP, callfunc_selector(MapBackGroundScene::removeLittleMap)},
     {EVENT_BIG_MAP_SHOW_STAR, callfunc_selector(MapBackGroundScene::bigMapShowStar)},
@@ -46,18 +42,12 @@ const Listener LISTENERS[] = {
 MapBackGroundScene* MapBackGroundScene::scene() { return create(); }
 
 MapBackGroundScene* MapBackGroundScene::create() {
-    auto* map = new MapBackGroundScene();
-    if (!map->init()) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return eng::createChecked<MapBackGroundScene>();
 }
 
 MapBackGroundScene::MapBackGroundScene() {
     if (Config::selectedGuankaId.empty()) Config::selectedGuankaId = UserData::sharedUserData()->getAtId();
-    for (const Listener& l : LISTENERS) ComEventDispacher::getInstance()->addEventListener(this, l.type, l.handler);
+    subscription = EventSubscription(this, LISTENERS);
     auto& centre = eng::NotificationCenter::getInstance();
     centre.addObserver(this, callfuncO_selector(MapBackGroundScene::showLife), NOTIFY_SHOW_LIFEUPING_DIALOG);
     centre.addObserver(this, callfuncO_selector(MapBackGroundScene::AwardLevelUnlockCallBack),
@@ -68,7 +58,6 @@ MapBackGroundScene::MapBackGroundScene() {
 }
 
 MapBackGroundScene::~MapBackGroundScene() {
-    for (const Listener& l : LISTENERS) ComEventDispacher::getInstance()->removeEventListener(this, l.type, l.handler);
     auto& centre = eng::NotificationCenter::getInstance();
     centre.removeObserver(this, NOTIFY_SHOW_LIFEUPING_DIALOG);
     centre.removeObserver(this, NOTIFY_AWARD_LEVEL_UNLOCK);

@@ -7,6 +7,7 @@
 
 #include "View/Map/MapBackGroundLayer.h"
 #include "engine/core/Scene.h"
+#include "services/events/ComEventDispacher.h"
 
 class MapBackGroundScene : public eng::Scene, public MapLayerHost {
 public:
@@ -59,4 +60,5 @@ private:
     void toStartMenu();
 
     MapBackGroundLayer* layer = nullptr;  // a child
+    EventSubscription subscription;  // last: removed before the other members go
 };

@@ -36,30 +36,21 @@ ExtMenuItemImage* barButton(const char* picture, eng::Ref* target, eng::SEL_Menu
 }  // namespace
 
 MapBackGroundTitleNode* MapBackGroundTitleNode::create() {
-    auto* node = new MapBackGroundTitleNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return eng::createChecked<MapBackGroundTitleNode>();
 }
 
 MapBackGroundTitleNode::MapBackGroundTitleNode() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->addEventListener(this, EVENT_GOLD_CHANGED, callfunc_selector(MapBackGroundTitleNode::updataGold));
-    events->addEventListener(this, EVENT_KEY_CHANGED, callfunc_selector(MapBackGroundTitleNode::updataKey));
-    events->addEventListener(this, EVENT_LIFE_CHANGED, callfunc_selector(MapBackGroundTitleNode::updataLife));
+    subscription = EventSubscription(this, {
+        {EVENT_GOLD_CHANGED, callfunc_selector(MapBackGroundTitleNode::updataGold)},
+        {EVENT_KEY_CHANGED, callfunc_selector(MapBackGroundTitleNode::updataKey)},
+        {EVENT_LIFE_CHANGED, callfunc_selector(MapBackGroundTitleNode::updataLife)},
+    });
     auto& centre = eng::NotificationCenter::getInstance();
     centre.addObserver(this, callfuncO_selector(MapBackGroundTitleNode::hideScrollView), NOTIFY_HIDE_SPECIAL_SCROLL_VIEW);
     centre.addObserver(this, callfuncO_selector(MapBackGroundTitleNode::hideTitleNode), NOTIFY_HIDE_MAP_BIG_MISSION);
 }
 
 MapBackGroundTitleNode::~MapBackGroundTitleNode() {
-    ComEventDispacher* events = ComEventDispacher::getInstance();
-    events->removeEventListener(this, EVENT_GOLD_CHANGED, callfunc_selector(MapBackGroundTitleNode::updataGold));
-    events->removeEventListener(this, EVENT_KEY_CHANGED, callfunc_selector(MapBackGroundTitleNode::updataKey));
-    events->removeEventListener(this, EVENT_LIFE_CHANGED, callfunc_selector(MapBackGroundTitleNode::updataLife));
     auto& centre = eng::NotificationCenter::getInstance();
     centre.removeObserver(this, NOTIFY_HIDE_SPECIAL_SCROLL_VIEW);
     centre.removeObserver(this, NOTIFY_HIDE_MAP_BIG_MISSION);

@@ -4,6 +4,7 @@
 // opens and closes the hidden-level list.
 
 #include "engine/core/Node.h"
+#include "services/events/ComEventDispacher.h"
 
 class ExtMenuItemImage;
 namespace eng {
@@ -74,4 +75,5 @@ private:
     bool busy = false;
     bool listShown = false;
     float barScale = 1.0f;
+    EventSubscription subscription;  // last: removed before the other members go
 };

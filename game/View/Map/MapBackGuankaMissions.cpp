@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/NotificationNames.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/GuanKa.h"
@@ -23,11 +24,6 @@
 
 namespace {
 
-constexpr int SOUND_TAP = 2;
-constexpr int SOUND_LOCK = 30;
-constexpr int SOUND_GATE = 40;
-constexpr int SOUND_DOOR = 41;
-constexpr int SOUND_STAR = 43;
 constexpr float GROW_SECONDS = 0.2f;
 
 const std::string& currentLevel() { return UserData::sharedUserData()->getAtId(); }
@@ -54,20 +50,14 @@ float MapBackGuankaMissions::numberFontSize(const std::string& levelId) {
 }
 
 MapBackGuankaMissions* MapBackGuankaMissions::create(MapPoint* point, Theme* theme) {
-    auto* station = new MapBackGuankaMissions(point, theme);
-    if (!station->init()) {
-        delete station;
-        return nullptr;
-    }
-    station->autorelease();
-    return station;
+    return eng::createChecked<MapBackGuankaMissions>(point, theme);
 }
 
 MapBackGuankaMissions::MapBackGuankaMissions(MapPoint* point, Theme* theme) : point(point), theme(theme) {
     if (point) point->retain();
     eng::NotificationCenter::getInstance().addObserver(
         this, callfuncO_selector(MapBackGuankaMissions::hideMapBigMission), NOTIFY_HIDE_MAP_BIG_MISSION);
-    AudioHelper::preloadEffect(SOUND_STAR);
+    AudioHelper::preloadEffect(SoundEffects::MAP_STAR);
 }
 
 MapBackGuankaMissions::~MapBackGuankaMissions() {
@@ -297,7 +287,7 @@ void MapBackGuankaMissions::hideAtPointEffect() {
 void MapBackGuankaMissions::showResult() {
     const int stars = std::min(UserData::sharedUserData()->getGuankaStar(getId()), 3);
     if (stars < 1) return;
-    auto sound = [] { return eng::CallFunc::create([] { AudioHelper::playEffect(SOUND_STAR, false); }); };
+    auto sound = [] { return eng::CallFunc::create([] { AudioHelper::playEffect(SoundEffects::MAP_STAR, false); }); };
     std::vector<eng::FiniteTimeAction*> steps = {eng::DelayTime::create(0.1f), sound()};
     if (stars >= 2) steps.insert(steps.end(), {eng::DelayTime::create(0.25f), sound()});
     if (stars >= 3) steps.insert(steps.end(), {eng::DelayTime::create(0.35f), sound()});
@@ -317,7 +307,7 @@ void MapBackGuankaMissions::showResult() {
 }
 
 void MapBackGuankaMissions::showOpenEffect() {
-    AudioHelper::playEffect(SOUND_GATE, false);
+    AudioHelper::playEffect(SoundEffects::MAP_NEW_LEVEL, false);
     initIcons(true);
     if (gateEffect) gateEffect->removeFromParent();
     gateEffect = SceneFileFactory::sharedSceneFileFactory()->createEffect(
@@ -339,7 +329,7 @@ void MapBackGuankaMissions::updatatraffic() { initIcons(true); }
 
 void MapBackGuankaMissions::showHideMissionOpen() {
     if (!closedDoor || !level()) return;
-    AudioHelper::playEffect(SOUND_DOOR, false);
+    AudioHelper::playEffect(SoundEffects::MAP_OPEN_HIDDEN, false);
     if (doorOpenEffect) doorOpenEffect->removeFromParent();
     doorOpenEffect = SceneFileFactory::sharedSceneFileFactory()->createEffect(
         "Scenebook/mapEffects/hideMission/mapConceal" + level()->get_hide_door() + ".sbi", this,
@@ -393,7 +383,7 @@ void MapBackGuankaMissions::doorClosed() {
 
 void MapBackGuankaMissions::showRewardMissionLock() {
     if (!icon) return;
-    AudioHelper::playEffect(SOUND_LOCK, false);
+    AudioHelper::playEffect(SoundEffects::LOCK_CLOSE, false);
     playOverEffect = false;
     if (lockEffect) lockEffect->removeFromParent();
     lockEffect = SceneFileFactory::sharedSceneFileFactory()->createEffect(
@@ -462,7 +452,7 @@ void MapBackGuankaMissions::setMissionSize(int n) {
         target->setVisible(false);
         target->eng::Node::setScale(static_cast<float>(n));
     }
-    AudioHelper::unloadEffect(SOUND_STAR);
+    AudioHelper::unloadEffect(SoundEffects::MAP_STAR);
 }
 
 void MapBackGuankaMissions::setScale(float scale) {

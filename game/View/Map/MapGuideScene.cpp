@@ -2,6 +2,7 @@
 
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/events/NotificationNames.h"
 #include "services/host/BiTexts.h"
@@ -17,27 +18,20 @@
 #include "player/UserData.h"
 
 namespace {
-constexpr int SOUND_PAGE_TURN = 34;
 constexpr float MUSIC_DELAY = 1.5f;
 const char* const FIRST_TIME = "is_first_time";
 }  // namespace
 
 MapGuideScene* MapGuideScene::create() {
-    auto* guide = new MapGuideScene();
-    if (!guide->init()) {
-        delete guide;
-        return nullptr;
-    }
-    guide->autorelease();
-    return guide;
+    return eng::createChecked<MapGuideScene>();
 }
 
-MapGuideScene::MapGuideScene() { AudioHelper::preloadEffect(SOUND_PAGE_TURN); }
+MapGuideScene::MapGuideScene() { AudioHelper::preloadEffect(SoundEffects::MAP_FIRST_OPEN); }
 
 MapGuideScene::~MapGuideScene() {
     removeAllChildrenWithCleanup(true);
     eng::TextureCache::getInstance().removeUnusedTextures();
-    AudioHelper::unloadEffect(SOUND_PAGE_TURN);
+    AudioHelper::unloadEffect(SoundEffects::MAP_FIRST_OPEN);
 }
 
 bool MapGuideScene::init() {
@@ -98,7 +92,7 @@ void MapGuideScene::updatetime(float) {
 void MapGuideScene::menuItemOnClick(eng::Ref*) {
     unschedule(schedule_selector(MapGuideScene::updatetime));
     if (pageTurned) return;
-    AudioHelper::playEffect(SOUND_PAGE_TURN, false);
+    AudioHelper::playEffect(SoundEffects::MAP_FIRST_OPEN, false);
     pageTurned = true;
     // Written as the page starts to turn, so the guide never comes back.
     UserData::sharedUserData()->setAttr_V(FIRST_TIME, "true");

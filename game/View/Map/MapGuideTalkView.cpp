@@ -1,6 +1,7 @@
 #include "View/Map/MapGuideTalkView.h"
 
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/NotificationNames.h"
 #include "services/texts/LangFactory.h"
 #include "data/Config.h"
@@ -12,7 +13,6 @@
 #include "player/UserData.h"
 
 namespace {
-constexpr int SOUND_TAP = 2;
 constexpr float WORDS_SIZE = 22;
 const char* const WORDS_FONT = "fonts/cartoon.ttf";
 
@@ -23,13 +23,7 @@ eng::Sprite* picture(const std::string& file) {
 }  // namespace
 
 MapGuideTalkView* MapGuideTalkView::create() {
-    auto* talk = new MapGuideTalkView();
-    if (!talk->init()) {
-        delete talk;
-        return nullptr;
-    }
-    talk->autorelease();
-    return talk;
+    return eng::createChecked<MapGuideTalkView>();
 }
 
 MapGuideTalkView::~MapGuideTalkView() { removeAllChildrenWithCleanup(true); }
@@ -50,7 +44,7 @@ void MapGuideTalkView::initliaze(const std::vector<Line>& pairs) {
 }
 
 bool MapGuideTalkView::touchBegan(eng::Touch*) {
-    AudioHelper::playEffect(SOUND_TAP, false);
+    AudioHelper::playEffect(SoundEffects::BUTTON_CLICK, false);
     showNextTalking();
     return true;
 }

@@ -6,13 +6,7 @@
 #include "engine/core/Sprite.h"
 
 PlayerView* PlayerView::create() {
-    auto* view = new PlayerView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return eng::createChecked<PlayerView>();
 }
 
 bool PlayerView::init() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/NotificationNames.h"
 #include "data/GuanKa.h"
 #include "engine/base/NotificationCenter.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int SOUND_TAP = 2;
 constexpr float LIST_WIDTH = 130.0f;
 constexpr float BREATH = 0.02f;
 
@@ -33,13 +33,7 @@ bool isTrue(const eng::Ref* object) {
 }  // namespace
 
 SpecialMissionScrollView* SpecialMissionScrollView::create() {
-    auto* list = new SpecialMissionScrollView();
-    if (!list->init()) {
-        delete list;
-        return nullptr;
-    }
-    list->autorelease();
-    return list;
+    return eng::createChecked<SpecialMissionScrollView>();
 }
 
 SpecialMissionScrollView::~SpecialMissionScrollView() {
@@ -161,5 +155,5 @@ eng::TableViewCell* SpecialMissionScrollView::tableCellAtIndex(eng::TableView* t
 
 void SpecialMissionScrollView::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     eng::NotificationCenter::getInstance().postNotification(NOTIFY_AWARD_LEVEL_UNLOCK_BY_QUICK, cell);
-    AudioHelper::playEffect(SOUND_TAP, false);
+    AudioHelper::playEffect(SoundEffects::BUTTON_CLICK, false);
 }

@@ -4,6 +4,7 @@
 
 #include "View/Dialog/ExtMenuItemImage.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/NotificationNames.h"
 #include "app/texts/SceneFileFactory.h"
 #include "engine/base/NotificationCenter.h"
@@ -15,18 +16,11 @@
 #include "engine/widgets/TiledFade.h"
 
 namespace {
-constexpr int SOUND_TAP = 2;
 constexpr float REMOVE_DELAY = 0.1f;
 }  // namespace
 
 StoryLayer* StoryLayer::create() {
-    auto* story = new StoryLayer();
-    if (!story->init()) {
-        delete story;
-        return nullptr;
-    }
-    story->autorelease();
-    return story;
+    return eng::createChecked<StoryLayer>();
 }
 
 StoryLayer::~StoryLayer() { removeAllChildrenWithCleanup(true); }
@@ -46,7 +40,7 @@ void StoryLayer::onExit() {
 void StoryLayer::initStory(int theme, bool continueAfterClose) {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     continueAfter = continueAfterClose;
-    if (!continueAfter) AudioHelper::playEffect(SOUND_TAP, false);
+    if (!continueAfter) AudioHelper::playEffect(SoundEffects::BUTTON_CLICK, false);
 
     ExtMenuItemImage* ok = ExtMenuItemImage::create("sbResources/Common/okBtn.png", "sbResources/Common/okBtn_an.png",
                                                     this, menu_selector(StoryLayer::closeCallBack), false);
@@ -120,7 +114,7 @@ void StoryLayer::closeCallBack(eng::Ref*) {
             eng::DelayTime::create(REMOVE_DELAY), eng::CallFunc::create(this, callfunc_selector(StoryLayer::removeSelf)),
             nullptr));
     }
-    AudioHelper::playEffect(SOUND_TAP, false);
+    AudioHelper::playEffect(SoundEffects::BUTTON_CLICK, false);
 }
 
 void StoryLayer::hiddenSprite(eng::Node* node) {

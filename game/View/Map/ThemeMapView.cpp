@@ -5,6 +5,7 @@
 
 #include "View/Map/MapBackGuankaMissions.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/events/NotificationNames.h"
 #include "services/host/BiTexts.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr int SOUND_TAP = 2;
-constexpr int SOUND_BALLOON = 33;
 constexpr float PANEL_SCALE = 2.0f / 3.0f;
 const std::string DECORATIONS = "Scenebook/mapEffects/dianzhui/";
 
@@ -119,13 +118,7 @@ bool isShowDaojuInfo() {
 }
 
 ThemeMapView* ThemeMapView::create(Theme* theme) {
-    auto* view = new ThemeMapView(theme);
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return eng::createChecked<ThemeMapView>(theme);
 }
 
 ThemeMapView::ThemeMapView(Theme* theme) : theme(theme) {
@@ -142,7 +135,7 @@ ThemeMapView::ThemeMapView(Theme* theme) : theme(theme) {
     }
     eng::NotificationCenter::getInstance().addObserver(this, callfuncO_selector(ThemeMapView::setScrollViewDiaplay),
                                                        NOTIFY_SET_SCROLL_VIEW_DISPLAY);
-    AudioHelper::preloadEffect(SOUND_BALLOON);
+    AudioHelper::preloadEffect(SoundEffects::MAP_BOMB);
 }
 
 ThemeMapView::~ThemeMapView() {
@@ -159,7 +152,7 @@ ThemeMapView::~ThemeMapView() {
         frames.removeSpriteFramesFromFile("sbResources/penquan/penquan.plist");
         frames.removeSpriteFramesFromFile("sbResources/reqiqiubaozha/haiou.plist");
     }
-    AudioHelper::unloadEffect(SOUND_BALLOON);
+    AudioHelper::unloadEffect(SoundEffects::MAP_BOMB);
 }
 
 bool ThemeMapView::init() {
@@ -310,7 +303,7 @@ void ThemeMapView::showQiqiuBomb() {
     if (!balloon || !balloon->isVisible()) return;
     balloon->setVisible(false);
     addEffect("reqiqiubaozha.sbi", 40, 270);
-    AudioHelper::playEffect(SOUND_BALLOON, false);
+    AudioHelper::playEffect(SoundEffects::MAP_BOMB, false);
 }
 
 // ---- forwards to the stations ---------------------------------------------------
@@ -394,7 +387,7 @@ bool ThemeMapView::touchBegan(eng::Touch* touch) {
             station->setScale(MapBackGuankaMissions::PRESSED_SCALE);
         }
         if (touchedStation) {
-            if (station->isActive()) AudioHelper::playEffect(SOUND_TAP, false);
+            if (station->isActive()) AudioHelper::playEffect(SoundEffects::BUTTON_CLICK, false);
             break;
         }
     }

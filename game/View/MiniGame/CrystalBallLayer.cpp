@@ -8,21 +8,12 @@
 #include "engine/widgets/Menu.h"
 
 CrystalBallLayer* CrystalBallLayer::create() {
-    auto* layer = new CrystalBallLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<CrystalBallLayer>();
 }
 
 CrystalBallLayer::CrystalBallLayer() { reward_game::postHideMapBigMission(true); }
 
-CrystalBallLayer::~CrystalBallLayer() {
-    if (closeMenu) closeMenu->release();
-    if (ball) ball->release();
-}
+CrystalBallLayer::~CrystalBallLayer() = default;
 
 bool CrystalBallLayer::init() {
     winSize = eng::Director::getInstance()->getWinSize();
@@ -41,9 +32,8 @@ void CrystalBallLayer::registerWithTouchDispatcher() {
 
 void CrystalBallLayer::addUIPictue() {
     const float W = winSize.width, H = winSize.height;
-    closeMenu = reward_game::addCloseMenu(this, this, menu_selector(CrystalBallLayer::pauseCallBack));
-    closeMenu->retain();
-    closeTouch.setMenu(closeMenu);
+    closeMenu.reset(reward_game::addCloseMenu(this, this, menu_selector(CrystalBallLayer::pauseCallBack)));
+    closeTouch.setMenu(closeMenu.get());
 
     reward_game::addTitle(this, "mofaball", 2)->setTag(TITLE_TAG);
     reward_game::addInstruction(this, "needMoney", 2, reward_game::INSTRUCTION_TAG);
@@ -68,10 +58,9 @@ void CrystalBallLayer::addUIPictue() {
         addChild(ring);
         ring->runAction(eng::RepeatForever::create(eng::RotateTo::create(100, r.degrees)));
     }
-    ball = dialogPicture("shake/ball_ku.png");
-    ball->retain();
+    ball.reset(dialogPicture("shake/ball_ku.png"));
     ball->setPosition(centre);
-    addChild(ball);
+    addChild(ball.get());
     eng::Sprite* shine = dialogPicture("shake/ball_higlight.png");
     shine->setPosition(centre);
     addChild(shine);
@@ -172,14 +161,8 @@ void CrystalBallLayer::pauseCallBack(eng::Ref*) {
 }
 
 void CrystalBallLayer::onExit() {
-    if (closeMenu) {
-        closeMenu->release();
-        closeMenu = nullptr;
-    }
-    if (ball) {
-        ball->release();
-        ball = nullptr;
-    }
+    closeMenu.reset();
+    ball.reset();
     closeTouch.drop();
     setTouchEnabled(false);
     reward_game::postHideMapBigMission(false);

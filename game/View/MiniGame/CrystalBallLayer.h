@@ -43,8 +43,8 @@ public:
     void pauseCallBack(eng::Ref* sender);
 
     // For the tests and the trial scene.
-    eng::Sprite* getBall() const { return ball; }
-    eng::Menu* getCloseMenu() const { return closeMenu; }
+    eng::Sprite* getBall() const { return ball.get(); }
+    eng::Menu* getCloseMenu() const { return closeMenu.get(); }
     bool isWon() const { return won; }
     GuanKa* getLevel() const { return level.get(); }
 
@@ -52,10 +52,10 @@ private:
     void addhandTips();
     void dropTracking();
 
-    eng::Menu* closeMenu = nullptr;  // retained
+    eng::RefPtr<eng::Menu> closeMenu;
     eng::Size winSize;
     reward_game::CloseMenuTouch closeTouch;
-    eng::Sprite* ball = nullptr;  // retained
+    eng::RefPtr<eng::Sprite> ball;
     eng::RefPtr<GuanKa> level;
     bool won = false;
     bool touchFree = true;

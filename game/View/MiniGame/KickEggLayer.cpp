@@ -5,6 +5,7 @@
 #include "View/Dialog/DialogPictures.h"
 #include "View/MiniGame/RewardGameFrame.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/host/HostBridge.h"
 #include "app/texts/SceneFileFactory.h"
 #include "engine/core/Actions.h"
@@ -42,13 +43,7 @@ eng::Action* loopFrames(const std::vector<std::string>& names, float delay) {
 }  // namespace
 
 KickEggLayer* KickEggLayer::create() {
-    auto* layer = new KickEggLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<KickEggLayer>();
 }
 
 KickEggLayer::KickEggLayer() {
@@ -137,7 +132,7 @@ void KickEggLayer::touchEnded(eng::Touch* touch) { closeMenu.ended(touch); }
 void KickEggLayer::touchCancelled(eng::Touch* touch) { touchEnded(touch); }
 
 void KickEggLayer::runSuiAction(eng::Sprite* egg) {
-    AudioHelper::playEffect(reward_game::SOUND_EGG_HIT, false);
+    AudioHelper::playEffect(SoundEffects::MAP_SMASH, false);
     handHintAllowed = false;
     removeChildByTag(reward_game::HAND_TAG);
 
@@ -163,7 +158,7 @@ void KickEggLayer::runSuiAction(eng::Sprite* egg) {
     runAction(eng::Sequence::create(eng::DelayTime::create(OTHER_EGGS_DELAY),
                                     eng::CallFunc::create(this, callfunc_selector(KickEggLayer::rewordViewCome)),
                                     nullptr));
-    AudioHelper::playEffect(reward_game::SOUND_EGG_BREAK, false);
+    AudioHelper::playEffect(SoundEffects::MAP_SMASH_SPRAY, false);
 
     prizes = reward_game::drawPrize(false);
     eng::Sprite* light = framePicture("jindanguangxian_1.png");
@@ -215,7 +210,7 @@ eng::Sprite* KickEggLayer::bouncingPrize(const Gift& prize) {
 void KickEggLayer::rewordViewCome() { otherEggPoSui(); }
 
 void KickEggLayer::otherEggPoSui() {
-    AudioHelper::playEffect(reward_game::SOUND_EGG_BREAK, false);
+    AudioHelper::playEffect(SoundEffects::MAP_SMASH_SPRAY, false);
     // What the other eggs would have held: one prize per item kind not won,
     // the largest count of each, in key order.
     std::map<std::string, int> shown;

@@ -138,6 +138,11 @@ void openRewardDialog(eng::Node* parent, const Gift& prize, eng::Ref* target, en
         return;
     }
     ReceiveRewardsSceneDialog* dialog = ReceiveRewardsSceneDialog::createFromSceneFile();
+    if (!dialog) {
+        // The prize is granted already; the game goes on as after the dialog.
+        if (target && selector) (target->*selector)();
+        return;
+    }
     dialog->initialize(prize.type, prize.count, target, selector);
     parent->addChild(dialog, REWARD_DIALOG_Z);
 }

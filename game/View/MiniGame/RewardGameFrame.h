@@ -28,11 +28,6 @@ constexpr int INSTRUCTION_TAG = 10010;
 // The reward dialog goes above the game (which the map adds at 200).
 constexpr int REWARD_DIALOG_Z = 300;
 
-constexpr int SOUND_SHAKE = 44;
-constexpr int SOUND_EGG_HIT = 45;
-constexpr int SOUND_EGG_BREAK = 46;
-constexpr int SOUND_SCRATCH = 35;
-
 // The plate at the top centre with the title text on it.
 eng::Sprite* addTitle(eng::Node* layer, const std::string& titleKey, int z = 0);
 // The instruction line at the bottom centre.

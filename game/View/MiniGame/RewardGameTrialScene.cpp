@@ -29,14 +29,10 @@ std::string RewardGameTrialScene::firstGiftLevel() {
 }
 
 RewardGameTrialScene::RewardGameTrialScene(RewardGameKind kind_, GuanKa* level_) : kind(kind_), level(level_) {
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_REWARD_GAME_CLOSED,
-                                                       callfunc_selector(RewardGameTrialScene::rewardGameLeft));
+    subscription = EventSubscription(this, {{EVENT_REWARD_GAME_CLOSED, callfunc_selector(RewardGameTrialScene::rewardGameLeft)}});
 }
 
 RewardGameTrialScene::~RewardGameTrialScene() {
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_REWARD_GAME_CLOSED,
-                                                          callfunc_selector(RewardGameTrialScene::rewardGameLeft));
-    if (game) game->release();
 }
 
 void RewardGameTrialScene::onEnter() {
@@ -46,8 +42,7 @@ void RewardGameTrialScene::onEnter() {
     addChild(eng::LayerColor::create(eng::Color4B(64, 112, 72, 255)), 0);
     eng::log("trial: reward game %s for level %s (locked: %s)", rewardGameName(kind), level->getid().c_str(),
              level->islocked() ? "yes" : "no");
-    game = startRewardGame(kind, this, level.get());
-    if (game) game->retain();
+    game.reset(startRewardGame(kind, this, level.get()));
     scheduleUpdate();
 }
 
@@ -59,8 +54,7 @@ void RewardGameTrialScene::rewardGameLeft() {
 void RewardGameTrialScene::update(float) {
     if (!game || game->getParent()) return;
     report(heardEvent ? "left with event 26" : "closed without event 26");
-    game->release();
-    game = nullptr;
+    game.reset();
     unscheduleUpdate();
 }
 

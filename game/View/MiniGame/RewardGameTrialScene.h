@@ -8,6 +8,7 @@
 
 #include "View/MiniGame/RewardGames.h"
 #include "engine/core/Scene.h"
+#include "services/events/ComEventDispacher.h"
 
 namespace eng {
 class Layer;
@@ -28,7 +29,7 @@ public:
     void update(float dt) override;
     void rewardGameLeft();
 
-    eng::Layer* getGame() const { return game; }
+    eng::Layer* getGame() const { return game.get(); }
     int getTimesLeft() const { return timesLeft; }
 
 private:
@@ -36,7 +37,8 @@ private:
 
     RewardGameKind kind;
     eng::RefPtr<GuanKa> level;
-    eng::Layer* game = nullptr;  // retained while it runs
+    eng::RefPtr<eng::Layer> game;  // while it runs
     int timesLeft = 0;
     bool heardEvent = false;
+    EventSubscription subscription;  // last: removed before the other members go
 };

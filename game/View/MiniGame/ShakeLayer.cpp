@@ -5,6 +5,7 @@
 #include "View/Dialog/DialogPictures.h"
 #include "View/MiniGame/RewardGameFrame.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Actions.h"
@@ -15,13 +16,7 @@
 ShakeLayer::RunMemory ShakeLayer::memory;
 
 ShakeLayer* ShakeLayer::create() {
-    auto* layer = new ShakeLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<ShakeLayer>();
 }
 
 ShakeLayer::ShakeLayer() { reward_game::postHideMapBigMission(true); }
@@ -76,7 +71,7 @@ void ShakeLayer::didAccelerate(const eng::Acceleration& acceleration) {
 }
 
 void ShakeLayer::shakeAnimation() {
-    AudioHelper::playEffect(reward_game::SOUND_SHAKE, false);
+    AudioHelper::playEffect(SoundEffects::MAP_SHAKE, false);
     eng::Node* phone = getChildByTag(PHONE_TAG);
     if (!phone) return;
     std::vector<eng::FiniteTimeAction*> rocking;

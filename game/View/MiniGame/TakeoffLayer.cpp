@@ -4,6 +4,7 @@
 
 #include "View/Dialog/DialogPictures.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "app/texts/SceneFileFactory.h"
 #include "engine/base/Log.h"
 #include "engine/core/Actions.h"
@@ -23,20 +24,12 @@ constexpr int TOP_Z = 100;
 }  // namespace
 
 TakeoffLayer* TakeoffLayer::create() {
-    auto* layer = new TakeoffLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<TakeoffLayer>();
 }
 
 TakeoffLayer::TakeoffLayer() { reward_game::postHideMapBigMission(true); }
 
 TakeoffLayer::~TakeoffLayer() {
-    if (brush) brush->release();
-    if (cover) cover->release();
     reward_game::postHideMapBigMission(false);
 }
 
@@ -94,11 +87,9 @@ void TakeoffLayer::initErase() {
     scratchSurface->setPosition(winSize.width / 2, winSize.height / 2);
     addChild(scratchSurface);
 
-    cover = dialogPicture(COVER_FILE);
+    cover.reset(dialogPicture(COVER_FILE));
     cover->setPosition(centre);
-    cover->retain();
-    brush = dialogPicture("shake/gua_point.png");
-    brush->retain();
+    brush.reset(dialogPicture("shake/gua_point.png"));
     if (!coverPixels.initWithFile(COVER_FILE)) eng::log("scratch card: no cover pixels, nothing will count");
     eraseTexture(DRAW_WHOLE_COVER);
 }
@@ -107,13 +98,13 @@ void TakeoffLayer::eraseTexture(const eng::Vec2& point) {
     if (!scratchSurface) return;  // the card is gone (the prize is being shown)
     scratchSurface->begin();
     if (point == DRAW_WHOLE_COVER) {
-        scratchSurface->drawNode(cover, eng::BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        scratchSurface->drawNode(cover.get(), eng::BlendFunc::ALPHA_NON_PREMULTIPLIED);
     } else {
         handHintAllowed = false;
         removeChildByTag(reward_game::HAND_TAG);
     }
     brush->setPosition(point);
-    scratchSurface->drawNode(brush, ERASE);
+    scratchSurface->drawNode(brush.get(), ERASE);
     scratchSurface->end();
 
     if (!revealed && scratchCount >= REVEAL_COUNT) {
@@ -184,7 +175,7 @@ void TakeoffLayer::touchMoved(eng::Touch* touch) {
         if (scratchSoundAllowed && dist > 20) {
             scratchSoundAllowed = false;
             AudioHelper::stopAllEffects();
-            AudioHelper::playEffect(reward_game::SOUND_SCRATCH, false);
+            AudioHelper::playEffect(SoundEffects::MAP_SCRATCH, false);
             runAction(eng::Sequence::create(
                 eng::DelayTime::create(0.2f),
                 eng::CallFunc::create(this, callfunc_selector(TakeoffLayer::playGuaGuaSound)), nullptr));

@@ -67,7 +67,7 @@ public:
     bool isRevealed() const { return revealed; }
     bool isPrizeOwed() const { return prizeOwed; }
     const Gift& getPrize() const { return prize; }
-    eng::Sprite* getCover() const { return cover; }
+    eng::Sprite* getCover() const { return cover.get(); }
     eng::RenderTexture* getScratchSurface() const { return scratchSurface; }
     eng::Menu* getCloseMenu() const { return closeMenu.menu(); }
     GuanKa* getLevel() const { return level.get(); }
@@ -88,8 +88,8 @@ private:
     bool scratchSoundAllowed = true;
     eng::Size winSize;
     eng::RenderTexture* scratchSurface = nullptr;  // a child
-    eng::Sprite* brush = nullptr;                  // retained, drawn only into the surface
-    eng::Sprite* cover = nullptr;                  // retained, drawn only into the surface
+    eng::RefPtr<eng::Sprite> brush;  // drawn only into the surface
+    eng::RefPtr<eng::Sprite> cover;  // drawn only into the surface
     int scratchCount = 0;
     bool revealed = false;
     bool hasPrize = false;

@@ -8,7 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
-#include "engine/widgets/AsyncImageLoader.h"
+#include "engine/core/AsyncImageLoader.h"
 #include "engine/widgets/LabelTTF.h"
 #include "player/UserData.h"
 
@@ -17,13 +17,7 @@ const char* const FIRST_TIP_SHOWN = "first_tishi_content";
 }  // namespace
 
 LoadingLayer* LoadingLayer::create() {
-    auto* layer = new LoadingLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<LoadingLayer>();
 }
 
 LoadingLayer::~LoadingLayer() = default;

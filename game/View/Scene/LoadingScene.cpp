@@ -29,13 +29,7 @@ constexpr std::size_t NEXT_THEME_PICTURES = 20;
 }  // namespace
 
 LoadingScene* LoadingScene::create() {
-    auto* scene = new LoadingScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return eng::createChecked<LoadingScene>();
 }
 
 LoadingScene::~LoadingScene() = default;
@@ -100,6 +94,10 @@ void LoadingScene::preLoadOver() {
     const MapAfterRound after = MapAfterRound::choose(showNext, returning);
     eng::log("loading: to the map, then %s for level %s", after.operationName(), after.levelId.c_str());
     MapBackGroundScene* map = MapBackGroundScene::scene();
+    if (!map) {
+        eng::log("loading: the map cannot be built");
+        return;
+    }
     eng::Director::getInstance()->replaceScene(map);
     switch (after.operation) {
         case MapAfterRound::PLAIN:
@@ -180,6 +178,10 @@ void LoadingScene::findScenePreloadOver() {
     AudioHelper::stopBgMusic(false);
     removeLoadingLayer();
     FindScene* round = FindScene::create();
+    if (!round) {
+        eng::log("loading: the round of %s cannot be built", levelId.c_str());
+        return;
+    }
     round->initFindScene(levelId, findFlag, find.release());
     eng::Director::getInstance()->replaceScene(round);
 }
@@ -205,6 +207,10 @@ void LoadingScene::netBattleLoadOver() {
     if (!find) return;  // already handed over
     removeLoadingLayer();
     FindScene* round = FindScene::create();
+    if (!round) {
+        eng::log("loading: the round of %s cannot be built", levelId.c_str());
+        return;
+    }
     round->initFindScene(levelId, true, find.release());
     eng::Director::getInstance()->replaceScene(round);
 }

@@ -2,6 +2,7 @@
 
 #include "View/Dialog/ConditionHintDialog.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/host/BiTexts.h"
 #include "services/host/HostBridge.h"
@@ -24,13 +25,7 @@ constexpr int TUTORIAL_Z = 100;
 }  // namespace
 
 OldGuideLayer* OldGuideLayer::create() {
-    auto* layer = new OldGuideLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<OldGuideLayer>();
 }
 
 bool OldGuideLayer::addOverFirstRound(eng::Node* round) {
@@ -107,7 +102,7 @@ void OldGuideLayer::removeBg() {
 }
 
 void OldGuideLayer::addHuioYanJingJing(eng::Node* apple) {
-    AudioHelper::playEffect(49, false);
+    AudioHelper::playEffect(SoundEffects::SKILL_EYE, false);
     apple->runAction(eng::RepeatForever::create(eng::Sequence::create(
         eng::RotateTo::create(0.2f, -30), eng::RotateTo::create(0.2f, 0), nullptr)));
     if (eng::Node* shine = SceneFileFactory::sharedSceneFileFactory()->createEffect("Scenebook/GuideScene/MainScene.sbi")) {
@@ -144,7 +139,7 @@ void OldGuideLayer::menuItemImageOnClick(eng::Ref* sender) {
     tappedApple = apple;
     apple->setEnabled(false);
     sendBiData(BiTexts::guanka1Pingguo());
-    AudioHelper::playEffect(7, false);
+    AudioHelper::playEffect(SoundEffects::FIND_RIGHT, false);
     runAction(eng::Sequence::create(eng::DelayTime::create(0.5f),
                                     eng::CallFunc::create(this, callfunc_selector(OldGuideLayer::ufoTakeOnOver)),
                                     nullptr));
@@ -152,7 +147,7 @@ void OldGuideLayer::menuItemImageOnClick(eng::Ref* sender) {
 
 void OldGuideLayer::ufoTakeOnOver() {
     if (tappedApple) tappedApple->setVisible(false);
-    AudioHelper::playEffect(1, false);
+    AudioHelper::playEffect(SoundEffects::APPLE_START, false);
     if (oldBackground) {
         oldBackground->removeFromParentAndCleanup(true);
         oldBackground = nullptr;

@@ -12,13 +12,7 @@
 #include "player/UserData.h"
 
 ResetDataLayer* ResetDataLayer::create() {
-    auto* page = new ResetDataLayer();
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return eng::createChecked<ResetDataLayer>();
 }
 
 ResetDataLayer::~ResetDataLayer() { eng::TextureCache::getInstance().removeTextureForKey("warning.png"); }

@@ -6,13 +6,7 @@
 #include "engine/widgets/Menu.h"
 
 UsItroduce* UsItroduce::create() {
-    auto* page = new UsItroduce();
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return eng::createChecked<UsItroduce>();
 }
 
 UsItroduce::~UsItroduce() = default;

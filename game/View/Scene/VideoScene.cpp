@@ -16,13 +16,7 @@ const char* const GUIDE_VIDEO = "guidevideo.mp4";
 }  // namespace
 
 VideoScene* VideoScene::create() {
-    auto* scene = new VideoScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return eng::createChecked<VideoScene>();
 }
 
 VideoScene::VideoScene() {

@@ -1,13 +1,7 @@
 #include "app/texts/BaseSceneFileEffect.h"
 
 BaseSceneFileEffect* BaseSceneFileEffect::create() {
-    auto* effect = new BaseSceneFileEffect();
-    if (!effect->init()) {
-        delete effect;
-        return nullptr;
-    }
-    effect->autorelease();
-    return effect;
+    return eng::createChecked<BaseSceneFileEffect>();
 }
 
 eng::SEL_MenuHandler BaseSceneFileEffect::onResolveMenuSelector(eng::Ref*, const std::string&) {

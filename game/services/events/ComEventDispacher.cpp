@@ -25,13 +25,6 @@ void ComEventDispacher::removeEventListener(eng::Ref* target, EDataSaveType type
     if (it != events_.end()) events_.erase(it);
 }
 
-void ComEventDispacher::addEventListeners(eng::Ref* target, const std::vector<EventBinding>& bindings) {
-    for (const EventBinding& b : bindings) addEventListener(target, b.type, b.handler);
-}
-
-void ComEventDispacher::removeEventListeners(eng::Ref* target, const std::vector<EventBinding>& bindings) {
-    for (const EventBinding& b : bindings) removeEventListener(target, b.type, b.handler);
-}
 
 void ComEventDispacher::dispachEvent(EDataSaveType type) {
     // By index over the live list, its length read again at every step.
@@ -40,4 +33,35 @@ void ComEventDispacher::dispachEvent(EDataSaveType type) {
         const EventStruct e = events_[i];
         if (e.type == type && e.target && e.handler) (e.target->*e.handler)();
     }
+}
+
+EventSubscription::EventSubscription(eng::Ref* listener, std::vector<EventBinding> bindings) : listener_(listener) {
+    for (const EventBinding& b : bindings) add(b.type, b.handler);
+}
+
+EventSubscription::EventSubscription(EventSubscription&& other) noexcept
+    : listener_(other.listener_), bindings_(std::move(other.bindings_)) {
+    other.bindings_.clear();
+}
+
+EventSubscription& EventSubscription::operator=(EventSubscription&& other) noexcept {
+    if (this != &other) {
+        cancel();
+        listener_ = other.listener_;
+        bindings_ = std::move(other.bindings_);
+        other.bindings_.clear();
+    }
+    return *this;
+}
+
+void EventSubscription::add(EDataSaveType type, eng::SEL_CallFunc handler) {
+    if (!listener_) return;
+    ComEventDispacher::getInstance()->addEventListener(listener_, type, handler);
+    bindings_.push_back(EventBinding{type, handler});
+}
+
+void EventSubscription::cancel() {
+    ComEventDispacher* events = ComEventDispacher::getInstance();
+    for (const EventBinding& b : bindings_) events->removeEventListener(listener_, b.type, b.handler);
+    bindings_.clear();
 }

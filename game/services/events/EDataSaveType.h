@@ -1,6 +1,7 @@
 #pragma once
 // Every event id the game sends through ComEventDispacher. Ids 7-10, 14, 42
-// and 49-53 are unused; 2, 28, 35 and 40 are listened for but never sent.
+// and 49-53 are unused; 2, 28, 35 and 40 have their names but nothing sends
+// or listens for them.
 
 #include <cstdint>
 

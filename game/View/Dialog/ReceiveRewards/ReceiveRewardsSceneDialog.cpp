@@ -17,13 +17,7 @@ namespace {
 }
 
 ReceiveRewardsSceneDialog* ReceiveRewardsSceneDialog::create() {
-    auto* dialog = new ReceiveRewardsSceneDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createChecked<ReceiveRewardsSceneDialog>();
 }
 
 ReceiveRewardsSceneDialog* ReceiveRewardsSceneDialog::createFromSceneFile() {
@@ -34,8 +28,6 @@ ReceiveRewardsSceneDialog* ReceiveRewardsSceneDialog::createFromSceneFile() {
 ReceiveRewardsSceneDialog::ReceiveRewardsSceneDialog() { AudioHelper::preloadEffect(SoundEffects::MAP_AWARD); }
 
 ReceiveRewardsSceneDialog::~ReceiveRewardsSceneDialog() {
-    if (goodsPH) goodsPH->release();
-    if (bg) bg->release();
     AudioHelper::unloadEffect(SoundEffects::MAP_AWARD);
 }
 
@@ -47,9 +39,7 @@ eng::SEL_MenuHandler ReceiveRewardsSceneDialog::onResolveControlSelector(eng::Re
 bool ReceiveRewardsSceneDialog::onAssignMember(eng::Ref* target, const std::string& memberName, eng::Node* node) {
     if (target != this || !node) return false;
     if (memberName == "goodsPH") {
-        node->retain();
-        if (goodsPH) goodsPH->release();
-        goodsPH = node;
+        goodsPH.reset(node);
         return true;
     }
     if (memberName == "bg") {
@@ -58,9 +48,7 @@ bool ReceiveRewardsSceneDialog::onAssignMember(eng::Ref* target, const std::stri
             eng::log("ReceiveRewardsSceneDialog: member \"bg\" is not a sprite");
             return false;
         }
-        sprite->retain();
-        if (bg) bg->release();
-        bg = sprite;
+        bg.reset(sprite);
         return true;
     }
     return false;

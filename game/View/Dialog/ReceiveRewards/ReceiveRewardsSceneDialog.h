@@ -40,15 +40,15 @@ public:
     bool onAssignMember(eng::Ref* target, const std::string& memberName, eng::Node* node) override;
     void onNodeLoaded(eng::Node* root, eng::NodeLoader* loader) override;
 
-    eng::Node* getGoodsPH() const { return goodsPH; }
-    eng::Sprite* getBg() const { return bg; }
+    eng::Node* getGoodsPH() const { return goodsPH.get(); }
+    eng::Sprite* getBg() const { return bg.get(); }
     eng::Menu* getMenu() const { return menu; }
     eng::Node* getTipsButton() const { return tipsButton; }
     const std::string& getGiftId() const { return giftId; }
 
 private:
-    eng::Node* goodsPH = nullptr;  // retained
-    eng::Sprite* bg = nullptr;     // retained
+    eng::RefPtr<eng::Node> goodsPH;
+    eng::RefPtr<eng::Sprite> bg;
     std::string giftId;
     eng::Ref* callbackTarget = nullptr;  // not owned
     eng::SEL_CallFunc callbackSelector = nullptr;

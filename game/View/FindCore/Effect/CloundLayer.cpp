@@ -3,13 +3,7 @@
 #include "app/texts/SceneFileFactory.h"
 
 CloundLayer* CloundLayer::create() {
-    auto* layer = new CloundLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<CloundLayer>();
 }
 
 bool CloundLayer::init() {

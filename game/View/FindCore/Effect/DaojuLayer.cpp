@@ -6,13 +6,7 @@
 #include "engine/core/TouchDispatcher.h"
 
 DaojuLayer* DaojuLayer::create() {
-    auto* layer = new DaojuLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<DaojuLayer>();
 }
 
 bool DaojuLayer::init() {

@@ -28,13 +28,7 @@ eng::Node* playEffect(const std::string& file, eng::Node* target, eng::SEL_CallF
 }  // namespace
 
 FindCoreEffect* FindCoreEffect::create() {
-    auto* layer = new FindCoreEffect();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<FindCoreEffect>();
 }
 
 FindCoreEffect::FindCoreEffect() {

@@ -15,13 +15,7 @@ constexpr std::uint8_t OVERLAY_ALPHA = 200;
 }
 
 YinDaoLayer* YinDaoLayer::create() {
-    auto* layer = new YinDaoLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<YinDaoLayer>();
 }
 
 YinDaoLayer::~YinDaoLayer() { Config::hasTipsNewThing = false; }

@@ -8,13 +8,7 @@
 #include "engine/core/TextureCache.h"
 
 StartMenuScene* StartMenuScene::create() {
-    auto* scene = new StartMenuScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return eng::createChecked<StartMenuScene>();
 }
 
 StartMenuScene::~StartMenuScene() {

@@ -10,6 +10,7 @@
 #include "View/Scene/ResetDataLayer.h"
 #include "View/Scene/UsItroduce.h"
 #include "app/AudioHelper.h"
+#include "app/SoundEffects.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/host/BiTexts.h"
 #include "services/host/HostBridge.h"
@@ -51,13 +52,7 @@ float randomUnit() { return static_cast<float>(drand48()); }
 }  // namespace
 
 StartNewMenuLayer* StartNewMenuLayer::create() {
-    auto* layer = new StartNewMenuLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createChecked<StartNewMenuLayer>();
 }
 
 StartNewMenuLayer::StartNewMenuLayer() {
@@ -67,9 +62,8 @@ StartNewMenuLayer::StartNewMenuLayer() {
     setTouchPriority(TOUCH_PRIORITY);
     setSwallowsTouches(false);
     setTouchEnabled(true);
-    ComEventDispacher::getInstance()->addEventListener(this, EVENT_BATTLE_MATCHED,
-                                                       callfunc_selector(StartNewMenuLayer::startBattle));
-    listening = true;
+    subscription =
+        EventSubscription(this, {{EVENT_BATTLE_MATCHED, callfunc_selector(StartNewMenuLayer::startBattle)}});
     setSomeSceneStartTimeAndSceneName(BiTexts::sceneStartMenu());
     UserData* user = UserData::sharedUserData();
     if (user->getAttrValue(FIRST_VISIT) == 0) {
@@ -77,18 +71,10 @@ StartNewMenuLayer::StartNewMenuLayer() {
         sendBiData(BiTexts::doRegister());
         sendBiData(BiTexts::kaishi());
     }
-    optionButtons = eng::Array::create();
-    optionButtons->retain();
+    optionButtons.reset(eng::Array::create());
 }
 
-StartNewMenuLayer::~StartNewMenuLayer() {
-    // onExit normally does this; a layer that never entered does it here.
-    if (listening) {
-        ComEventDispacher::getInstance()->removeEventListener(this, EVENT_BATTLE_MATCHED,
-                                                              callfunc_selector(StartNewMenuLayer::startBattle));
-    }
-    if (optionButtons) optionButtons->release();
-}
+StartNewMenuLayer::~StartNewMenuLayer() = default;
 
 bool StartNewMenuLayer::init() {
     if (!eng::Layer::init()) return false;
@@ -419,7 +405,7 @@ void StartNewMenuLayer::jieCaoBtnOnClick(eng::Ref*) {
         frames->setPosition(-1, -1);
         jiecaoHolder->addChild(frames);
     }
-    AudioHelper::playEffect(52, false);
+    AudioHelper::playEffect(SoundEffects::START_JIECAO, false);
     sendBiData(BiTexts::doJiecao());
 }
 
@@ -437,9 +423,7 @@ void StartNewMenuLayer::onExit() {
     jiecaoSprite = nullptr;
     removeAllChildren();
     eng::TextureCache::getInstance().removeUnusedTextures();
-    ComEventDispacher::getInstance()->removeEventListener(this, EVENT_BATTLE_MATCHED,
-                                                          callfunc_selector(StartNewMenuLayer::startBattle));
-    listening = false;
+    subscription.cancel();
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
     frames.removeSpriteFramesFromFile("jiejieAction.plist");
     frames.removeSpriteFramesFromFile("sbResources/jiejiedonghua/kaishijiejiedonghua.plist");

@@ -6,6 +6,7 @@
 
 #include "View/Scene/ResetDataLayer.h"
 #include "engine/core/Layer.h"
+#include "services/events/ComEventDispacher.h"
 
 namespace eng {
 class Array;
@@ -61,7 +62,7 @@ public:
     eng::MenuItemImage* getStartButton() const { return startButton; }
     eng::MenuItemImage* getVsButton() const { return vsButton; }
     eng::MenuItemImage* getOptionsButton() const { return optionsButton; }
-    eng::Array* getOptionButtons() const { return optionButtons; }
+    eng::Array* getOptionButtons() const { return optionButtons.get(); }
 
 private:
     void addPictures();
@@ -101,7 +102,7 @@ private:
     bool optionsClosed = true;
     eng::MenuItemImage* optionsButton = nullptr;
     eng::Node* characterEffect = nullptr;
-    eng::Array* optionButtons = nullptr;  // retained: music toggle, reset, about
+    eng::RefPtr<eng::Array> optionButtons;  // music toggle, reset, about
     eng::MenuItemImage* startButton = nullptr;
     eng::MenuItemImage* vsButton = nullptr;
     eng::Sprite* gearSprite = nullptr;
@@ -109,5 +110,5 @@ private:
 
     eng::Sprite* ground = nullptr;
     eng::Menu* optionsMenu = nullptr;
-    bool listening = false;
+    EventSubscription subscription;  // last: removed before the other members go
 };
