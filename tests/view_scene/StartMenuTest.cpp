@@ -14,6 +14,7 @@
 #include "engine/base/Array.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextureCache.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
@@ -118,6 +119,24 @@ TEST_F(StartMenuTest, TheGearsSmallButtonsSayWhatTheyDoInThePlayersLanguage) {
     // They grow and fold with their buttons: no word hangs in the air when folded.
     EXPECT_EQ(smallButton(menu, 0)->getScale(), 0.0f);
     LangFactory::sharedLangFactory()->setLanguage(LangFactory::ZH);
+}
+
+TEST_F(StartMenuTest, InEnglishTheWordedPicturesComeFromTheEnglishFolder) {
+    // The start button's words are drawn into its picture, once per language.
+    const std::string button = "sbResources/StartInterface/beginScene/kaishiyouxi1.png";
+    auto loaded = [](const std::string& path) {
+        for (const std::string& key : eng::TextureCache::getInstance().keys())
+            if (key.size() >= path.size() && key.compare(key.size() - path.size(), path.size(), path) == 0 &&
+                (key.size() == path.size() || key[key.size() - path.size() - 1] == '/'))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(LangFactory::sharedLangFactory()->setLanguage(LangFactory::EN));
+    openMenu();
+    EXPECT_TRUE(loaded("lang/en/" + button));
+    LangFactory::sharedLangFactory()->setLanguage(LangFactory::ZH);
+    openMenu();
+    EXPECT_TRUE(loaded("content/" + button)) << "the Chinese picture on the next screen";
 }
 
 TEST_F(StartMenuTest, TheMusicSwitchFollowsAndStoresStopMusic) {
