@@ -215,6 +215,9 @@ private:
             std::replace(text.begin(), text.end(), '|', '\n');
             fits(language, "key " + box.key, text, box);
         }
+        // A number round's ask, built from two texts around the count.
+        fits(language, "keys right_number, right_number_answer",
+             lookup(texts, "right_number") + "88" + lookup(texts, "right_number_answer"), {"right_number", 30, 475, 40});
         // What a round asks for, for every name it may ask for.
         if (!texts.count("find_count")) return;
         std::set<std::string> names;
