@@ -70,7 +70,8 @@ void BattleDesk::startGameCenterActivity() {
         eng::log("host battle: the last battle is over");
         practice_.reset();
     }
-    battleUi_.showSearching(hostText(SEARCHING_TEXT), hostText(CANCEL_TEXT), [this] { cancelSearch("the player cancelled"); });
+    battleUi_.showSearching(hostText(SEARCHING_TEXT), hostText(CANCEL_TEXT),
+                            [this] { cancelSearch("the player cancelled"); });
     if (!settingsProblem_.empty()) {
         // Answered on the next frame like every match, never inside the
         // game's own call.
@@ -133,7 +134,8 @@ void BattleDesk::offerPractice() {
             startPractice("the player chose to practise");
         } else {
             nextOfferMs_ = steadyMs() + options_.offerPracticeAfterMs;
-            battleUi_.showSearching(hostText(SEARCHING_TEXT), hostText(CANCEL_TEXT), [this] { cancelSearch("the player cancelled"); });
+            battleUi_.showSearching(hostText(SEARCHING_TEXT), hostText(CANCEL_TEXT),
+                                    [this] { cancelSearch("the player cancelled"); });
         }
     });
 }

@@ -70,7 +70,8 @@ void DesktopApp::everyFrame(float frameSeconds) {
     if (noticeScene_) noticeScene_->release();
     noticeScene_ = scene;
     noticeScene_->retain();  // so a later scene can never share its address
-    ui_.confirm(progressNotice_, hostText("host_unsaved_go_on"), hostText("host_unsaved_quit"), [this, scene](bool goOn) {
+    ui_.confirm(progressNotice_, hostText("host_unsaved_go_on"), hostText("host_unsaved_quit"),
+                [this, scene](bool goOn) {
         if (goOn) {
             progressNotice_.clear();
         } else if (eng::Director::getInstance()->getRunningScene() == scene) {

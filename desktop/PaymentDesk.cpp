@@ -18,10 +18,15 @@ PaymentDesk::PaymentDesk(PayPolicy policy, Confirm confirm, Deliver deliver)
 std::string PaymentDesk::question(const std::string& code, const std::string& price) {
     const PayProduct* product = PayProducts::byCode(code);
     std::string text;
-    if (!product) text = LangFactory::convertKeyWord(hostText("host_pay_item"), "#code#", code);
-    else if (product->gold > 0) text = LangFactory::convertKeyWord(hostText("host_pay_gold"), "#num#", std::to_string(product->gold));
-    else if (product->what == "lives") text = hostText("host_pay_lives");
-    else text = hostText("host_pay_ticket");
+    if (!product) {
+        text = LangFactory::convertKeyWord(hostText("host_pay_item"), "#code#", code);
+    } else if (product->gold > 0) {
+        text = LangFactory::convertKeyWord(hostText("host_pay_gold"), "#num#", std::to_string(product->gold));
+    } else if (product->what == "lives") {
+        text = hostText("host_pay_lives");
+    } else {
+        text = hostText("host_pay_ticket");
+    }
     return LangFactory::convertKeyWord(text, "#price#", price);
 }
 

@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
     options.extraOptions.push_back({"--seed", "N", "deal every board from seed N (the same N deals the same boards)"});
     options.extraOptions.push_back({"--map", "", "start straight on the world map of the current player"});
     options.extraOptions.push_back(
-        {"--lang", "zh|en", "show the game in Chinese or English this run (default: the player's choice, else the system's)"});
+        {"--lang", "zh|en", "show the game in Chinese or English this run (default: the player's choice, else the "
+                            "system's)"});
 
     std::string error;
     if (!eng::parseRunOptions(argc, argv, options, error)) {
