@@ -178,7 +178,9 @@ GIFTS = {
     "atom": ("Atom bomb", "An atom bomb blasts the clutter off a screen, leaving the targets."),
     "leifeng": ("Lei Feng", "Lei Feng finishes one of your targets at once."),
 }
-GIFT_LINE = "You got #num# × {name}"
+# What a reward dialog says was handed out, by reward word.
+GIFT_LINES = {"gold": "Gold +#num#!", "key": "Keys +#num#!", "life": "Lives +#num#!", "atom": "Atom bombs +#num#!",
+              "leifeng": "Lei Feng +#num#!"}
 
 # Texts of the desktop host's own boxes and of the gear menu (keys shared with
 # the Chinese in gen_texts.py).

@@ -271,7 +271,7 @@ def english_pairs():
     en.update({f"loadingtips{n}": tip for n, tip in enumerate(english.LOADING_TIPS)})
     for word, (name, tips) in english.GIFTS.items():
         en[word] = name
-        en[f"getgift_{word}"] = english.GIFT_LINE.format(name=name)
+        en[f"getgift_{word}"] = english.GIFT_LINES[word]
         en[f"ReceiveRewardsSceneDialog_{word}_Tips"] = tips
     pairs = []
     for key, _ in lang_pairs():
