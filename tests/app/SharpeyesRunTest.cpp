@@ -141,6 +141,7 @@ TEST(SharpeyesRunTest, HelpNamesTheHostOptions) {
     ProgramRun run = runProgram(SHARPEYES_BINARY, {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.output.find("--pay"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--lang zh|en"), std::string::npos) << run.output;
 }
 
 }  // namespace
