@@ -15,6 +15,7 @@
 #include "services/texts/LangFactory.h"
 #include "View/Map/MapBackGroundScene.h"
 #include "View/MiniGame/RewardGameTrialScene.h"
+#include "desktop/ContentFolder.h"
 #include "desktop/DesktopApp.h"
 #include "engine/backend/Runner.h"
 #include "engine/core/Director.h"
@@ -135,7 +136,8 @@ public:
 
 int main(int argc, char** argv) {
     eng::RunOptions options;
-    options.contentDir = SHARPEYES_CONTENT_DIR;
+    options.contentDir =
+        contentBesideProgram(runningProgramPath(argc > 0 ? argv[0] : nullptr), SHARPEYES_CONTENT_FROM_PROGRAM);
     // What the game reads before its first screen; a folder without these
     // is not the game's content.
     options.requiredContent = {"db/guanka.table", "db/item.table", "db/theme.table", "ini/config_all.kv",

@@ -194,6 +194,7 @@ void setUpFiles(const RunOptions& o) {
     FileUtils& files = FileUtils::getInstance();
     if (!o.contentDir.empty()) files.setContentRoot(o.contentDir);
     if (!o.dataDir.empty()) files.setWritablePath(o.dataDir);
+    log("files: content from %s, player data in %s", files.getContentRoot().c_str(), files.getWritablePath().c_str());
     Settings::getInstance().open(files.getWritablePath() + "settings.sqlite");
 }
 

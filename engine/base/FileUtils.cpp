@@ -6,6 +6,9 @@
 #include <sstream>
 #include <system_error>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace eng {
@@ -65,12 +68,22 @@ std::string FileUtils::getWritablePath() const {
     std::string dir = writablePath_;
     if (dir.empty()) {
         const char* home = std::getenv("HOME");
-        dir = std::string(home ? home : ".") + "/.local/share/sharpeyes";
+        if (!home || !*home) {
+            const passwd* user = getpwuid(getuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        dir = defaultWritablePath(std::getenv("XDG_DATA_HOME"), home);
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
+}
+
+std::string FileUtils::defaultWritablePath(const char* xdgDataHome, const char* home) {
+    // A relative XDG_DATA_HOME is to be ignored, as the base-directory rules say.
+    if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/sharpeyes";
+    return std::string(home && *home ? home : ".") + "/.local/share/sharpeyes";
 }
 
 }  // namespace eng

@@ -28,8 +28,14 @@ public:
     std::optional<std::string> getFileData(const std::string& name) const;
 
     // Folder where the game may write (settings, analytics); created on demand.
+    // Unless set, the user's own data folder (defaultWritablePath).
     void setWritablePath(const std::string& dir);
     std::string getWritablePath() const;
+
+    // "sharpeyes" in the user's data folder: $XDG_DATA_HOME when it is an
+    // absolute path, else ~/.local/share. Every user of a machine keeps a
+    // record of their own, and nothing is written beside an installed program.
+    static std::string defaultWritablePath(const char* xdgDataHome, const char* home);
 
 private:
     FileUtils();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,22 @@ TEST(SharpeyesRunTest, HeadlessLaunchRunsFramesAndQuitsCleanly) {
         eng::Image::Pixel p = picture.pixelAt(x, y);
         EXPECT_EQ(p.r + p.g + p.b, 3 * 255) << x << "," << y;
     }
+}
+
+// Without --content the program reads the content where an installed copy
+// keeps it beside itself; in the build tree that place links to the tree's.
+TEST(SharpeyesRunTest, WithoutContentOptionABuildTreeRunReadsTheTreesContent) {
+    TempDir data;
+    const std::string script = data.file("quit.script");
+    std::ofstream(script) << "at 0.5 quit\n";
+    ProgramRun run = runProgram(SHARPEYES_BINARY, {"--headless", "--data-dir", data.path(), "--script", script});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string marker = "files: content from ";
+    const std::size_t at = run.output.find(marker);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::size_t from = at + marker.size();
+    const std::string folder = run.output.substr(from, run.output.find(", player data", from) - from);
+    EXPECT_EQ(std::filesystem::canonical(folder), std::filesystem::canonical(SHARPEYES_CONTENT_DIR)) << folder;
 }
 
 TEST(SharpeyesRunTest, BadPayPolicyIsRefused) {

@@ -3,12 +3,16 @@
 
 #include "SceneTestSupport.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "View/Map/MapBackGroundLayer.h"
 #include "View/Scene/LoadingScene.h"
 #include "View/Scene/ResetDataLayer.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "View/Scene/StartMenuScene/StartNewMenuLayer.h"
 #include "View/Scene/UsItroduce.h"
+#include "app/GameVersion.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/texts/LangFactory.h"
 #include "engine/base/Array.h"
@@ -246,6 +250,57 @@ TEST_F(StartMenuTest, TheAboutPageTakesEveryTouchAndItsBackButtonCloses) {
     backend->tap(about->getBackMenu()->convertToWorldSpace(back->getPosition()));
     backend->step(1);
     for (eng::Node* child : menu->getChildren()) EXPECT_EQ(dynamic_cast<UsItroduce*>(child), nullptr);
+}
+
+// What content/CREDITS.md's table names: each source's name (its first two
+// words, which stay untranslated) and its licence.
+std::vector<std::string> creditsOfTheContent() {
+    std::ifstream in(std::string(SHARPEYES_CONTENT_DIR) + "/CREDITS.md");
+    std::vector<std::string> credits;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("| ", 0) != 0 || line.rfind("| Source", 0) == 0) continue;
+        std::vector<std::string> cells;
+        std::stringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell.substr(1, cell.size() - 2));
+        if (cells.size() < 3) continue;
+        std::stringstream words(cells.front());
+        std::string first, second;
+        words >> first >> second;
+        credits.push_back(first + " " + second);
+        credits.push_back(cells.back());
+    }
+    return credits;
+}
+
+TEST_F(StartMenuTest, TheAboutPageShowsTheVersionAndTheSourcesAndLicencesOfTheContent) {
+    StartNewMenuLayer* menu = openMenu();
+    backend->tap(at(menu->getOptionsButton()));
+    seconds(0.5);
+    backend->tap(at(smallButton(menu, 2)));
+    UsItroduce* about = nullptr;
+    for (eng::Node* child : menu->getChildren()) about = about ? about : dynamic_cast<UsItroduce*>(child);
+    ASSERT_NE(about, nullptr);
+
+    std::string shown;
+    std::vector<eng::Rect> boxes = {about->getBackMenu()->getChildren().front()->getBoundingBox()};
+    for (eng::Node* child : about->getChildren()) {
+        if (auto* label = dynamic_cast<eng::LabelTTF*>(child)) shown += label->getString() + "\n";
+        if (dynamic_cast<eng::Sprite*>(child)) boxes.push_back(child->getBoundingBox());
+    }
+    EXPECT_NE(shown.find(kGameVersion), std::string::npos) << shown;
+    const std::vector<std::string> credits = creditsOfTheContent();
+    EXPECT_GE(credits.size(), 6u) << "the credits table was not read";
+    for (const std::string& credit : credits) EXPECT_NE(shown.find(credit), std::string::npos) << credit << " in\n" << shown;
+
+    // Every line, the logo and the back button on the screen and clear of each other.
+    const eng::Size screen = eng::Director::getInstance()->getWinSize();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const eng::Rect& box = boxes[i];
+        EXPECT_TRUE(box.getMinX() >= 0 && box.getMinY() >= 0 && box.getMaxX() <= screen.width &&
+                    box.getMaxY() <= screen.height)
+            << i;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(box.intersectsRect(boxes[j])) << i << " and " << j;
+    }
 }
 
 class StartOverTest : public StartMenuTest {

@@ -120,6 +120,13 @@ TEXTS = {
     "firstguaidapple": "Find the apple",
     "oneapple": "An apple",
     "btn_reset": "Start Over",
+    # about page: the version and the content's sources and licences (content/CREDITS.md)
+    "about_version": "Version #version#",
+    "about_credits_title": "Credits",
+    "about_credits_1": "Pictures: drawn from Noto Color Emoji (Google), SIL Open Font License 1.1",
+    "about_credits_2": "Font: a subset of Noto Sans CJK (Google, Adobe), SIL Open Font License 1.1",
+    "about_credits_3": "Instrument sounds: FluidR3 General MIDI sound font (Frank Wen), MIT License",
+    "about_credits_4": "Levels, texts, tunes, sounds, pictures and scenes: made by Sharp Eyes Studio",
 }
 
 LOADING_TIPS = [

@@ -143,6 +143,13 @@ TEXTS = [
     ("firstguaidapple", "找到苹果"),
     ("oneapple", "一个苹果"),
     ("btn_reset", "重新开始"),
+    # about page: the version and the content's sources and licences (content/CREDITS.md)
+    ("about_version", "版本 #version#"),
+    ("about_credits_title", "素材来源"),
+    ("about_credits_1", "图片：取自 Noto Color Emoji（Google）的图形，SIL Open Font License 1.1"),
+    ("about_credits_2", "字体：Noto Sans CJK（Google、Adobe）的子集，SIL Open Font License 1.1"),
+    ("about_credits_3", "音乐音色：FluidR3 General MIDI 音色库（Frank Wen），MIT 许可证"),
+    ("about_credits_4", "关卡、文字、旋律、音效、图画和场景文件由 Sharp Eyes 工作室原创"),
 ]
 
 LOADING_TIPS = [

@@ -1,7 +1,11 @@
 #pragma once
-// The about page of the start menu: the studio's logo on black and a back
-// button. It takes every touch, so nothing under it reacts.
+// The about page of the start menu: the studio's logo on black, the game's
+// version and the content's sources and licences, and a back button. It
+// takes every touch, so nothing under it reacts.
 
+#include <string>
+
+#include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
 
 namespace eng {
@@ -33,6 +37,9 @@ public:
     eng::Menu* getBackMenu() const { return backMenu; }
 
 private:
+    // One centred line of text at height y (from the bottom).
+    void addLine(const std::string& text, float fontSize, const eng::Color3B& colour, float y);
+
     eng::Sprite* logoSprite = nullptr;
     bool menuTracking = false;
     eng::Menu* backMenu = nullptr;
