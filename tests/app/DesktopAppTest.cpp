@@ -12,6 +12,7 @@
 #include "TempDir.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/host/HostBridge.h"
+#include "services/texts/LangFactory.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/HostDialog.h"
 #include "engine/backend/Headless.h"
@@ -54,6 +55,10 @@ protected:
         backend_.reset();
         eng::Settings::getInstance().close();
         eng::FileUtils::getInstance().setContentRoot(previousRoot_);
+        // The launch took the language of this machine's locale: back to the Chinese
+        // the other tests of this program read the host's words in.
+        LangFactory::sharedLangFactory()->setSystemLanguage(LangFactory::ZH);
+        LangFactory::sharedLangFactory()->setLanguage(LangFactory::ZH);
     }
     HostDialog* shownDialog() const {
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
