@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/WritableFile.h"
 
 namespace {
 
@@ -44,9 +44,10 @@ void AnalyticsLog::clear() {
 void AnalyticsLog::append(const char* kind, const std::string& text) {
     nlohmann::json line = {
         {"time", isoTime(clock_())}, {"kind", kind}, {"scene", scene_}, {"text", text}};
-    std::ofstream out(path_, std::ios::app | std::ios::binary);
     // Texts come from the game as UTF-8; anything else is replaced, not thrown.
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) eng::log("analytics: cannot write %s", path_.c_str());
+    const std::string bytes = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    eng::WritableFile out = eng::openWritableFile(path_, eng::WriteMode::Append);
+    const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size() &&
+                         std::fflush(out.get()) == 0;
+    if (!written) eng::log("analytics: cannot write %s", path_.c_str());
 }

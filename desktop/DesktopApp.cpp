@@ -47,11 +47,6 @@ bool DesktopApp::applicationDidFinishLaunching() {
     host_->install();
     eng::log("host: ready, analytics in %s", options.analyticsPath.c_str());
 
-    eng::Settings& settings = eng::Settings::getInstance();
-    if (!settings.keepsProgress()) {
-        // The store has said why in the log; the player is told once too.
-        progressNotice_ = hostText("host_unsaved");
-    }
 
     ticker_ = new HostTicker(*this);
     eng::Director::getInstance()->getScheduler()->scheduleUpdate(
@@ -62,6 +57,13 @@ bool DesktopApp::applicationDidFinishLaunching() {
 
 void DesktopApp::everyFrame(float frameSeconds) {
     host_->update(frameSeconds);
+    if (!progressNoticeGiven_ && !eng::Settings::getInstance().keepsProgress()) {
+        // From the start (a read-only folder) or from a write that failed
+        // mid-run (a full disk, the store deleted): the store has said why
+        // in the log; the player is told once too.
+        progressNoticeGiven_ = true;
+        progressNotice_ = hostText("host_unsaved");
+    }
     if (progressNotice_.empty()) return;
     // The notice stays up until answered: a scene that replaces the one it
     // was on (the logo) gets it again.

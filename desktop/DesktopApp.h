@@ -43,5 +43,6 @@ private:
     std::unique_ptr<DesktopHost> host_;
     HostTicker* ticker_ = nullptr;  // retained while scheduled
     std::string progressNotice_;        // shown once, then cleared
+    bool progressNoticeGiven_ = false;
     eng::Scene* noticeScene_ = nullptr;  // the scene showing the notice, retained
 };

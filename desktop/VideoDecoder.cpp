@@ -1,7 +1,7 @@
 #include "desktop/VideoDecoder.h"
 
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,6 +12,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
+
+#include "engine/base/WritableFile.h"
 
 namespace {
 
@@ -121,6 +123,12 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::string& path, std::s
         error = "out of memory";
         return nullptr;
     }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        // FFmpeg would call it "No such file or directory".
+        error = path + ": is a folder, not a video file";
+        return nullptr;
+    }
     if (!s.stream.open(path, AVMEDIA_TYPE_VIDEO, error)) return nullptr;
     if (s.stream.codec->width <= 0 || s.stream.codec->height <= 0) {
         error = path + ": the pictures have no size";
@@ -200,20 +208,19 @@ VideoSound VideoDecoder::readSound(const std::string& path, std::string& error) 
 }
 
 bool VideoDecoder::writeWav(const VideoSound& sound, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    std::string out;
     auto u32 = [&out](uint32_t v) {
         const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
-        out.write(b, 4);
+        out.append(b, 4);
     };
     auto u16 = [&out](uint16_t v) {
         const char b[2] = {char(v & 0xFF), char((v >> 8) & 0xFF)};
-        out.write(b, 2);
+        out.append(b, 2);
     };
     const uint32_t bytes = static_cast<uint32_t>(sound.samples.size() * sizeof(int16_t));
-    out.write("RIFF", 4);
+    out.append("RIFF", 4);
     u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
+    out.append("WAVEfmt ", 8);
     u32(16);
     u16(1);  // PCM
     u16(VideoSound::CHANNELS);
@@ -221,9 +228,10 @@ bool VideoDecoder::writeWav(const VideoSound& sound, const std::string& path) {
     u32(VideoSound::RATE * VideoSound::CHANNELS * 2);
     u16(VideoSound::CHANNELS * 2);
     u16(16);
-    out.write("data", 4);
+    out.append("data", 4);
     u32(bytes);
     // Little-endian hosts write the samples as they lie.
     for (int16_t sample : sound.samples) u16(static_cast<uint16_t>(sample));
-    return static_cast<bool>(out);
+    eng::WritableFile file = eng::openWritableFile(path, eng::WriteMode::Replace);
+    return file && std::fwrite(out.data(), 1, out.size(), file.get()) == out.size() && std::fflush(file.get()) == 0;
 }

@@ -1,10 +1,7 @@
 // The desktop player: the game in a window (the mouse is the finger) or
 // headless, with the desktop host behind the game's host calls.
 
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +14,7 @@
 #include "View/MiniGame/RewardGameTrialScene.h"
 #include "desktop/ContentFolder.h"
 #include "desktop/DesktopApp.h"
+#include "desktop/LaunchChecks.h"
 #include "engine/backend/Runner.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -106,16 +104,6 @@ private:
     std::string levelId_;
 };
 
-// A seed as the player types it: optional sign, digits only, within a long.
-std::optional<long> parseSeed(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (errno == ERANGE || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
-    return value;
-}
-
 // --map: straight onto the world map for the current player record.
 class MapApp : public DesktopApp {
 public:
@@ -171,6 +159,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (const std::string problem = launchProblem(options); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", options.programName.c_str(), problem.c_str());
+        return 2;
+    }
+
     PayPolicy payPolicy = options.headless ? PayPolicy::Decline : PayPolicy::Ask;
     if (auto given = options.extras.find("--pay"); given != options.extras.end()) {
         std::optional<PayPolicy> parsed = parsePayPolicy(given->second);
@@ -185,10 +178,6 @@ int main(int argc, char** argv) {
     BattleDeskOptions battle;
     if (auto relay = options.extras.find("--relay"); relay != options.extras.end()) {
         battle.relayServers = battle::splitServerList(relay->second);
-        if (battle.relayServers.empty()) {
-            std::fprintf(stderr, "%s: --relay takes one or more URLs, comma separated\n", options.programName.c_str());
-            return 2;
-        }
     }
     if (auto settings = options.extras.find("--relay-settings"); settings != options.extras.end()) {
         battle.settingsPath = settings->second;
@@ -205,14 +194,7 @@ int main(int argc, char** argv) {
     const bool versus = options.extras.count("--versus") > 0;
 
     std::optional<long> seed;
-    if (auto given = options.extras.find("--seed"); given != options.extras.end()) {
-        seed = parseSeed(given->second);
-        if (!seed) {
-            std::fprintf(stderr, "%s: --seed takes a whole number, not \"%s\"\n", options.programName.c_str(),
-                         given->second.c_str());
-            return 2;
-        }
-    }
+    if (auto given = options.extras.find("--seed"); given != options.extras.end()) seed = parseSeed(given->second);
 
     std::string language;
     if (auto given = options.extras.find("--lang"); given != options.extras.end()) {
@@ -225,10 +207,6 @@ int main(int argc, char** argv) {
     }
 
     const bool toMap = options.extras.count("--map") > 0;
-    if (toMap && options.extras.count("--level")) {
-        std::fprintf(stderr, "%s: --map and --level cannot be given together\n", options.programName.c_str());
-        return 2;
-    }
 
     std::unique_ptr<DesktopApp> app;
     if (toMap) {

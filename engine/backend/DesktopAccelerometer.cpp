@@ -71,7 +71,8 @@ void DesktopAccelerometer::frame(double dt) {
     // The mouse's shaking comes on top of what the controller (or a phone at
     // rest) reads, so pressing or letting go of the button is no jolt.
     Acceleration sample = MouseShake::rest();
-    controllerSample(sample);
+    if (hasDevice_) sample = device_;
+    else controllerSample(sample);
     if (mouse_.isHeld()) {
         const Acceleration moved = mouse_.frame(dt);
         sample.x += moved.x;

@@ -27,6 +27,9 @@ public:
     // Looks at every window event; `toDesign` turns window coordinates into
     // design points.
     void handleEvent(const SDL_Event& event, const std::function<Vec2(int, int)>& toDesign);
+    // The latest reading of the device's own sensor, in g (a phone's motion
+    // events in the browser); it stands in for the controller's or the rest.
+    void deviceSample(const Acceleration& g) { device_ = g; hasDevice_ = true; }
     // The frame's sample, given to the director.
     void frame(double dt);
 
@@ -37,6 +40,8 @@ private:
     bool ready_ = false;
     MouseShake mouse_;
     bool shakeKeyPending_ = false;
+    Acceleration device_{};
+    bool hasDevice_ = false;
     std::vector<SDL_GameController*> controllers_;  // those with an accelerometer
 };
 

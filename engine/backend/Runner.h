@@ -52,6 +52,13 @@ std::string usageText(const RunOptions& options);
 // the launch or a script step failed, 2 for an unusable script or display.
 int runApplication(Application& app, const RunOptions& options);
 
+#ifdef __EMSCRIPTEN__
+// In the browser runApplication() returns once the game is up; the page then
+// calls a frame per animation frame. A phone's motion sensor reading, in g,
+// as the page hears it.
+void deviceMotion(double x, double y, double z);
+#endif
+
 // main() in one call: parse, print help or errors (status 2), run.
 int runMain(Application& app, int argc, const char* const* argv, RunOptions defaults = {});
 

@@ -5,7 +5,58 @@
 
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
+
+#ifdef __EMSCRIPTEN__
+// In the browser the data folder is a file system kept in memory and copied
+// to IndexedDB: "synced" means copied there. The copy runs in the browser's
+// own time; requests that come while one is under way are covered by one more
+// copy after it, as the desktop's worker does with its syncs.
+JournalSync::JournalSync(std::string path) : path_(std::move(path)) {}
+
+JournalSync::~JournalSync() = default;
+
+void JournalSync::request() {
+    ++requested_;
+    synced_ = requested_;
+    const std::string folder = path_.substr(0, path_.find_last_of('/') + 1);
+    EM_ASM(
+        {
+            var folder = UTF8ToString($0);
+            var sync = Module.dataCopy || (Module.dataCopy = {busy: false, again: false, stamp: 0, copies: 0});
+            var copy = function() {
+                sync.busy = true;
+                sync.again = false;
+                // The copy takes a file only when its time differs from the
+                // saved one's, and times are whole milliseconds: a write in
+                // the same millisecond as the last copy would be left out.
+                // Every file of the folder gets a time of its own instead.
+                FS.readdir(folder).forEach(function(name) {
+                    var path = folder + name;
+                    if (name === "." || name === ".." || !FS.isFile(FS.stat(path).mode)) return;
+                    sync.stamp = Math.max(sync.stamp + 1, Date.now());
+                    FS.utime(path, sync.stamp, sync.stamp);
+                });
+                FS.syncfs(false, function(error) {
+                    if (error) console.error("data copy to IndexedDB failed: " + error);
+                    sync.busy = false;
+                    sync.copies++;
+                    if (sync.again) copy();
+                });
+            };
+            if (sync.busy) sync.again = true;
+            else copy();
+        },
+        folder.c_str());
+}
+
+void JournalSync::work() {}
+
+#else
 
 JournalSync::JournalSync(std::string path) : path_(std::move(path)) {}
 
@@ -50,5 +101,7 @@ void JournalSync::work() {
     running_ = false;
     changed_.notify_all();
 }
+
+#endif
 
 }  // namespace eng

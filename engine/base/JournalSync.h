@@ -28,14 +28,16 @@ private:
     void work();
 
     std::string path_;
+    unsigned long long requested_ = 0;
+    unsigned long long synced_ = 0;
+#ifndef __EMSCRIPTEN__
     int fd_ = -1;
     std::mutex mutex_;
     std::condition_variable changed_;
-    unsigned long long requested_ = 0;
-    unsigned long long synced_ = 0;
     bool running_ = false;   // the worker thread is alive
     bool stopping_ = false;
     pid_t owner_ = 0;  // a forked child inherits the state but not the worker
+#endif
 };
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -109,13 +111,23 @@ void Settings::close() {
 }
 
 bool Settings::openFile(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        log("settings: cannot open %s: %s", path.c_str(), db_ ? sqlite3_errmsg(db_) : "?");
+    // A symbolic link in the store's place is refused, never written through.
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
+        const bool link = db_ && sqlite3_extended_errcode(db_) == SQLITE_CANTOPEN_SYMLINK;
+        log("settings: cannot open %s: %s", path.c_str(),
+            link ? "it is a symbolic link; the game does not write through links" : db_ ? sqlite3_errmsg(db_) : "?");
         lastError_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
         close();
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
+    fileDevice_ = fileInode_ = 0;
+    struct stat info {};
+    if (path != ":memory:" && ::stat(path.c_str(), &info) == 0) {
+        fileDevice_ = info.st_dev;
+        fileInode_ = info.st_ino;
+    }
     // NORMAL: a commit does not wait for the disk; the journal is synced
     // right after each commit off the main thread (committed()), and SQLite
     // syncs before and after each checkpoint of its own.
@@ -149,13 +161,17 @@ bool Settings::makeBackup() {
     removeWithCompanions(tempPath);
     sqlite3* dest = nullptr;
     bool ok = false;
-    if (sqlite3_open(tempPath.c_str(), &dest) == SQLITE_OK) {
+    if (sqlite3_open_v2(tempPath.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(dest, "main", db_, "main");
         if (backup) {
             ok = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
             ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
         }
         ok = ok && passesCheck(dest);
+        // A backup is only ever read (or copied back whole): out of WAL mode,
+        // opening it read-only leaves no -wal and -shm files beside it.
+        ok = ok && exec(dest, "PRAGMA journal_mode=DELETE");
     }
     sqlite3_close(dest);
     std::error_code ec;
@@ -213,6 +229,21 @@ void Settings::probeWrites() {
     const std::string touch = "PRAGMA user_version = " + std::to_string(version);
     if (sqlite3_exec(db_, touch.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return;
     useMemoryOnly(path_ + " cannot be written (" + sqlite3_errmsg(db_) + ")");
+}
+
+// The data folder or the store itself deleted (or another file put in its
+// place) while the game runs: the writes would go to a file nobody will read
+// again. Noticed at the next write and said like a read-only folder.
+bool Settings::fileStillThere() {
+    if (!keepsProgress_ || fileInode_ == 0) return true;
+    struct stat info {};
+    const bool found = ::stat(path_.c_str(), &info) == 0;
+    if (found && info.st_dev == fileDevice_ && info.st_ino == fileInode_) return true;
+    const std::string reason = path_ + (found ? " was replaced" : " was removed") + " while the game ran";
+    keepsProgress_ = false;
+    notKeptReason_ = reason;
+    log("settings: progress will not be kept this run: %s", reason.c_str());
+    return false;
 }
 
 void Settings::writeFailed(const char* what, const std::string& key) {
@@ -308,6 +339,7 @@ Settings::Transaction::~Transaction() { settings_.commit(); }
 
 void Settings::begin() {
     ensureOpen();
+    if (transactionDepth_ == 0) fileStillThere();
     if (transactionDepth_++ == 0 && db_) exec(db_, "BEGIN IMMEDIATE");
 }
 
@@ -323,7 +355,9 @@ void Settings::commit() {
     if (sqlite3_get_autocommit(db_)) return;  // rolled back by SQLite after an error
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         writeFailed("the commit", "a step");
-        exec(db_, "ROLLBACK");
+        // A full disk makes SQLite roll the step back itself; only a step
+        // still open is rolled back here.
+        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
     } else {
         committed();
     }
@@ -364,6 +398,7 @@ std::string Settings::getStringForKey(const std::string& key, const std::string&
 
 void Settings::setStringForKey(const std::string& key, const std::string& value) {
     ensureOpen();
+    if (transactionDepth_ == 0) fileStillThere();
     Statement write(db_, "INSERT INTO settings (key, value) VALUES (?, ?) "
                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     if (!write) {
@@ -392,6 +427,7 @@ void Settings::setBoolForKey(const std::string& key, bool value) { setStringForK
 
 void Settings::removeKey(const std::string& key) {
     ensureOpen();
+    if (transactionDepth_ == 0) fileStillThere();
     Statement erase(db_, "DELETE FROM settings WHERE key = ?");
     if (!erase) return;
     erase.bind(1, key);

@@ -91,6 +91,7 @@ private:
     void begin();
     void commit();
     void committed();
+    bool fileStillThere();
 
     mutable sqlite3* db_ = nullptr;
     std::string path_;
@@ -100,6 +101,9 @@ private:
     std::unique_ptr<JournalSync> journalSync_;
     bool keepsProgress_ = true;
     std::string notKeptReason_;
+    // The file the store opened (device and inode), to notice it removed or
+    // replaced while the game runs.
+    unsigned long long fileDevice_ = 0, fileInode_ = 0;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/base/Background.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -18,9 +19,9 @@ namespace {
 
 // Reading the bytes is quick and touches the shared search paths, so it
 // stays on the main thread; the decoding goes to a worker, one at a time
-// across the process.
+// across the process (in the browser, at once: it has no workers).
 std::future<std::unique_ptr<Image>> decodeOnWorker(std::optional<std::string> bytes) {
-    return std::async(std::launch::async, [data = std::move(bytes)]() -> std::unique_ptr<Image> {
+    return runInBackground([data = std::move(bytes)]() -> std::unique_ptr<Image> {
         if (!data) return nullptr;
         static std::mutex decoding;
         std::lock_guard<std::mutex> lock(decoding);

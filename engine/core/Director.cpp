@@ -58,6 +58,7 @@ void Director::updateViewport() {
 
 void Director::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
+    maxTextureSide_.store(renderer ? renderer->maxTextureSize() : 0);
     updateViewport();
 }
 

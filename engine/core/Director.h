@@ -7,6 +7,7 @@
 // during a frame happens at its end: the old scene exits, is cleaned up and
 // released after the new scene was built and before it enters.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -96,6 +97,9 @@ public:
     DesktopInput* getDesktopInput() { return &desktopInput_; }
     // Null until a backend attaches one; nodes then draw nothing.
     Renderer* getRenderer() const { return renderer_; }
+    // The renderer's largest texture side (0: none set, or no limit); safe
+    // to read from the picture decoders' worker threads.
+    int getMaxTextureSide() const { return maxTextureSide_.load(); }
     void setRenderer(Renderer* renderer);
     void setClearColor(Color4B color) { clearColor_ = color; }
 
@@ -157,6 +161,7 @@ private:
     Accelerometer accelerometer_;
     DesktopInput desktopInput_;
     Renderer* renderer_ = nullptr;
+    std::atomic<int> maxTextureSide_{0};
     Color4B clearColor_{0, 0, 0, 255};
     std::unordered_map<int, Touch*> activeTouches_;
 };

@@ -2,7 +2,9 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/decode/PictureCodec.h"
+#include "engine/decode/PictureHeader.h"
 
 namespace eng {
 
@@ -30,8 +32,28 @@ bool Image::initWithEncodedData(const void* bytes, std::size_t length) {
 }
 
 bool Image::decode(const void* bytes, std::size_t length, std::string& error) {
+    if (!bytes || length == 0) {
+        error = "the file is empty";
+        return false;
+    }
+    // The size the header claims is checked before anything is decoded: a
+    // few bytes can claim gigabytes of pixels.
+    PictureLimits limits;
+    limits.maxSide = Director::getInstance()->getMaxTextureSide();
+    if (std::optional<PictureSize> claimed = pictureSizeFromHeader(bytes, length)) {
+        error = limits.refusal(*claimed);
+        if (!error.empty()) return false;
+    }
+    error = pngChunkProblem(bytes, length);
+    if (!error.empty()) return false;
     codec::DecodedPicture picture;
-    if (!codec::decodePicture(bytes, length, picture, error)) return false;
+    if (!codec::decodePicture(bytes, length, picture, error)) {
+        if (error.empty()) error = "the decoder gave no reason";
+        return false;
+    }
+    // Formats whose header is not read above are held to the same limits.
+    error = limits.refusal({picture.width, picture.height});
+    if (!error.empty()) return false;
     width_ = picture.width;
     height_ = picture.height;
     pixels_ = std::move(picture.rgba);

@@ -16,7 +16,9 @@ public:
     // Reads through FileUtils (search paths). False, with a log line, when
     // the file is missing or not a picture.
     bool initWithFile(const std::string& name);
-    // PNG, JPEG and the other formats the decoder knows, from bytes.
+    // PNG or JPEG, from bytes. A
+    // picture larger than the renderer's texture limit or the pixel budget
+    // (PictureLimits) is refused from its header, before decoding.
     bool initWithEncodedData(const void* bytes, std::size_t length);
     bool initWithRawData(const std::uint8_t* rgba, int width, int height);
 

@@ -183,6 +183,9 @@ public:
     // Called once a frame is complete (window: swap; headless: nothing).
     void present();
 
+    // Largest side of a texture this renderer can hold (0: no limit).
+    int maxTextureSize() const { return deviceMaxTextureSize(); }
+
     // Batches sent to the device since resetStats(), for the benchmark.
     int batchesSubmitted() const { return batches_; }
     void resetStats() { batches_ = 0; }

@@ -15,8 +15,8 @@ struct DecodedPicture {
     std::vector<std::uint8_t> rgba;  // straight alpha, rows top to bottom
 };
 
-// PNG, JPEG and the other formats the decoder knows. False, with the
-// decoder's reason in `error`, when the bytes are not a picture.
+// PNG and JPEG, the formats the game's pictures come in. False, with the
+// decoder's reason in `error`, when the bytes are not such a picture.
 bool decodePicture(const void* bytes, std::size_t length, DecodedPicture& out, std::string& error);
 
 bool writePng(const std::uint8_t* rgba, int width, int height, const std::string& path);

@@ -10,10 +10,14 @@
 
 #include "data/PointF.h"
 #include "engine/base/Settings.h"
+#include "player/PaidGoods.h"
 
 class UserData {
 public:
     static UserData* sharedUserData();
+    // The record if it has been loaded this run, else null (nothing read or
+    // asked of it yet).
+    static UserData* loadedUserData() { return s_instance.get(); }
 
     static const std::string GOLD;     // "gold"
     static const std::string KEY;      // "key"
@@ -93,6 +97,10 @@ public:
     // what happened since.
     static void backUpNow();
 
+    // The purchase the player is paying the host for; the host's
+    // confirmation hands it over (Java_com_tavor_org_KIVU_paySucess).
+    PaidGoods& paidGoods() { return paidGoods_; }
+
     std::string atId;
     int comboCount = 0;
     int speedGrade = 0;
@@ -119,4 +127,5 @@ private:
     std::set<std::string> passed;
     bool full = false;
     int goldOnShensu = 0;
+    PaidGoods paidGoods_;
 };

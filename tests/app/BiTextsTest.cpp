@@ -50,18 +50,20 @@ TEST(BiTextsTest, EarlyLevelTextsSkipLevel106) {
 TEST(BiTextsTest, ShopTiersNameTheirMoney) {
     EXPECT_EQ(BiTexts::shopTierClick(1), "1D_PN_Click,");
     EXPECT_EQ(BiTexts::shopTierClick(5), "5D_PN_Click,");
-    const std::vector<std::pair<int, std::string>> pays = {
-        {1, "1D_PN,do_pay,money:6,times:3"},  {2, "2D_PN,do_pay,money:20,times:3"},
-        {3, "3D_PN,do_pay,money:35,times:3"}, {4, "4D_PN,do_pay,money:86,times:3"},
-        {5, "5D_PN,do_pay,money:175,times:3"},
+    using Texts = std::vector<std::string>;
+    // A paid pack is two texts: the tier, then the amount and the count.
+    const std::vector<std::pair<int, Texts>> pays = {
+        {1, {"1D_PN,", "do_pay,money:6,times:3"}},  {2, {"2D_PN,", "do_pay,money:20,times:3"}},
+        {3, {"3D_PN,", "do_pay,money:35,times:3"}}, {4, {"4D_PN,", "do_pay,money:86,times:3"}},
+        {5, {"5D_PN,", "do_pay,money:175,times:3"}},
     };
-    for (const auto& [tier, text] : pays) EXPECT_EQ(BiTexts::shopTierPaid(tier, 3), text);
-    EXPECT_EQ(BiTexts::shopTierPaid(2, 11), "2D_PN,do_pay,money:20,times:11");
+    for (const auto& [tier, texts] : pays) EXPECT_EQ(BiTexts::shopTierPaid(tier, 3), texts);
+    EXPECT_EQ(BiTexts::shopTierPaid(2, 11), (Texts{"2D_PN,", "do_pay,money:20,times:11"}));
     for (int bad : {0, 6, -1}) {
         EXPECT_EQ(BiTexts::shopTierClick(bad), "");
-        EXPECT_EQ(BiTexts::shopTierPaid(bad, 1), "");
+        EXPECT_TRUE(BiTexts::shopTierPaid(bad, 1).empty());
     }
-    EXPECT_EQ(BiTexts::buyLn(), "buy_LN,do_pay,money:6");
+    EXPECT_EQ(BiTexts::buyLn(), (Texts{"buy_LN,", "do_pay,money:6"}));
 }
 
 TEST(PayProductsTest, CodesMatchTheHostTable) {

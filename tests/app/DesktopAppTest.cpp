@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -101,6 +102,23 @@ TEST_F(DesktopAppTest, ExitQuestionOnTheFirstSceneEndsTheRun) {
     std::string line;
     ASSERT_TRUE(std::getline(analytics, line));
     EXPECT_NE(line.find("\"text\":\"do_play,\""), std::string::npos) << line;
+}
+
+// The record deleted while the game runs: the next write notices, and the
+// player is told on the frame after, as for a folder that was read-only from
+// the start.
+TEST_F(DesktopAppTest, ProgressThatStopsBeingKeptMidRunIsToldToThePlayer) {
+    DesktopApp app(PayPolicy::Never, true);
+    app.setLanguage(LangFactory::ZH);  // whatever this machine's locale
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    backend_->step(2);
+    ASSERT_EQ(shownDialog(), nullptr);
+    std::filesystem::remove(data_.file("settings.sqlite"));
+    eng::Settings::getInstance().setStringForKey("gold", "1");
+    backend_->step(2);
+    HostDialog* dialog = shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->question(), "本次游戏的进度不会被保留");
 }
 
 }  // namespace

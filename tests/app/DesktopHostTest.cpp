@@ -52,6 +52,21 @@ TEST(AnalyticsLogTest, RecordsSceneAndEventLines) {
     EXPECT_EQ(lines[3]["text"], "引号\" and \\ 换行\n");
 }
 
+// With analytics.jsonl a link to another file (/etc/passwd), the lines are
+// not written through it: the target stays as it was.
+TEST(AnalyticsLogTest, ALinkInPlaceOfTheLogIsNotWrittenThrough) {
+    TempDir dir;
+    const std::string target = dir.file("passwd");
+    std::ofstream(target) << "root:x:0:0\n";
+    std::filesystem::create_symlink(target, dir.file("analytics.jsonl"));
+    AnalyticsLog analytics(dir.file("analytics.jsonl"), fixedTime);
+    analytics.sceneStarted("startScene");
+    analytics.event("kaishi,");
+    std::ifstream in(target);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, "root:x:0:0\n");
+}
+
 TEST(AnalyticsLogTest, ClearRemovesRecordedLines) {
     TempDir dir;
     AnalyticsLog analytics(dir.file("analytics.jsonl"), fixedTime);

@@ -206,7 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
               "db/guanka.table: row 110: gailv weight of hao above 1000000"},
         Fault{"randgift_past_int", "db/guanka.table",
               [](std::string t) { return setCell(t, "110", "randgift", "empty:0:2000000000,gold:30:2000000000"); },
-              "db/guanka.table: row 110: randgift weights add up to 4000000000, not 1000"},
+              "db/guanka.table: row 110: randgift piece \"empty:0:2000000000\" weighs more than the whole 1000"},
+        Fault{"randgift_past_long", "db/guanka.table",
+              [](std::string t) {
+                  return setCell(t, "110", "randgift", "empty:0:9223372036854775807,gold:30:9223372036854775807");
+              },
+              "db/guanka.table: row 110: randgift piece \"gold:30:9223372036854775807\" weighs more than the whole 1000"},
         Fault{"seconds_beyond_sane", "db/guanka.table", [](std::string t) { return setCell(t, "110", "seconds", "2147483647"); },
               "db/guanka.table: row 110: seconds 2147483647 outside 1-3600"},
         Fault{"hidden_without_gift", "db/guanka.table", [](std::string t) { return setCell(t, "126", "gift", ""); },

@@ -40,7 +40,7 @@ TEST(RunOptionsTest, AcceptsTheEngineOptionsAndRegisteredExtras) {
     o.extraOptions = {{"--level", "ID", "start in a level"}, {"--cheat", "", "a flag"}};
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--script", "a.txt", "--data-dir=/tmp/x", "--content", content.str(), "--window",
-                       "1280x720", "--fullscreen", "--level", "305", "--cheat"},
+                       "1280x720", "--level", "305", "--cheat"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -49,8 +49,15 @@ TEST(RunOptionsTest, AcceptsTheEngineOptionsAndRegisteredExtras) {
     EXPECT_EQ(o.contentDir, content.str());
     EXPECT_EQ(o.windowWidth, 1280);
     EXPECT_EQ(o.windowHeight, 720);
-    EXPECT_TRUE(o.fullscreen);
+    EXPECT_FALSE(o.fullscreen);
     EXPECT_EQ(o.extras.at("--level"), "305");
+    RunOptions windowed;
+    ASSERT_TRUE(parse({"--fullscreen"}, windowed, error)) << error;
+    EXPECT_TRUE(windowed.fullscreen);
+    // Full screen needs a window.
+    RunOptions both;
+    EXPECT_FALSE(parse({"--headless", "--fullscreen"}, both, error));
+    EXPECT_EQ(error, "--fullscreen needs a window; it cannot be given with --headless");
     EXPECT_EQ(o.extras.count("--cheat"), 1u);
     EXPECT_EQ(o.programName, "sharpeyes");
 

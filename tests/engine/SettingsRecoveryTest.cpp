@@ -201,6 +201,58 @@ TEST_F(SettingsRecovery, AStoreThatCannotBeWrittenSaysSoOnceAndKeepsTheRunInMemo
     EXPECT_EQ(valueInFile(path, "gold"), "250");
 }
 
+// The store's file (or its whole folder) deleted, or another file put in its
+// place, while the game runs: the next write says progress is not kept, as
+// for a read-only folder, instead of writing on into a file nobody reads.
+TEST_F(SettingsRecovery, AStoreRemovedOrReplacedWhileRunningIsNoticedAtTheNextWrite) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& folder, const std::string& path)> damage;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"the store removed", [](const std::string&, const std::string& path) { fs::remove(path); }, "was removed"},
+        {"the folder removed", [](const std::string& folder, const std::string&) { fs::remove_all(folder); },
+         "was removed"},
+        {"another file in its place",
+         [](const std::string& folder, const std::string& path) {
+             std::ofstream(folder + "/other") << "x";
+             fs::rename(folder + "/other", path);
+         },
+         "was replaced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        const std::string path = folder.file("player.sqlite");
+        Settings& s = Settings::getInstance();
+        logOf([&] { ASSERT_TRUE(s.open(path)); });
+        s.setStringForKey("gold", "100");
+        ASSERT_TRUE(s.keepsProgress());
+        c.damage(folder.str(), path);
+        const std::vector<std::string> lines = logOf([&] {
+            s.setStringForKey("gold", "110");
+            s.setStringForKey("gold", "120");
+        });
+        EXPECT_FALSE(s.keepsProgress());
+        EXPECT_NE(s.notKeptReason().find(c.reason), std::string::npos) << s.notKeptReason();
+        EXPECT_TRUE(anyHas(lines, "progress will not be kept this run"));
+        EXPECT_EQ(s.getStringForKey("gold"), "120") << "the run goes on with its own writes";
+        s.close();
+    }
+}
+
+// The backup is only read (or copied back whole); opening it read-only, as
+// the store does to check it, leaves nothing beside it.
+TEST_F(SettingsRecovery, ReadingTheBackupLeavesNoJournalFilesBesideIt) {
+    const std::string path = storeWithBackup();
+    const std::string backup = path + ".bak";
+    ASSERT_TRUE(fs::exists(backup));
+    EXPECT_EQ(valueInFile(backup, "gold"), "100");
+    EXPECT_FALSE(fs::exists(backup + "-wal"));
+    EXPECT_FALSE(fs::exists(backup + "-shm"));
+}
+
 TEST_F(SettingsRecovery, ABackupAtASafePointIsWhatADamagedStoreFallsBackTo) {
     const std::string path = storeWithBackup();
     Settings& s = Settings::getInstance();

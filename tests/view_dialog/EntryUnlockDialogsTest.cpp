@@ -273,6 +273,35 @@ TEST_F(UnlockTest, GiftLevelWithExactlyItsGoldIsOpenedAndPlayed) {
     EXPECT_EQ(find<AwardLevelUnlock>(), nullptr);
 }
 
+// A double or triple click on the unlock button pays once, in keys or gold.
+TEST_F(UnlockTest, RapidPressesOnUnlockPayOnce) {
+    struct Case {
+        const char* level;
+        bool gift;
+    };
+    for (const Case& c : {Case{"126", false}, Case{"115", true}}) {
+        SCOPED_TRACE(c.level);
+        standAt(c.level);
+        GuanKa* level = GuanKa::getone(c.level);
+        level->lock();
+        user->setAttrValue(UserData::KEY, 3 * level->needKey + 3);
+        user->setAttrValue(UserData::GOLD, 3 * level->needGold + 3);
+        FakeStation* station = stationAt({300, 200});
+        station->gift = c.gift;
+        AwardLevelUnlock* dialog = open(c.level, station);
+        const eng::Vec2 at = worldOf(dialog->getSubDialog()->getUnlockButton());
+        for (int i = 0; i < 3; ++i) {
+            backend->tap(at);
+            backend->step(1);
+            seconds(0.05);
+        }
+        EXPECT_EQ(user->getAttrValue(UserData::KEY), c.gift ? 3 * level->needKey + 3 : 2 * level->needKey + 3);
+        EXPECT_EQ(user->getAttrValue(UserData::GOLD), c.gift ? 2 * level->needGold + 3 : 3 * level->needGold + 3);
+        EXPECT_EQ(station->opened, 1);
+        seconds(1);
+    }
+}
+
 TEST_F(UnlockTest, GiftLevelShortOfGoldOpensNothing) {
     standAt("115");
     GuanKa* level = GuanKa::getone("115");

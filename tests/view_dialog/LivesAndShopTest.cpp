@@ -8,12 +8,38 @@
 #include "View/Dialog/ShopDialog.h"
 #include "data/Config.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Settings.h"
+#include "player/T_Simple_Encode.h"
+
+#include <sqlite3.h>
 
 using maptest::MapDialogTest;
 
 namespace {
 
 constexpr double T0 = 1'800'000'000;
+
+// An integer of the player record as the file at `path` holds it, read
+// through a connection of its own; -1 when it is not there.
+int storedInt(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &query, nullptr) == SQLITE_OK) {
+            sqlite3_bind_blob(query, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(query) == SQLITE_ROW) {
+                std::string text(static_cast<const char*>(sqlite3_column_blob(query, 0)),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(query, 0)));
+                T_Simple_Encode::decode(text);
+                value = std::atoi(text.c_str());
+            }
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return value;
+}
 
 class CallbackCounter : public eng::Ref {
 public:
@@ -112,11 +138,11 @@ TEST_F(LivesDialogTest, RefillFillsTheLivesAndReopensTheDialog) {
     EXPECT_EQ(hostCalls, (std::vector<std::string>{"pay 1,5,6", "sendBiData buy_LN_Click,"}))
         << "the payment is asked for first, then the click is reported";
     paySucceeds();
+    EXPECT_EQ(user->getAttrValue(UserData::LIFE), 8) << "handed over with the answer";
+    EXPECT_EQ(bi, (std::vector<std::string>{"buy_LN_Click,", "buy_LN,", "do_pay,money:6"}));
     seconds(0.1);
-    EXPECT_EQ(user->getAttrValue(UserData::LIFE), 0) << "granted 0.2 s after the answer";
+    EXPECT_EQ(find<LifeUpingDialog>(), dialog) << "shown full 0.2 s after the answer";
     seconds(0.2);
-    EXPECT_EQ(user->getAttrValue(UserData::LIFE), 8);
-    EXPECT_EQ(sent("buy_LN,do_pay,money:6"), 1);
     EXPECT_EQ(countOf<LifeUpingDialog>(), 1);
     LifeUpingDialog* fresh = find<LifeUpingDialog>();
     EXPECT_NE(fresh, dialog);
@@ -170,7 +196,7 @@ TEST_F(LivesDialogTest, FailedOrMissingAnswersGrantNothing) {
     paySucceeds();
     seconds(0.5);
     EXPECT_EQ(user->getAttrValue(UserData::LIFE), 0);
-    EXPECT_EQ(sent("buy_LN,do_pay,money:6"), 0);
+    EXPECT_EQ(sent("buy_LN,"), 0);
 }
 
 TEST_F(LivesDialogTest, ASecondTapWhileTheRefillIsUnansweredAsksForNoSecondPayment) {
@@ -185,6 +211,18 @@ TEST_F(LivesDialogTest, ASecondTapWhileTheRefillIsUnansweredAsksForNoSecondPayme
     EXPECT_EQ(user->getAttrValue(UserData::LIFE), 8);
 }
 
+TEST_F(LivesDialogTest, RapidPressesOnTheRefillAreOnePurchase) {
+    LifeUpingDialog* dialog = open(0, 600);
+    for (int i = 0; i < 3; ++i) {
+        tapOn(dialog->getAddLifeButton());
+        if (i == 0) paySucceeds();
+        seconds(0.05);
+    }
+    EXPECT_EQ(pays, std::vector<std::string>{"1,5,6"});
+    EXPECT_EQ(sent("buy_LN_Click,"), 1);
+    EXPECT_EQ(user->getAttrValue(UserData::LIFE), 8);
+}
+
 TEST_F(LivesDialogTest, AnAnswerArrivingTwiceRefillsOnce) {
     LifeUpingDialog* dialog = open(0, 600);
     tapOn(dialog->getAddLifeButton());
@@ -193,7 +231,7 @@ TEST_F(LivesDialogTest, AnAnswerArrivingTwiceRefillsOnce) {
     seconds(0.5);
     paySucceeds();
     seconds(0.5);
-    EXPECT_EQ(sent("buy_LN,do_pay,money:6"), 1);
+    EXPECT_EQ(sent("buy_LN,"), 1);
     EXPECT_EQ(countOf<LifeUpingDialog>(), 1);
 }
 
@@ -235,10 +273,10 @@ TEST_F(ShopTest, BuyingAPackAddsItsGoldAndCountsThePurchases) {
     EXPECT_EQ(sent("1D_PN_Click,"), 1);
     EXPECT_EQ(hostCalls, (std::vector<std::string>{"pay 1,0,6", "sendBiData 1D_PN_Click,"}));
     paySucceeds();
-    seconds(0.25);
     EXPECT_EQ(user->getAttrValue(UserData::GOLD), 3700);
-    EXPECT_EQ(sent("1D_PN,do_pay,money:6,times:1"), 1);
+    EXPECT_EQ(bi, (std::vector<std::string>{"1D_PN_Click,", "1D_PN,", "do_pay,money:6,times:1"}));
     EXPECT_EQ(user->getAttrValue("pay_times"), 1);
+    seconds(0.25);
     // The counter rolls up over 0.75 s.
     seconds(0.35);
     EXPECT_TRUE(shop->isGoldCounterBusy());
@@ -253,7 +291,8 @@ TEST_F(ShopTest, BuyingAPackAddsItsGoldAndCountsThePurchases) {
     EXPECT_EQ(pays.back(), "1,1,18");
     paySucceeds();
     seconds(1.2);
-    EXPECT_EQ(sent("2D_PN,do_pay,money:20,times:2"), 1);
+    EXPECT_EQ(sent("2D_PN,"), 1);
+    EXPECT_EQ(sent("do_pay,money:20,times:2"), 1);
     EXPECT_EQ(user->getAttrValue("pay_times"), 2);
     EXPECT_EQ(user->getAttrValue(UserData::GOLD), 3700 + 8888);
 }
@@ -396,7 +435,37 @@ TEST_F(ShopTest, APaymentThatSucceededIsGrantedEvenWhenTheShopClosesAtOnce) {
     seconds(0.5);
     EXPECT_EQ(user->getAttrValue(UserData::GOLD), 3700);
     EXPECT_EQ(user->getAttrValue("pay_times"), 1);
-    EXPECT_EQ(sent("1D_PN,do_pay,money:6,times:1"), 1);
+    EXPECT_EQ(sent("do_pay,money:6,times:1"), 1);
+}
+
+// What a game killed right after the host's confirmation finds at its next
+// start: the store on disk (read past the record's cache) and its backup hold
+// the purchase, before the dialog has played any of its animation.
+TEST_F(ShopTest, AConfirmedPurchaseIsInTheStoreAndItsBackupAtOnce) {
+    ShopDialog* shop = open(1000);
+    tapOn(shop->getComponent()->buyButtonFor(2700));
+    paySucceeds();
+    const std::string store = eng::Settings::getInstance().path();
+    EXPECT_EQ(storedInt(store, UserData::GOLD), 3700);
+    EXPECT_EQ(storedInt(store, "pay_times"), 1);
+    EXPECT_EQ(storedInt(store + ".bak", UserData::GOLD), 3700) << "the backup is taken after the grant";
+    EXPECT_EQ(storedInt(store + ".bak", "pay_times"), 1);
+}
+
+// A double or triple click on a paid button is one purchase: the host is
+// asked once, and a press while the purchase still plays asks nothing more.
+TEST_F(ShopTest, RapidPressesOnABuyButtonAreOnePurchase) {
+    ShopDialog* shop = open(1000);
+    for (int i = 0; i < 3; ++i) {
+        tapOn(shop->getComponent()->buyButtonFor(2700));
+        if (i == 0) paySucceeds();  // the host answers between the clicks
+        seconds(0.05);
+    }
+    EXPECT_EQ(pays, std::vector<std::string>{"1,0,6"});
+    EXPECT_EQ(user->getAttrValue(UserData::GOLD), 3700);
+    seconds(1);
+    tapOn(shop->getComponent()->buyButtonFor(2700));
+    EXPECT_EQ(pays.size(), 2u) << "once the gold has rolled in, a press is a new purchase";
 }
 
 }  // namespace

@@ -89,6 +89,21 @@ TEST_F(TrafficTest, FailedOrDoubledAnswersPassNothingMore) {
     EXPECT_EQ(sent("buy_Bus_ticket,"), 0);
 }
 
+TEST_F(TrafficTest, RapidPressesOnTheTicketAreOnePurchase) {
+    standAtStop(0);
+    TrafficIndexDialog* dialog = open<TrafficIndexDialog>("10");
+    for (int i = 0; i < 3; ++i) {
+        tapOn(dialog->getBuyButton());
+        if (i == 0) paySucceeds();
+        seconds(0.05);
+    }
+    EXPECT_EQ(pays, std::vector<std::string>{"1,7,6"});
+    EXPECT_EQ(sent("buy_Bus_ticket_Click,"), 1);
+    EXPECT_EQ(user->getAtId(), "334") << "passed with the answer";
+    seconds(1);
+    EXPECT_EQ(sent("buy_Bus_ticket,"), 1);
+}
+
 TEST_F(TrafficTest, APlayTapRightAfterAPaidTicketDoesNotLoseTheTicket) {
     standAtStop(0);
     dialogtest::EventCounter bought(EVENT_TRAFFIC_BOUGHT);

@@ -35,9 +35,14 @@ protected:
         }
         return nullptr;
     }
-    void use(FindLayer* layer, const std::string& name) {
+    void press(FindLayer* layer, const std::string& name) {
         layer->getToolBar()->toolBarOnClick(name, FindToolBarItem::prices().at(name));
         backend->step();
+    }
+    // A press, and then long enough for the item's effect to have played.
+    void use(FindLayer* layer, const std::string& name) {
+        press(layer, name);
+        backend->runFor(0.6);
     }
 };
 
@@ -60,9 +65,10 @@ TEST_F(ToolBarTest, TheEyeAndTheTimeItemArePaidForAndDoTheirWork) {
     FindLayer* layer = startWith(true, 1000, {{GuanKa::CONDITION_USE_DAOJU, 2, 0}});
     ASSERT_NE(layer, nullptr);
     int left = layer->getTopView()->getLeftTime();
-    use(layer, TIME);
+    press(layer, TIME);
     EXPECT_EQ(gold(), 700);
     EXPECT_EQ(layer->getTopView()->getLeftTime(), left + 30);
+    backend->runFor(0.6);
     use(layer, EYE);
     EXPECT_EQ(gold(), 500);
     FindThingsNode* target = static_cast<FindThingsNode*>(layer->getWorld()->getThingsArr()->firstObject());
@@ -70,6 +76,55 @@ TEST_F(ToolBarTest, TheEyeAndTheTimeItemArePaidForAndDoTheirWork) {
     EXPECT_EQ(layer->getAnalytics().use_money, 500);  // gold value of the items used
     // Both uses count for the item condition.
     EXPECT_TRUE(layer->getTopView()->check_Have_Use_Daoju());
+}
+
+// A double or triple click is the player's habit, not three purchases: one
+// press while the item's last use still plays charges nothing more.
+TEST_F(ToolBarTest, RapidPressesOnAnItemAreOneUseAndOneCharge) {
+    FindLayer* layer = startWith(true, 2000);
+    ASSERT_NE(layer, nullptr);
+    layer->getEffects()->addGlue(eng::Vec2(300, 200));
+    int expected = 2000;
+    for (const std::string& name : {EYE, TIME, BESOM}) {
+        SCOPED_TRACE(name);
+        const int left = layer->getTopView()->getLeftTime();
+        for (int i = 0; i < 3; ++i) {
+            press(layer, name);
+            backend->runFor(0.05);
+        }
+        expected -= FindToolBarItem::prices().at(name);
+        EXPECT_EQ(gold(), expected);
+        // The clock may tick once in these 0.2 s.
+        if (name == TIME) {
+            EXPECT_NEAR(layer->getTopView()->getLeftTime(), left + 30, 1) << "one item's seconds";
+        }
+        backend->runFor(0.6);
+    }
+    EXPECT_EQ(layer->getAnalytics().use_eye, 1);
+    EXPECT_EQ(layer->getAnalytics().use_time, 1);
+    EXPECT_EQ(layer->getAnalytics().use_broom, 1);
+    // Once the effect has played, a new press is a new use.
+    use(layer, TIME);
+    EXPECT_EQ(gold(), expected - 300);
+    EXPECT_EQ(layer->getAnalytics().use_money, 2000 - gold());
+}
+
+// The guided uses cost nothing, so the round's result reports no gold spent.
+TEST_F(ToolBarTest, FreeGuidedUsesReportNoGoldSpent) {
+    FindLayer* layer = startWith(true, 1000);
+    ASSERT_NE(layer, nullptr);
+    FindToolBarView* bar = layer->getToolBar();
+    bar->actionJiHuo(1);
+    use(layer, EYE);
+    bar->actionJiHuo(2);
+    use(layer, TIME);
+    EXPECT_EQ(gold(), 1000);
+    EXPECT_EQ(layer->getAnalytics().use_eye, 1);
+    EXPECT_EQ(layer->getAnalytics().use_time, 1);
+    EXPECT_EQ(layer->getAnalytics().use_money, 0);
+    EXPECT_EQ(layer->getBiData().front(), 0) << "the result text's use_money";
+    use(layer, TIME);
+    EXPECT_EQ(layer->getBiData().front(), 300);
 }
 
 TEST_F(ToolBarTest, ShortOfGoldTheShopOpensExceptInTheLastSeconds) {
@@ -107,8 +162,9 @@ TEST_F(ToolBarTest, AfterAGuideTheNextUseIsFree) {
     bar->actionJiHuo(2);
     EXPECT_EQ(UserData::sharedUserData()->getAttrValue("TWOFINDITEM"), 1);
     int left = layer->getTopView()->getLeftTime();
-    use(layer, TIME);
+    press(layer, TIME);
     EXPECT_EQ(layer->getTopView()->getLeftTime(), left + 30);
+    backend->runFor(0.6);
     EXPECT_EQ(gold(), 0);
     EXPECT_EQ(linesStartingWith("shop wanted"), 0);
     use(layer, TIME);  // only the one
@@ -141,19 +197,20 @@ TEST_F(ToolBarTest, InABattleEachItemServesThreeTimes) {
     bar->initialize(FindCoreEffect::create(), round.get(), true);
     bar->topView = top.get();
     bar->setResume();
-    for (int press = 1; press <= 4; ++press) {
-        SCOPED_TRACE(press);
-        bar->toolBarOnClick(EYE, 200);
-        EXPECT_EQ(bar->getUses(EYE), std::min(press, 3));
-        EXPECT_EQ(UserData::sharedUserData()->getAttrValue(UserData::GOLD), 5000 - 200 * std::min(press, 3));
-    }
-
-    // On screen the locked button still answers a press with the limit text.
     eng::Scene* scene = eng::Scene::create();
     eng::Director::getInstance()->runWithScene(scene);
     backend->step();
     scene->addChild(bar.get());
     backend->runFor(1.2);  // the bar's pop-in
+    for (int press = 1; press <= 4; ++press) {
+        SCOPED_TRACE(press);
+        bar->toolBarOnClick(EYE, 200);
+        EXPECT_EQ(bar->getUses(EYE), std::min(press, 3));
+        EXPECT_EQ(UserData::sharedUserData()->getAttrValue(UserData::GOLD), 5000 - 200 * std::min(press, 3));
+        backend->runFor(1.0);  // the eye's effect plays, and any limit text goes
+    }
+
+    // On screen the locked button still answers a press with the limit text.
     FindToolBarItem* eye = findEye(bar.get());
     ASSERT_NE(eye, nullptr);
     auto limitTexts = [eye] {

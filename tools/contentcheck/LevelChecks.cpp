@@ -137,6 +137,12 @@ private:
                 }
                 const long long weight = std::strtoll(parts[2].c_str(), nullptr, 10);
                 if (weight <= 0) problem(level.id, "randgift piece \"" + piece + "\" has no weight");
+                // A weight above the whole is wrong on its own, and adding
+                // it could run past what the total holds.
+                if (weight > 1000) {
+                    problem(level.id, "randgift piece \"" + piece + "\" weighs more than the whole 1000");
+                    continue;
+                }
                 total += weight;
             }
             if (total != 1000) problem(level.id, "randgift weights add up to " + std::to_string(total) + ", not 1000");

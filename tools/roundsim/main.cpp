@@ -42,7 +42,7 @@ struct Arguments {
     std::string content = ROUNDSIM_DEFAULT_CONTENT;
     std::vector<std::string> levels;
     bool all = false;
-    int rounds = 3;
+    int rounds = 0;  // 0: not given (3 a level, 10 for the curve check)
     long seed = 1;
     bool failOnStuck = false;
     bool verbose = false;
@@ -60,7 +60,8 @@ void usage() {
                  "                   picture, an item (eye, atom, Lei Feng); defaults 0.05, 0.05, 0\n"
                  "  --fail-on-stuck  also fail when any single round got stuck\n"
                  "  --paced          play at a person's pace against the clock; print the curve per theme\n"
-                 "  --check-curve    with --paced: exit 1 when the difficulty curve leaves its bands\n");
+                 "  --check-curve    with --paced: exit 1 when the difficulty curve leaves its bands\n"
+                 "  --rounds N       rounds a level (default 3; 10 with --check-curve, the rounds its bands are set for)\n");
 }
 
 bool parseNumber(char const* text, double& out) {
@@ -119,6 +120,9 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
             return false;
         }
     }
+    // The curve's bands are rates over 10 rounds a level; 3 are too coarse
+    // to hold them, so the check plays 10 unless told otherwise.
+    if (args.rounds == 0) args.rounds = args.checkCurve ? 10 : 3;
     if (args.checkCurve && !args.paced) {
         std::fprintf(stderr, "roundsim: --check-curve goes with --paced\n");
         return false;

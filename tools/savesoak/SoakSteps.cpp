@@ -7,6 +7,7 @@
 #include "data/GuanKa.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Settings.h"
+#include "services/host/HostEntries.h"
 #include "player/UserData.h"
 #include "round/NormalFind.h"
 
@@ -17,14 +18,16 @@ const char* const STEP_KEY = "soak_step";
 namespace {
 constexpr double kStartTime = 1767225600;  // the clock of step 0
 constexpr int kFindGold = 5;
-constexpr int kPrice = 30;
+const char* const kGoldPackCode = "0";
 }  // namespace
+
+int purchasesUpTo(int k) { return k >= PURCHASE_STEP ? (k - PURCHASE_STEP) / 10 + 1 : 0; }
 
 void playStep(int k) {
     srand48(k);
     eng::Clock::pin(kStartTime + 10.0 * k);
     UserData* user = UserData::sharedUserData();
-    const bool safePoint = k % 10 == 6 || k % 10 == 9;
+    const bool safePoint = k % 10 == PURCHASE_STEP || k % 10 == 9;
     {
         UserData::WriteStep step;
         switch (k % 10) {
@@ -34,13 +37,12 @@ void playStep(int k) {
                 if (level && !level->is_giftmode()) NormalFind round(level);
                 break;
             }
-            case 6:
-                // A purchase granted: the price paid and the item handed over.
-                if (user->getAttrValue(UserData::GOLD) >= kPrice) {
-                    user->addAttrValue(UserData::GOLD, -kPrice);
-                    user->addAttrValue(UserData::ATOM, 1);
-                    user->addAttrValue("pay_times", 1);
-                }
+            case PURCHASE_STEP:
+                // A gold pack the host confirms, as the shop asks for it:
+                // the gold and the purchase counter are handed over with
+                // the confirmation.
+                user->paidGoods().await(kGoldPackCode);
+                Java_com_tavor_org_KIVU_paySucess();
                 break;
             case 9: {
                 // The level is won: stars and their gold, then the pass.

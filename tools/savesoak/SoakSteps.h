@@ -13,6 +13,11 @@ namespace soak {
 // written in the same commit as the step.
 extern const char* const STEP_KEY;
 
+// Steps k with k % 10 == PURCHASE_STEP buy a gold pack the host confirms.
+constexpr int PURCHASE_STEP = 6;
+// How many of the steps 1..k are purchases.
+int purchasesUpTo(int k);
+
 // Plays step k on the record in the open settings store.
 void playStep(int k);
 

@@ -164,7 +164,15 @@ int main(int argc, char** argv) {
                 complaints.push_back(line);
         const std::map<std::string, std::string> found = soak::everyValue();
         const int step = eng::Settings::getInstance().getIntegerForKey(soak::STEP_KEY);
+        // Every purchase the host confirmed in a written step is in the
+        // record, counted: none waits on a dialog's animation.
+        UserData::releaseRetired();
+        const int paid = UserData::reload()->getAttrValue("pay_times");
+        const int confirmed = soak::purchasesUpTo(step);
         eng::Settings::getInstance().close();
+        if (paid != confirmed)
+            complaints.push_back(std::to_string(confirmed) + " purchases confirmed, " + std::to_string(paid) +
+                                 " in the record");
 
         bool good = opened && complaints.empty();
         if (good && step == acked && found == afterAcked) {
@@ -182,7 +190,7 @@ int main(int argc, char** argv) {
         written += step - done;
         for (int k = done + 1; k <= step; ++k) {
             const int kind = k % 10;
-            ++(kind == 0 ? setups : kind == 6 ? purchases : kind == 9 ? passes : finds);
+            ++(kind == 0 ? setups : kind == soak::PURCHASE_STEP ? purchases : kind == 9 ? passes : finds);
         }
         done = step;
         copyStore(store, model);  // the model goes on from what the store holds

@@ -14,6 +14,12 @@ void postDialogNotice(const std::string& name, const std::string& text);
 // grants nothing.
 class PendingPurchase {
 public:
+    PendingPurchase() = default;
+    // A dialog that goes away while it waits gives the payment up.
+    ~PendingPurchase();
+    PendingPurchase(const PendingPurchase&) = delete;
+    PendingPurchase& operator=(const PendingPurchase&) = delete;
+
     // Asks the host to take the payment and starts waiting.
     void ask(const std::string& kind, const std::string& code, const std::string& price);
     // True when this dialog was waiting; the wait ends either way.

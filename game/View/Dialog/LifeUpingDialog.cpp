@@ -209,7 +209,8 @@ void LifeUpingDialog::showMenuChaildDisplay() {
 
 void LifeUpingDialog::addLife_OnClick(eng::Ref*) {
     // One refill at a time: a second tap while the host is asking charges nothing more.
-    if (purchase.waiting()) return;
+    // Nor once it is paid: the dialog is about to show the lives full.
+    if (purchase.waiting() || refillPaid) return;
     purchaseKind = PURCHASE_LIVES;
     purchase.ask(PAY_KIND, PAY_CODE, PAY_PRICE);
     sendBiData(BiTexts::buyLnClick());
@@ -217,14 +218,18 @@ void LifeUpingDialog::addLife_OnClick(eng::Ref*) {
 
 void LifeUpingDialog::buyGoodsSuccess() {
     if (!purchase.takeAnswer()) return;
+    // The lives are already full in the record (handed over with the host's
+    // confirmation); the dialog shows it a moment later.
+    refillPaid = true;
+    if (purchaseKind == PURCHASE_LIVES) {
+        for (const std::string& text : BiTexts::buyLn()) sendBiData(text);
+    }
     runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
                                     eng::CallFunc::create(this, callfunc_selector(LifeUpingDialog::buySucessAfter)),
                                     nullptr));
 }
 
 void LifeUpingDialog::buySucessAfter() {
-    if (purchaseKind == PURCHASE_LIVES) sendBiData(BiTexts::buyLn());
-    addLife();
     eng::RefPtr<LifeUpingDialog> keep(this);
     if (eng::Node* parent = getParent()) {
         // A fresh dialog shows the new state with the usual entrance.
@@ -237,13 +242,6 @@ void LifeUpingDialog::buySucessAfter() {
 }
 
 void LifeUpingDialog::buyGoodsFailed() { purchase.takeAnswer(); }
-
-void LifeUpingDialog::addLife() {
-    UserData* user = UserData::sharedUserData();
-    const int lives = user->getAttrValue(UserData::LIFE);
-    const int max = user->get_max_life();
-    if (lives < max) user->addAttrValue(UserData::LIFE, max - lives);
-}
 
 void LifeUpingDialog::close_OnClick(eng::Ref* sender) {
     if (auto* button = dynamic_cast<eng::MenuItem*>(sender)) button->setEnabled(false);

@@ -41,7 +41,6 @@ public:
     void updateLeftTime(float dt);
     void showMenuChaildDisplay();
     void removeFromParentT();
-    void addLife();
 
     eng::Node* getRoot() const { return root; }
     eng::LabelTTF* getUpingTitle() const { return upingTitle; }
@@ -94,5 +93,6 @@ private:
     // Replaced by a fresh dialog after a refill: the fresh one keeps the
     // map's markers hidden, so this one must not show them again.
     bool handedOver = false;
+    bool refillPaid = false;  // confirmed; the fresh dialog is on its way
     EventSubscription subscription;  // last: removed before the other members go
 };

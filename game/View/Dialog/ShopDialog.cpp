@@ -375,6 +375,9 @@ void ShopDialog::initialize(eng::Ref* target, eng::SEL_CallFunc selector, bool h
 void ShopDialog::showGold(int gold) { goldLabel->setString(std::to_string(gold)); }
 
 void ShopDialog::buyOnClick(eng::Ref*, int gold) {
+    // A press while a purchase is still at work (asked, or its gold rolling
+    // in) is a double click, not a second purchase.
+    if (purchase.waiting() || goldCounterBusy) return;
     const int held = UserData::sharedUserData()->getAttrValue(UserData::GOLD);
     if (Config::shared()->get_I("max_gold") >= gold + held) {
         doPay(gold);
@@ -403,23 +406,12 @@ void ShopDialog::doPay(int gold) {
 
 void ShopDialog::buyGoodsSuccess() {
     if (!purchase.takeAnswer()) return;
-    grantOwed = true;
-    runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
-                                    eng::CallFunc::create(this, callfunc_selector(ShopDialog::buyGoodsSuccessAfter)),
-                                    nullptr));
-}
-
-void ShopDialog::buyGoodsSuccessAfter() {
-    if (!grantOwed) return;
-    grantOwed = false;
-    const int gold = static_cast<int>(pendingAmount);
-    const ShopPack* pack = packFor(gold);
+    // The gold and the purchase counter are already in the record (handed
+    // over with the host's confirmation); the counter rolls up from here.
+    const ShopPack* pack = packFor(static_cast<int>(pendingAmount));
     if (!pack) return;
-    UserData* user = UserData::sharedUserData();
-    user->addAttrValue(UserData::GOLD, gold);
-    const int times = user->getAttrValue("pay_times") + 1;
-    sendBiData(BiTexts::shopTierPaid(pack->tier, times));
-    user->setAttrValue("pay_times", times);
+    const int times = UserData::sharedUserData()->getAttrValue("pay_times");
+    for (const std::string& text : BiTexts::shopTierPaid(pack->tier, times)) sendBiData(text);
 }
 
 void ShopDialog::buyGoodsFailed() { purchase.takeAnswer(); }
@@ -463,8 +455,8 @@ void ShopDialog::leaveStage() {
     if (left) return;
     left = true;
     subscription.cancel();
-    // Paid for but not yet counted in: the player keeps the gold.
-    buyGoodsSuccessAfter();
+    // Still unanswered: given up, a late answer hands nothing over.
+    purchase.takeAnswer();
     postDialogNotice(NOTIFY_HIDE_MAP_BIG_MISSION, "false");
     eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("sbResources/jinbi/jinbi.plist");
 }

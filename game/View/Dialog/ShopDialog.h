@@ -120,7 +120,6 @@ public:
     void buyOnClick(eng::Ref* sender, int gold);
     void doPay(int gold) override;
     void buyGoodsSuccess();
-    void buyGoodsSuccessAfter();
     void buyGoodsFailed();
     void updataGold();
     void updataGoldByNode(eng::Node* node);
@@ -151,9 +150,6 @@ private:
     float pendingAmount = 0;
 
     PendingPurchase purchase;
-    // The host said the payment went through; the gold is counted in a
-    // moment later, or at once if the shop closes before that.
-    bool grantOwed = false;
     ShopComponent* component = nullptr;
     eng::Node* titleBar = nullptr;
     bool registered = false;

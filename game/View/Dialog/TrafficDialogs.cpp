@@ -151,15 +151,16 @@ void TrafficIndexDialog::append_Car() {
 }
 
 void TrafficIndexDialog::buy_OnClick(eng::Ref*) {
-    // One ticket at a time: a second tap while the host is asking pays nothing more.
-    if (purchase.waiting()) return;
+    // One ticket at a time: a second tap while the host is asking, or once
+    // the ticket is paid, pays nothing more.
+    if (purchase.waiting() || ticketPaid) return;
     purchase.ask("1", "7", "6");
     sendBiData(BiTexts::buyBusTicketClick());
 }
 
 void TrafficIndexDialog::get_OnClick(eng::Ref*) {
     // A paid ticket is on its way: it passes these stops and closes the overview.
-    if (ticketOwed) return;
+    if (ticketPaid) return;
     eng::RefPtr<TrafficIndexDialog> keep(this);
     eng::Node* parent = getParent();
     Theme* forTheme = theme;
@@ -202,7 +203,10 @@ void TrafficIndexDialog::tips_OnClick(eng::Ref* sender) {
 
 void TrafficIndexDialog::buyGoodsSuccess() {
     if (!purchase.takeAnswer()) return;
-    ticketOwed = true;
+    // The stops are already passed in the record (handed over with the
+    // host's confirmation); the overview closes a moment later.
+    ticketPaid = true;
+    sendBiData(BiTexts::buyBusTicket());
     runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
                                     eng::CallFunc::create(this, callfunc_selector(TrafficIndexDialog::buyGoodsSuccessAfter)),
                                     nullptr));
@@ -210,21 +214,7 @@ void TrafficIndexDialog::buyGoodsSuccess() {
 
 void TrafficIndexDialog::buyGoodsSuccessAfter() {
     eng::RefPtr<TrafficIndexDialog> keep(this);
-    ticketOwed = false;
-    sendBiData(BiTexts::buyBusTicket());
-    UserData* user = UserData::sharedUserData();
-    // The ticket passes the stops of this theme; the last one, whose next
-    // level lies in the next theme, is played.
-    for (;;) {
-        GuanKa* current = GuanKa::getone(user->getAtId());
-        if (!current || !current->is_traffic()) break;
-        GuanKa* next = GuanKa::getone(current->nextid);
-        if (!next || next->theme != current->theme) break;
-        const std::string before = user->getAtId();
-        user->onPass(current->id);
-        if (user->getAtId() == before) break;
-    }
-    Config::selectedGuankaId = user->getAtId();
+    Config::selectedGuankaId = UserData::sharedUserData()->getAtId();
     close_OnClick(closeButton);
     ComEventDispacher::getInstance()->dispachEvent(EVENT_TRAFFIC_BOUGHT);
 }

@@ -66,7 +66,7 @@ private:
     ExtMenuItemImage* closeButton = nullptr;
     PendingPurchase purchase;
     // The host said the ticket is paid; its stops are passed a moment later.
-    bool ticketOwed = false;
+    bool ticketPaid = false;
     bool closing = false;
     EventSubscription subscription;  // last: removed before the other members go
 };

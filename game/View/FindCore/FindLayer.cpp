@@ -373,20 +373,17 @@ void FindLayer::pointAtTarget() {
 
 void FindLayer::showFireEye() {
     analytics.use_eye += 1;
-    analytics.use_money += 200;
     pointAtTarget();
 }
 
 void FindLayer::playerTimerFlyEffect() {
     analytics.use_time += 1;
-    analytics.use_money += 300;
     feedback->flyClock(convertToNodeSpace(toolBar->getTimerItemPoint()) + eng::Vec2(100, 0), 0.5f);
     only_add_time(FindRewards::TIME_ITEM_SECONDS);
 }
 
 void FindLayer::clearBadEffect() {
     analytics.use_broom += 1;
-    analytics.use_money += 180;
     effects->clearBadEffect(boardOffset());
 }
 
@@ -600,8 +597,14 @@ void FindLayer::showLosePanelLater() {
     (getParent() ? getParent() : this)->addChild(dialog, DIALOG_Z);
 }
 
+MissionResultCounters FindLayer::getAnalytics() const {
+    MissionResultCounters counters = analytics;
+    counters.use_money = toolBar ? toolBar->getGoldSpent() : 0;
+    return counters;
+}
+
 std::vector<int> FindLayer::getBiData() const {
-    const MissionResultCounters& a = analytics;
+    const MissionResultCounters a = getAnalytics();
     return {a.use_money, a.use_eye,   a.use_time, a.use_broom, a.use_lei, a.use_bomb,
             a.get_money, a.get_key,   a.get_life, a.get_bomb,  a.get_lei};
 }

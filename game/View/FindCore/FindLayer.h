@@ -92,7 +92,8 @@ public:
     bool isLoseShown() const { return loseShown; }
     // What the round counted for the analytics (the key use is the pass
     // dialog's to fill in).
-    const MissionResultCounters& getAnalytics() const { return analytics; }
+    // The gold spent is what the items really cost (free guided uses none).
+    MissionResultCounters getAnalytics() const;
     // The eleven analytics counters in their reporting order.
     std::vector<int> getBiData() const;
 

@@ -28,6 +28,11 @@ namespace {
 constexpr int GOLD_COUNTER_TAG = 1234;
 constexpr int PK_USE_LIMIT = 3;
 constexpr float GOLD_COUNT_TIME = 0.75f;
+// How long a used item's button rests: as long as its effect takes to play
+// (the clock's flight, the board's glide to the pointed target), and longer
+// than a double click.
+constexpr float ITEM_REST_TIME = 0.5f;
+constexpr int ITEM_REST_TAG = 4321;
 const char* const BAR_FOLDER = "FindCore/FindToolBar/";
 }  // namespace
 
@@ -92,6 +97,18 @@ void FindToolBarItem::toolBarItemOnClick(eng::Ref*) {
     if (eng::Node* press = createPassingRoundEffect("Scenebook/shaobaanniu.sbi")) addChild(press, 5);
     if (target && callback) (target->*callback)(name, price);
 }
+
+void FindToolBarItem::rest() {
+    resting = true;
+    stopActionByTag(ITEM_REST_TAG);
+    eng::Action* wait = eng::Sequence::create(eng::DelayTime::create(ITEM_REST_TIME),
+                                              eng::CallFunc::create(this, callfunc_selector(FindToolBarItem::restOver)),
+                                              nullptr);
+    wait->setTag(ITEM_REST_TAG);
+    runAction(wait);
+}
+
+void FindToolBarItem::restOver() { resting = false; }
 
 void FindToolBarItem::lock() {
     // The button keeps taking presses: a press past the limit says so.
@@ -210,6 +227,8 @@ void FindToolBarView::toolBarOnClick(const std::string& name, int price) {
     int left = topView ? topView->getLeftTime() : 0;
     if (left < 1 || ispause) return;
     FindToolBarItem* item = itemNamed(name);
+    // A press while the item's last use still plays is part of that use.
+    if (item && item->isResting()) return;
 
     if (pk && name != FindToolBarItem::TOOLBAR_ITEM_TIME && getUses(name) >= PK_USE_LIMIT) {
         showLimitText(item);
@@ -221,7 +240,10 @@ void FindToolBarView::toolBarOnClick(const std::string& name, int price) {
             // The guided first use of an item is on the house.
             if (name == FindToolBarItem::TOOLBAR_ITEM_EYE || name == FindToolBarItem::TOOLBAR_ITEM_TIME ||
                 name == FindToolBarItem::TOOLBAR_ITEM_BESOM) {
-                if (useItem(name, item, true)) freeUseSpent = true;
+                if (useItem(name, item, true)) {
+                    freeUseSpent = true;
+                    if (item) item->rest();
+                }
             }
         } else if (left >= 2) {
             ComEventDispacher::getInstance()->dispachEvent(EVENT_SHOP_GOLD_SHORT);
@@ -229,10 +251,11 @@ void FindToolBarView::toolBarOnClick(const std::string& name, int price) {
         return;
     }
     if (!useItem(name, item, false)) return;  // it did nothing, so it costs nothing
+    if (item) item->rest();
     if (!freeUseSpent) {
         freeUseSpent = true;
     } else {
-        user->addAttrValue(UserData::GOLD, -price);
+        goldSpent -= user->addAttrValue(UserData::GOLD, -price);
     }
     if (topView) topView->checkCondition(GuanKa::CONDITION_USE_DAOJU, true);
 }

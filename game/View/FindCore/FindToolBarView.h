@@ -38,6 +38,10 @@ public:
     int getPrice() const { return price; }
     eng::MenuItemImage* getMenuItem() const { return item; }
     void lock();
+    // Ignores presses while the last use's effect plays.
+    void rest();
+    void restOver();
+    bool isResting() const { return resting; }
 
 private:
     std::string name;
@@ -46,6 +50,7 @@ private:
     eng::MenuItemImage* item = nullptr;  // in a menu that is our child
     eng::Ref* target = nullptr;          // the bar, our parent
     Callback callback = nullptr;
+    bool resting = false;
 };
 
 class FindToolBarView : public eng::Node {
@@ -82,6 +87,8 @@ public:
     bool isGoldAnimating() const { return goldAnimating; }
     bool isFreeUseSpent() const { return freeUseSpent; }
     int getUses(const std::string& name) const;
+    // The gold the items really cost this round (free guided uses cost none).
+    int getGoldSpent() const { return goldSpent; }
 
 private:
     void drawGold(int gold);
@@ -113,5 +120,6 @@ private:
     FindCoreEffect* effects = nullptr;
     NormalFind* round = nullptr;
     bool pk = false;
+    int goldSpent = 0;
     EventSubscription subscription;  // last: removed before the other members go
 };

@@ -82,17 +82,17 @@ std::string BiTexts::guankaZailai(const std::string& levelId) {
 std::string BiTexts::doShuang() { return "do_shuang,"; }
 
 std::string BiTexts::buyLnClick() { return "buy_LN_Click,"; }
-std::string BiTexts::buyLn() { return "buy_LN,do_pay,money:6"; }
+std::vector<std::string> BiTexts::buyLn() { return {"buy_LN,", "do_pay,money:6"}; }
 
 std::string BiTexts::shopTierClick(int tier) {
     return validTier(tier) ? std::to_string(tier) + "D_PN_Click," : std::string();
 }
 
-std::string BiTexts::shopTierPaid(int tier, int payTimes) {
+std::vector<std::string> BiTexts::shopTierPaid(int tier, int payTimes) {
     static const int money[] = {6, 20, 35, 86, 175};
-    if (!validTier(tier)) return std::string();
-    return std::to_string(tier) + "D_PN,do_pay,money:" + std::to_string(money[tier - 1]) +
-           ",times:" + std::to_string(payTimes);
+    if (!validTier(tier)) return {};
+    return {std::to_string(tier) + "D_PN,",
+            "do_pay,money:" + std::to_string(money[tier - 1]) + ",times:" + std::to_string(payTimes)};
 }
 
 std::string BiTexts::buyBusTicketClick() { return "buy_Bus_ticket_Click,"; }

@@ -4,6 +4,7 @@
 // screen builds them the same way.
 
 #include <string>
+#include <vector>
 
 struct MissionResultCounters {
     int use_money = 0;
@@ -60,13 +61,14 @@ public:
 
     // Lives dialog.
     static std::string buyLnClick();
-    static std::string buyLn();  // refill paid, with its amount
+    // Refill paid: two texts, the purchase and then its amount.
+    static std::vector<std::string> buyLn();
 
-    // Shop, gold tiers 1-5; empty for a tier outside 1-5. The paid text
-    // carries the amount and `payTimes`, the count of successful shop
-    // payments including this one.
+    // Shop, gold tiers 1-5; empty for a tier outside 1-5. A paid pack sends
+    // two texts: the tier, then the amount and `payTimes`, the count of
+    // successful shop payments including this one.
     static std::string shopTierClick(int tier);
-    static std::string shopTierPaid(int tier, int payTimes);
+    static std::vector<std::string> shopTierPaid(int tier, int payTimes);
 
     // Traffic dialog.
     static std::string buyBusTicketClick();

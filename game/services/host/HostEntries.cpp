@@ -28,12 +28,17 @@ void Java_com_tavor_org_KIVU_videoPlayerOver() {
 void Java_com_tavor_org_KIVU_setIFindRightLast() {}
 
 void Java_com_tavor_org_KIVU_paySucess() {
+    // What was paid for is the player's from this moment: written before the
+    // dialog that asked hears of it (its animation comes later and may never
+    // finish), and then backed up, a safe point.
+    // (A record never loaded has awaited nothing.)
+    if (UserData* user = UserData::loadedUserData()) user->paidGoods().grantConfirmed(*user);
     ComEventDispacher::getInstance()->dispachEvent(EVENT_PAY_SUCCESS);
-    // The listeners have granted what was bought: a safe point for the backup.
     UserData::backUpNow();
 }
 
 void Java_com_tavor_org_KIVU_payFailed() {
+    if (UserData* user = UserData::loadedUserData()) user->paidGoods().forget();
     ComEventDispacher::getInstance()->dispachEvent(EVENT_PAY_FAILED);
 }
 

@@ -43,7 +43,7 @@ TEST(MiniGameRunTest, AnUnknownGameOrLevelIsRefused) {
     ASSERT_FALSE(dir.empty());
     const ProgramRun noLevel = runProgram(SHARPEYES_BINARY, {"--headless", "--content", SHARPEYES_CONTENT_DIR,
                                                              "--data-dir", dir, "--minigame", "egg", "--level", "99999"});
-    EXPECT_EQ(noLevel.status, 1);
+    EXPECT_EQ(noLevel.status, 2) << "refused with the command line, before the record is written";
     EXPECT_NE(noLevel.output.find("there is no level \"99999\""), std::string::npos) << noLevel.output;
 }
 
