@@ -13,6 +13,7 @@
 #include "services/host/HostEntries.h"
 #include "desktop/BattleResult.h"
 #include "desktop/DesktopHost.h"
+#include "desktop/HostTexts.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -83,7 +84,8 @@ void BattleDesk::startGameCenterActivity() {
         eng::log("host battle: the last battle is over");
         practice_.reset();
     }
-    battleUi_.showSearching(SEARCHING_TEXT, CANCEL_TEXT, [this] { cancelSearch("the player cancelled"); });
+    battleUi_.showSearching(hostText(SEARCHING_TEXT), hostText(CANCEL_TEXT),
+                            [this] { cancelSearch("the player cancelled"); });
     if (!settingsProblem_.empty()) {
         // Answered on the next frame like every match, never inside the
         // game's own call.
@@ -138,7 +140,7 @@ void BattleDesk::offerPractice() {
     // One box at a time: the question takes the searching box's place (the
     // search goes on behind it) and gives it back if the player waits on.
     battleUi_.closeSearching();
-    hostUi_.confirm(OFFER_TEXT, OFFER_YES, OFFER_NO, SafeAnswer::Yes, [this](bool yes) {
+    hostUi_.confirm(hostText(OFFER_TEXT), hostText(OFFER_YES), hostText(OFFER_NO), SafeAnswer::Yes, [this](bool yes) {
         offerOpen_ = false;
         if (stage_ != Stage::Searching && stage_ != Stage::Connecting) return;  // matched meanwhile
         if (yes) {
@@ -146,7 +148,8 @@ void BattleDesk::offerPractice() {
             startPractice("the player chose to practise");
         } else {
             nextOfferMs_ = steadyMs() + options_.offerPracticeAfterMs;
-            battleUi_.showSearching(SEARCHING_TEXT, CANCEL_TEXT, [this] { cancelSearch("the player cancelled"); });
+            battleUi_.showSearching(hostText(SEARCHING_TEXT), hostText(CANCEL_TEXT),
+                                    [this] { cancelSearch("the player cancelled"); });
         }
     });
 }

@@ -50,12 +50,12 @@ struct BattleDeskOptions {
 
 class BattleDesk {
 public:
-    // The host's own words on screen (only characters the game's font has).
-    static constexpr const char* SEARCHING_TEXT = "正在找对手……";
-    static constexpr const char* CANCEL_TEXT = "取消";
-    static constexpr const char* OFFER_TEXT = "暂时没有找到对手。\n跟电脑玩一场？";
-    static constexpr const char* OFFER_YES = "好";
-    static constexpr const char* OFFER_NO = "再等等";
+    // The keys of the host's own words on screen (desktop/HostTexts.h).
+    static constexpr const char* SEARCHING_TEXT = "host_searching";
+    static constexpr const char* CANCEL_TEXT = "host_search_cancel";
+    static constexpr const char* OFFER_TEXT = "host_offer";
+    static constexpr const char* OFFER_YES = "host_offer_yes";
+    static constexpr const char* OFFER_NO = "host_offer_no";
 
     BattleDesk(HostUi& hostUi, BattleUi& battleUi, BattleDeskOptions options);
     ~BattleDesk();

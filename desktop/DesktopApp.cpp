@@ -1,11 +1,15 @@
 #include "desktop/DesktopApp.h"
 
+#include "desktop/HostTexts.h"
+#include "engine/backend/SystemLocale.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "player/LanguageSetting.h"
+#include "services/texts/LangFactory.h"
 
 // Gives the host its turn once per frame (payment answers, the battle relay).
 class HostTicker : public eng::Ref {
@@ -28,6 +32,10 @@ DesktopApp::~DesktopApp() {
 }
 
 bool DesktopApp::applicationDidFinishLaunching() {
+    // First, so the host's boxes and the first screen speak the player's language.
+    LanguageSetting::applyAtLaunch(forcedLanguage_, eng::preferredLocale());
+    eng::log("texts: %s", LangFactory::sharedLangFactory()->language().c_str());
+
     DesktopHostOptions options;
     options.payPolicy = payPolicy_;
     const std::string dataFolder = eng::FileUtils::getInstance().getWritablePath();
@@ -54,7 +62,7 @@ void DesktopApp::everyFrame(float frameSeconds) {
         // mid-run (a full disk, the store deleted): the store has said why
         // in the log; the player is told once too.
         progressNoticeGiven_ = true;
-        progressNotice_ = "本次游戏的进度不会被保留";
+        progressNotice_ = hostText("host_unsaved");
     }
     if (progressNotice_.empty()) return;
     // The notice stays up until answered: a scene that replaces the one it
@@ -64,7 +72,8 @@ void DesktopApp::everyFrame(float frameSeconds) {
     if (noticeScene_) noticeScene_->release();
     noticeScene_ = scene;
     noticeScene_->retain();  // so a later scene can never share its address
-    ui_.confirm(progressNotice_, "继续", "结束", SafeAnswer::Yes, [this, scene](bool goOn) {
+    ui_.confirm(progressNotice_, hostText("host_unsaved_go_on"), hostText("host_unsaved_quit"), SafeAnswer::Yes,
+                [this, scene](bool goOn) {
         if (goOn) {
             progressNotice_.clear();
         } else if (eng::Director::getInstance()->getRunningScene() == scene) {

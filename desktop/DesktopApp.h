@@ -25,6 +25,10 @@ public:
     // left empty are put into the data folder.
     void setBattleOptions(BattleDeskOptions options) { battleOptions_ = std::move(options); }
 
+    // Before launch: the language of this run (--lang), "" for the player's
+    // choice or else the system's.
+    void setLanguage(std::string language) { forcedLanguage_ = std::move(language); }
+
     DesktopHost* host() const { return host_.get(); }
 
     // Once a frame: the host's turn, and the notice that progress is not kept
@@ -34,6 +38,7 @@ public:
 private:
     PayPolicy payPolicy_;
     BattleDeskOptions battleOptions_;
+    std::string forcedLanguage_;
     EngineHostUi ui_;
     std::unique_ptr<DesktopHost> host_;
     HostTicker* ticker_ = nullptr;  // retained while scheduled

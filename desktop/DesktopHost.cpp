@@ -5,6 +5,7 @@
 #include "services/host/HostBridge.h"
 #include "services/host/HostEntries.h"
 #include "services/host/HostMethodTable.h"
+#include "desktop/HostTexts.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 
@@ -47,7 +48,7 @@ DesktopHost::DesktopHost(HostUi& ui, const DesktopHostOptions& options, BattleUi
       payments_(
           options.payPolicy,
           [&ui](const std::string& question, std::function<void(bool)> answer) {
-              ui.confirm(question, "购买", "取消", SafeAnswer::No, std::move(answer));
+              ui.confirm(question, hostText("host_pay_yes"), hostText("host_pay_no"), SafeAnswer::No, std::move(answer));
           },
           [](bool success) {
               if (success) {
@@ -111,7 +112,7 @@ void DesktopHost::showExitDialog() {
     if (exitAsked_) return;
     exitAsked_ = true;
     eng::log("host: exit asked");
-    ui_.confirm("结束游戏？", "结束", "继续", SafeAnswer::No, [this](bool yes) {
+    ui_.confirm(hostText("host_exit_question"), hostText("host_exit_yes"), hostText("host_exit_no"), SafeAnswer::No, [this](bool yes) {
         exitAsked_ = false;
         eng::log("host: exit %s", yes ? "confirmed" : "cancelled");
         if (yes) ui_.quit();

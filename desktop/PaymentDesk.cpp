@@ -1,6 +1,7 @@
 #include "desktop/PaymentDesk.h"
 
 #include "services/host/PayProducts.h"
+#include "desktop/HostTexts.h"
 #include "engine/base/Log.h"
 
 std::optional<PayPolicy> parsePayPolicy(const std::string& text) {
@@ -16,12 +17,17 @@ PaymentDesk::PaymentDesk(PayPolicy policy, Confirm confirm, Deliver deliver)
 
 std::string PaymentDesk::question(const std::string& code, const std::string& price) {
     const PayProduct* product = PayProducts::byCode(code);
-    // Only characters the bundled font carries.
-    std::string cost = "，价格￥" + price + "？";
-    if (!product) return "购买物品 " + code + cost;
-    if (product->gold > 0) return "购买" + std::to_string(product->gold) + "金币" + cost;
-    if (product->what == "lives") return "补满体力" + cost;
-    return "购买车票" + cost;
+    std::string text;
+    if (!product) {
+        text = LangFactory::convertKeyWord(hostText("host_pay_item"), "#code#", code);
+    } else if (product->gold > 0) {
+        text = LangFactory::convertKeyWord(hostText("host_pay_gold"), "#num#", std::to_string(product->gold));
+    } else if (product->what == "lives") {
+        text = hostText("host_pay_lives");
+    } else {
+        text = hostText("host_pay_ticket");
+    }
+    return LangFactory::convertKeyWord(text, "#price#", price);
 }
 
 bool PaymentDesk::request(const std::string& kind, const std::string& code, const std::string& price) {

@@ -9,6 +9,7 @@
 #include "View/FindCore/FindScene.h"
 #include "View/Scene/StartMenuScene/StartMenuScene.h"
 #include "services/host/HostBridge.h"
+#include "services/texts/LangFactory.h"
 #include "View/Map/MapBackGroundScene.h"
 #include "View/MiniGame/RewardGameTrialScene.h"
 #include "desktop/ContentFolder.h"
@@ -143,6 +144,9 @@ int main(int argc, char** argv) {
         {"--minigame", "egg|shake|scratch|ball", "open that reward game (for the gift level --level ID)"});
     options.extraOptions.push_back({"--seed", "N", "deal every board from seed N (the same N deals the same boards)"});
     options.extraOptions.push_back({"--map", "", "start straight on the world map of the current player"});
+    options.extraOptions.push_back(
+        {"--lang", "zh|en", "show the game in Chinese or English this run (default: the player's choice, else the "
+                            "system's)"});
 
     std::string error;
     if (!eng::parseRunOptions(argc, argv, options, error)) {
@@ -192,6 +196,16 @@ int main(int argc, char** argv) {
     std::optional<long> seed;
     if (auto given = options.extras.find("--seed"); given != options.extras.end()) seed = parseSeed(given->second);
 
+    std::string language;
+    if (auto given = options.extras.find("--lang"); given != options.extras.end()) {
+        if (!LangFactory::isLanguage(given->second)) {
+            std::fprintf(stderr, "%s: --lang takes zh or en, not \"%s\"\n", options.programName.c_str(),
+                         given->second.c_str());
+            return 2;
+        }
+        language = given->second;
+    }
+
     const bool toMap = options.extras.count("--map") > 0;
 
     std::unique_ptr<DesktopApp> app;
@@ -213,6 +227,7 @@ int main(int argc, char** argv) {
         app = std::make_unique<VersusApp>(payPolicy, options.headless, versus);
     }
     app->setBattleOptions(battle);
+    app->setLanguage(language);
     if (seed) app->pinLaunchSeed(*seed);
     return eng::runApplication(*app, options);
 }

@@ -244,9 +244,8 @@ std::vector<std::string> NormalFind::getContentsOnStart() {
                         lang->getTest("right_number_answer"));
         return texts;
     }
-    const std::string times = lang->getTest("Common_Multiply");
     for (FindingOne const& slot : finding)
-        if (slot.num > 0) texts.push_back(slot.caty + times + T_String::itoa(slot.num));
+        if (slot.num > 0) texts.push_back(lang->findText(slot.caty, slot.num));
     return texts;
 }
 

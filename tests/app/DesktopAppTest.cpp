@@ -13,6 +13,7 @@
 #include "TempDir.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/host/HostBridge.h"
+#include "services/texts/LangFactory.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/HostDialog.h"
 #include "engine/backend/Headless.h"
@@ -55,6 +56,10 @@ protected:
         backend_.reset();
         eng::Settings::getInstance().close();
         eng::FileUtils::getInstance().setContentRoot(previousRoot_);
+        // The launch took the language of this machine's locale: back to the Chinese
+        // the other tests of this program read the host's words in.
+        LangFactory::sharedLangFactory()->setSystemLanguage(LangFactory::ZH);
+        LangFactory::sharedLangFactory()->setLanguage(LangFactory::ZH);
     }
     HostDialog* shownDialog() const {
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
@@ -104,6 +109,7 @@ TEST_F(DesktopAppTest, ExitQuestionOnTheFirstSceneEndsTheRun) {
 // the start.
 TEST_F(DesktopAppTest, ProgressThatStopsBeingKeptMidRunIsToldToThePlayer) {
     DesktopApp app(PayPolicy::Never, true);
+    app.setLanguage(LangFactory::ZH);  // whatever this machine's locale
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     backend_->step(2);
     ASSERT_EQ(shownDialog(), nullptr);

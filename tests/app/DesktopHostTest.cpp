@@ -11,6 +11,7 @@
 
 #include "LogCapture.h"
 #include "TempDir.h"
+#include "services/texts/LangFactory.h"
 #include "desktop/AnalyticsLog.h"
 #include "desktop/PaymentDesk.h"
 
@@ -195,11 +196,24 @@ TEST_F(PaymentDeskTest, ASecondRequestWhileOneWaitsIsRefused) {
     EXPECT_EQ(delivered, (std::vector<bool>{false, false}));
 }
 
-TEST(PaymentQuestionTest, NamesEveryProduct) {
-    EXPECT_EQ(PaymentDesk::question("4", "128"), "购买78888金币，价格￥128？");
-    EXPECT_EQ(PaymentDesk::question("5", "6"), "补满体力，价格￥6？");
-    EXPECT_EQ(PaymentDesk::question("7", "6"), "购买车票，价格￥6？");
-    EXPECT_EQ(PaymentDesk::question("9", "3"), "购买物品 9，价格￥3？");
+TEST(PaymentQuestionTest, NamesEveryProductInEveryLanguage) {
+    struct Case {
+        const char* code;
+        const char* price;
+        const char* chinese;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"4", "128", "购买78888金币，价格￥128？", "Buy 78888 gold for ¥128?"},
+        {"5", "6", "补满体力，价格￥6？", "Refill your lives for ¥6?"},
+        {"7", "6", "购买车票，价格￥6？", "Buy a ticket for ¥6?"},
+        {"9", "3", "购买物品 9，价格￥3？", "Buy item 9 for ¥3?"},
+    };
+    LangFactory* texts = LangFactory::sharedLangFactory();
+    for (const Case& c : cases) EXPECT_EQ(PaymentDesk::question(c.code, c.price), c.chinese);
+    ASSERT_TRUE(texts->setLanguage(LangFactory::EN));
+    for (const Case& c : cases) EXPECT_EQ(PaymentDesk::question(c.code, c.price), c.english);
+    texts->setLanguage(LangFactory::ZH);
 }
 
 TEST(PayPolicyTest, ParsesTheOptionWords) {

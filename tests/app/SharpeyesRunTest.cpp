@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -116,10 +117,48 @@ TEST(SharpeyesRunTest, ABadSeedIsRefused) {
     }
 }
 
+// Which language a headless launch chose, from its log ("" when it said none).
+std::string launchLanguage(const std::string& locale, std::vector<std::string> extra) {
+    TempDir data;
+    const std::string script = data.file("quit.script");
+    std::ofstream(script) << "at 0.5 quit\n";
+    const char* before = std::getenv("LANG");
+    const std::string kept = before ? before : "";
+    setenv("LANG", locale.c_str(), 1);
+    std::vector<std::string> arguments = {"--headless", "--content", SHARPEYES_CONTENT_DIR, "--data-dir", data.path(),
+                                          "--script", script};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    ProgramRun run = runProgram(SHARPEYES_BINARY, arguments);
+    if (before) setenv("LANG", kept.c_str(), 1);
+    else unsetenv("LANG");
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const std::string& line : run.lines())
+        if (line.rfind("texts: ", 0) == 0) return line.substr(7);
+    return "";
+}
+
+TEST(SharpeyesRunTest, TheLanguageComesFromTheLocaleUnlessLangSaysOtherwise) {
+    EXPECT_EQ(launchLanguage("zh_CN.UTF-8", {}), "zh");
+    EXPECT_EQ(launchLanguage("en_GB.UTF-8", {}), "en");
+    EXPECT_EQ(launchLanguage("C", {}), "en");
+    EXPECT_EQ(launchLanguage("en_GB.UTF-8", {"--lang", "zh"}), "zh");
+    EXPECT_EQ(launchLanguage("zh_TW.UTF-8", {"--lang", "en"}), "en");
+}
+
+TEST(SharpeyesRunTest, ABadLanguageIsRefused) {
+    for (const char* bad : {"fr", "ZH", "en_US"}) {
+        ProgramRun run = runProgram(SHARPEYES_BINARY, {"--headless", "--lang", bad});
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_NE(run.output.find("--lang takes zh or en, not \"" + std::string(bad) + "\""), std::string::npos)
+            << run.output;
+    }
+}
+
 TEST(SharpeyesRunTest, HelpNamesTheHostOptions) {
     ProgramRun run = runProgram(SHARPEYES_BINARY, {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.output.find("--pay"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--lang zh|en"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -360,3 +360,48 @@ TEST(ContentCheck, SceneLengthsTextsAndTheRewardDialogAreHeldToTheCode) {
         << lines;
     EXPECT_NE(lines.find("ini/lang.zh.kv: key getgift_leifeng: missing or empty"), std::string::npos) << lines;
 }
+
+// Replaces the text of `key` in a key-value file's text (the key must be there).
+std::string setText(std::string text, const std::string& key, const std::string& value) {
+    const std::string line = key + " = ";
+    std::size_t at = text.find("\n" + line);
+    EXPECT_NE(at, std::string::npos) << key;
+    at += 1 + line.size();
+    return text.replace(at, text.find('\n', at) - at, value);
+}
+
+std::string dropKey(std::string text, const std::string& key) {
+    std::size_t at = text.find("\n" + key + " = ");
+    EXPECT_NE(at, std::string::npos) << key;
+    return text.erase(at + 1, text.find('\n', at + 1) - at);
+}
+
+TEST(ContentCheck, EveryLanguageHasEveryTextAndEachFitsTheBoxItIsDrawnIn) {
+    ContentCopy copy(true);
+    copy.edit("ini/lang.en.kv", [](std::string t) {
+        t = dropKey(t, "Common_AgainBtn");
+        t = dropKey(t, "name.苹果");
+        t = setText(t, "pc_error_less", "Only a few wrong taps");
+        t = setText(t, "Common_OkBtn", "Okay then, off we go together");
+        t = setText(t, "loadingtips3", "Clock pictures give you more time, so keep an eye out for them and tap every one "
+                                       "you see before the round is over");
+        return setText(t, "NewThemeOpenBox_InfoTTF2", "15% harder, and bigger rewards!");
+    });
+    copy.edit("ini/lang.zh.kv", [](std::string t) {
+        return setText(t, "loadingtips5", "着火了？火焰会烧掉附近的干扰物，烧得越多越好，快去找一找哪里还有火苗吧，找到了记得点一下哦，"
+                                          "不然它就灭了");
+    });
+    const std::string lines = joinLines(copy.problems());
+    for (const char* expected : {
+             "ini/lang.en.kv: key Common_AgainBtn: missing (the Chinese file has it)",
+             "ini/lang.en.kv: key name.苹果: missing (a name of item",
+             "ini/lang.en.kv: key pc_error_less: lacks the placeholder #num#",
+             "ini/lang.en.kv: key Common_OkBtn: \"Okay then, off we go together\" is",
+             "even at 70 % it overflows its button",
+             "ini/lang.en.kv: key loadingtips3: \"Clock pictures",
+             "ini/lang.zh.kv: key loadingtips5: \"着火了",
+             "ini/lang.en.kv: key NewThemeOpenBox_InfoTTF2: the value at 23 % of the text does not land on blank",
+         })
+        EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
+    EXPECT_EQ(lines.find("key find_count"), std::string::npos) << "the round's asks fit in both languages\n" << lines;
+}

@@ -46,7 +46,7 @@ inline void useFixtureContent() {
     Theme::purge();
     Item::purge();
     Config::shared()->reload();
-    LangFactory::sharedLangFactory()->reload();
+    LangFactory::sharedLangFactory()->setLanguage(LangFactory::ZH);
 }
 
 // An empty player store and a record freshly built from it.

@@ -26,7 +26,10 @@
 #include "desktop/BattleResult.h"
 #include "services/events/ComEventDispacher.h"
 #include "services/host/HostBridge.h"
+#include "services/texts/LangFactory.h"
 #include "desktop/DesktopHost.h"
+#include "desktop/HostTexts.h"
+#include "engine/base/FileUtils.h"
 
 extern char** environ;
 
@@ -384,15 +387,36 @@ TEST_F(BattleDeskTest, AnOpponentWhoseGameIsKilledLeavesTheBattleToItsClock) {
     EXPECT_EQ(reports().size(), 1u);
 }
 
-TEST(BattleDeskTextTest, TheGamesFontHasEveryCharacterOfTheHostsBoxes) {
+TEST(BattleDeskTextTest, TheGamesFontHasEveryCharacterOfTheHostsBoxesInEveryLanguage) {
     ASSERT_EQ(TTF_Init(), 0);
     TTF_Font* font = TTF_OpenFont((std::string(SHARPEYES_CONTENT_DIR) + "/fonts/cartoon.ttf").c_str(), 24);
     ASSERT_NE(font, nullptr);
-    for (const char* text : {BattleDesk::SEARCHING_TEXT, BattleDesk::CANCEL_TEXT, BattleDesk::OFFER_TEXT,
-                             BattleDesk::OFFER_YES, BattleDesk::OFFER_NO, battleresult::WON, battleresult::LOST,
-                             battleresult::DRAW, battleresult::YOU, battleresult::TIME_LEFT, battleresult::OK,
-                             battleresult::PRACTICE_OPPONENT}) {
-        // UTF-8 to code points; the line break is not drawn.
+    const std::string root = eng::FileUtils::getInstance().getContentRoot();
+    eng::FileUtils::getInstance().setContentRoot(SHARPEYES_CONTENT_DIR);
+    LangFactory* texts = LangFactory::sharedLangFactory();
+    for (const char* language : {LangFactory::ZH, LangFactory::EN}) {
+        ASSERT_TRUE(texts->setLanguage(language));
+        for (const char* key : {BattleDesk::SEARCHING_TEXT, BattleDesk::CANCEL_TEXT, BattleDesk::OFFER_TEXT,
+                                BattleDesk::OFFER_YES, BattleDesk::OFFER_NO}) {
+            const std::string shown = hostText(key);
+            EXPECT_FALSE(shown.empty()) << language << " " << key;
+            // UTF-8 to code points; the line break is not drawn.
+            const auto* p = reinterpret_cast<const unsigned char*>(shown.c_str());
+            while (*p) {
+                std::uint32_t c = *p;
+                int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+                c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
+                ++p;
+                for (int i = 0; i < extra && *p; ++i, ++p) c = (c << 6) | (*p & 0x3F);
+                if (c != '\n') {
+                    EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << shown << ": U+" << std::hex << c;
+                }
+            }
+        }
+    }
+    // The battle's result box still speaks Chinese in both languages.
+    for (const char* text : {battleresult::WON, battleresult::LOST, battleresult::DRAW, battleresult::YOU,
+                             battleresult::TIME_LEFT, battleresult::OK, battleresult::PRACTICE_OPPONENT}) {
         const auto* p = reinterpret_cast<const unsigned char*>(text);
         while (*p) {
             std::uint32_t c = *p;
@@ -400,11 +424,12 @@ TEST(BattleDeskTextTest, TheGamesFontHasEveryCharacterOfTheHostsBoxes) {
             c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
             ++p;
             for (int i = 0; i < extra && *p; ++i, ++p) c = (c << 6) | (*p & 0x3F);
-            if (c != '\n') {
-                EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << text << ": U+" << std::hex << c;
-            }
+            if (c != '\n') EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << text << ": U+" << std::hex << c;
         }
     }
+    texts->setLanguage(LangFactory::ZH);
+    eng::FileUtils::getInstance().setContentRoot(root);
+    texts->reload();
     TTF_CloseFont(font);
     TTF_Quit();
 }

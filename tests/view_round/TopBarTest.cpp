@@ -5,6 +5,8 @@
 
 #include "View/FindCore/FindThingTimeViewNode.h"
 #include "View/FindCore/FindThingsTtfView.h"
+#include "services/texts/LangFactory.h"
+#include "engine/widgets/LabelTTF.h"
 #include "View/FindCore/FindThingsConditionTfView.h"
 #include "services/events/ComEventDispacher.h"
 #include "engine/core/Scene.h"
@@ -103,6 +105,28 @@ TEST_F(TopBarTest, FindsAreGradedBySpeed) {
     top->checkLianji();
     EXPECT_EQ(user->getgold_on_shensu(), 4);
     EXPECT_EQ(user->getgold_on_shensu(), 0);
+}
+
+TEST_F(TopBarTest, LongEnglishNamesAreSetSmallerToStayInTheirColumns) {
+    ASSERT_TRUE(LangFactory::sharedLangFactory()->setLanguage(LangFactory::EN));
+    round.reset(makeRound("110"));
+    round->finding[0] = {"日用品", 3};
+    round->finding[1] = {"鞋帽", 2};
+    round->finding[2] = {"苹果", 1};
+    bar = eng::RefPtr<FindSceneTopView>(FindSceneTopView::create(round.get()));
+    const std::vector<FindThingsTtfView*>& slots = bar->getSlotViews();
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_EQ(slots[0]->getNameLabel()->getString(), "household items");
+    EXPECT_EQ(slots[2]->getNameLabel()->getString(), "apple");
+    const float column = slots[1]->getPositionX() - slots[0]->getPositionX();
+    for (FindThingsTtfView* slot : slots) {
+        eng::LabelTTF* name = slot->getNameLabel();
+        const float shown = (name->getContentSize().width + 5 + 20) * name->getScale();  // the count is under 20
+        EXPECT_LE(shown, column) << name->getString();
+    }
+    EXPECT_LT(slots[0]->getNameLabel()->getScale(), 1.0f);
+    EXPECT_EQ(slots[2]->getNameLabel()->getScale(), 1.0f) << "a short name keeps its size";
+    LangFactory::sharedLangFactory()->setLanguage(LangFactory::ZH);
 }
 
 TEST_F(TopBarTest, TheEquationShowsWhatIsKnownAndAsksForTheRest) {

@@ -14,9 +14,11 @@
 #include "View/Scene/UsItroduce.h"
 #include "app/GameVersion.h"
 #include "services/events/ComEventDispacher.h"
+#include "services/texts/LangFactory.h"
 #include "engine/base/Array.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextureCache.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
@@ -97,6 +99,48 @@ TEST_F(StartMenuTest, FoldedSmallButtonsCannotBeHit) {
     seconds(0.2);
     EXPECT_EQ(stopMusic(), before);
     EXPECT_EQ(sent("do_team,"), 0);
+}
+
+// The caption beside a small button of the gear ("" when it has none).
+std::string captionOf(eng::Node* button) {
+    eng::Node* plate = button->getChildByTag(StartNewMenuLayer::CAPTION_TAG);
+    if (!plate || plate->getChildren().empty()) return "";
+    auto* label = dynamic_cast<eng::LabelTTF*>(plate->getChildren().front());
+    return label ? label->getString() : "";
+}
+
+TEST_F(StartMenuTest, TheGearsSmallButtonsSayWhatTheyDoInThePlayersLanguage) {
+    StartNewMenuLayer* menu = openMenu();
+    EXPECT_EQ(captionOf(smallButton(menu, 0)), "音乐");
+    EXPECT_EQ(captionOf(smallButton(menu, 1)), "重来");
+    EXPECT_EQ(captionOf(smallButton(menu, 2)), "关于");
+
+    ASSERT_TRUE(LangFactory::sharedLangFactory()->setLanguage(LangFactory::EN));
+    menu = openMenu();
+    EXPECT_EQ(captionOf(smallButton(menu, 0)), "Music");
+    EXPECT_EQ(captionOf(smallButton(menu, 1)), "Restart");
+    EXPECT_EQ(captionOf(smallButton(menu, 2)), "About");
+    // They grow and fold with their buttons: no word hangs in the air when folded.
+    EXPECT_EQ(smallButton(menu, 0)->getScale(), 0.0f);
+    LangFactory::sharedLangFactory()->setLanguage(LangFactory::ZH);
+}
+
+TEST_F(StartMenuTest, InEnglishTheWordedPicturesComeFromTheEnglishFolder) {
+    // The start button's words are drawn into its picture, once per language.
+    const std::string button = "sbResources/StartInterface/beginScene/kaishiyouxi1.png";
+    auto loaded = [](const std::string& path) {
+        for (const std::string& key : eng::TextureCache::getInstance().keys())
+            if (key.size() >= path.size() && key.compare(key.size() - path.size(), path.size(), path) == 0 &&
+                (key.size() == path.size() || key[key.size() - path.size() - 1] == '/'))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(LangFactory::sharedLangFactory()->setLanguage(LangFactory::EN));
+    openMenu();
+    EXPECT_TRUE(loaded("lang/en/" + button));
+    LangFactory::sharedLangFactory()->setLanguage(LangFactory::ZH);
+    openMenu();
+    EXPECT_TRUE(loaded("content/" + button)) << "the Chinese picture on the next screen";
 }
 
 TEST_F(StartMenuTest, TheMusicSwitchFollowsAndStoresStopMusic) {

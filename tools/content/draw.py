@@ -107,10 +107,14 @@ def font(size):
     return ImageFont.truetype(CJK_BOLD, int(size), index=CJK_SC)
 
 
-def text(im, xy, words, size, fill=(255, 255, 255), stroke=None, anchor="mm", stroke_width=None):
-    """Draws words on a supersampled canvas; xy and size in final points."""
+def text(im, xy, words, size, fill=(255, 255, 255), stroke=None, anchor="mm", stroke_width=None, fit=None):
+    """Draws words on a supersampled canvas; xy and size in final points. With
+    `fit` (a width in points) the words are set smaller until they fit it."""
     d = ImageDraw.Draw(im)
     sw = (stroke_width if stroke_width is not None else max(2, size // 8)) * SS if stroke else 0
+    if fit:
+        while size > 8 and d.textlength(words, font=font(size * SS)) + 2 * sw > fit * SS:
+            size -= 1
     d.text((xy[0] * SS, xy[1] * SS), words, font=font(size * SS), fill=fill + (255,), anchor=anchor,
            stroke_width=sw, stroke_fill=(stroke + (255,)) if stroke else None)
 
@@ -121,13 +125,22 @@ def wrapped(im, box, words, size, fill=INK, line_gap=1.25):
     d = ImageDraw.Draw(im)
     width = (box[2] - box[0]) * SS
     lines, line = [], ""
-    for ch in words:
-        # Closing punctuation never starts a line: it stays with the word before it.
-        if d.textlength(line + ch, font=f) > width and ch not in "！，。、？：；）」":
-            lines.append(line)
-            line = ch
-        else:
-            line += ch
+    if " " in words:
+        # Latin text breaks between words.
+        for word in words.split(" "):
+            if line and d.textlength(line + " " + word, font=f) > width:
+                lines.append(line)
+                line = word
+            else:
+                line = f"{line} {word}" if line else word
+    else:
+        for ch in words:
+            # Closing punctuation never starts a line: it stays with the word before it.
+            if d.textlength(line + ch, font=f) > width and ch not in "！，。、？：；）」":
+                lines.append(line)
+                line = ch
+            else:
+                line += ch
     if line:
         lines.append(line)
     total = len(lines) * size * line_gap

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Fonts of the game, as subsets of Noto Sans CJK SC:
 
-- fonts/cartoon.ttf: every character of the texts, tables and guide words;
+- fonts/cartoon.ttf: every character of the texts (both languages), tables and guide words;
 - fonts/kivu_number.ttf: counts ("0-9", "X", signs);
 - fonts/banana.ttf: station numbers;
 - fonts/time.fnt with fonts/time.png: the round clock, a bitmap font.
@@ -28,10 +28,11 @@ ALWAYS = ("".join(chr(c) for c in range(0x20, 0x7F)) +
 def text_chars():
     """Characters of every text the game may put in a TTF label."""
     chars = set(ALWAYS)
-    with open(os.path.join(CONTENT, "ini", "lang.zh.kv"), encoding="utf-8") as f:
-        for line in f:
-            if " = " in line:
-                chars.update(line.rstrip("\n").split(" = ", 1)[1])
+    for language in ("zh", "en"):
+        with open(os.path.join(CONTENT, "ini", f"lang.{language}.kv"), encoding="utf-8") as f:
+            for line in f:
+                if " = " in line:
+                    chars.update(line.rstrip("\n").split(" = ", 1)[1])
     wanted = {"theme.table": ("name", "ticket"), "item.table": ("targets", "theme_targets"),
               "guidwords.table": ("words",), "d.table": ("name",)}
     for table, columns in wanted.items():

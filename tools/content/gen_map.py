@@ -19,6 +19,7 @@ import draw as D  # noqa: E402
 from common import CONTENT, save_png  # noqa: E402
 from gen_texts import STORY_LINES  # noqa: E402
 from map_layout import SIGN_BOARDS, road_y  # noqa: E402
+import english  # noqa: E402
 
 OUT = {}
 BTN = {"1": "orange", "2": "green", "3": "blue"}
@@ -58,7 +59,7 @@ EXTRAS = {7: ["theme7/7_02"], 10: ["theme10/10_05"], 18: ["theme18/18_01"]}
 
 
 def put(path, im):
-    OUT["blocks/" + path if not path.startswith(("Story/", "sbResources/")) else path] = im
+    OUT["blocks/" + path if not path.startswith(("Story/", "sbResources/", "blocks/", "lang/")) else path] = im
 
 
 def read_themes():
@@ -87,11 +88,11 @@ def sign_board(name, w, h):
     board = D.blob(w, int(h * 0.6), D.PALETTE["wood"], radius=20, outline=4)
     im.alpha_composite(board, (0, 0))
     D.text(im, (w / 2, h * 0.28), name, min(48, int(w / max(2, len(name)) * 0.8)), fill=(255, 255, 255),
-           stroke=D.INK, stroke_width=4)
+           stroke=D.INK, stroke_width=4, fit=w - 16)
     return D.finish(im)
 
 
-def panel(theme, width, bgx, points):
+def panel(theme, width, bgx, points, language="zh"):
     top, bottom, hill_colours, ground, deco = THEME_LOOK[theme]
     W, H = int(width * 1.5), 720
     # The sky is left clear: the theme's background strip, the far mountains
@@ -132,7 +133,7 @@ def panel(theme, width, bgx, points):
         im.alpha_composite(D.emoji(ch, size), (x, y))
         placed += 1
     bx, by, bw, bh = SIGN_BOARDS[theme]
-    name = THEME_NAMES[theme - 1]
+    name = english.say(language)(THEME_NAMES[theme - 1])
     sign = sign_board(name, int(bw * 1.5), int(bh * 1.5))
     im.alpha_composite(sign, (int(bx * 1.5), int(H - (by + bh) * 1.5)))
     return im
@@ -254,16 +255,19 @@ def scenery(themes):
         h = rng.randint(40, 85)
         d.polygon([(x, 90), (x + 7, 90 - h), (x + 14, 90)], fill=(90, 170 + rng.randint(-20, 20), 70, 255))
     put("grass/1ceng_01.png", grass)
-    put("guideBoard.png", sign_board("出发", 180, 220))
-    put("guideBoardFinal.png", sign_board("终点", 180, 220))
+    for language in english.LANGUAGES:
+        say = english.say(language)
+        put(english.picture_path("blocks/guideBoard.png", language), sign_board(say("出发"), 180, 220))
+        put(english.picture_path("blocks/guideBoardFinal.png", language), sign_board(say("终点"), 180, 220))
     pool = D.blob(160, 80, D.PALETTE["blue"], ellipse=True, outline=4)
     put("shuichi.png", D.finish(pool))
     put("little_map_tiao.png", Image.new("RGBA", (11, 160), (250, 230, 180, 255)))
     # The list is 1.15 title widths wide and its rows 120 points: a title of
     # about 113 points keeps the column 130 points wide.
-    title = D.blob(112, 40, D.PALETTE["purple"], radius=16)
-    D.text(title, (56, 20), "隐藏关卡", 22, fill=(255, 255, 255))
-    put("specialTitle.png", D.finish(title))
+    for language in english.LANGUAGES:
+        title = D.blob(112, 40, D.PALETTE["purple"], radius=16)
+        D.text(title, (56, 20), english.say(language)("隐藏关卡"), 22, fill=(255, 255, 255), fit=100)
+        put(english.picture_path("blocks/specialTitle.png", language), D.finish(title))
     for k in range(6):
         for state, colours in [("h", "grey"), ("c", "cream"), ("n", "yellow")]:
             row = D.blob(120, 99, D.PALETTE[colours], radius=18, outline=3)
@@ -292,12 +296,15 @@ def panels(themes):
             stations_of.setdefault(t["id"], []).append((int(t["mapx"]), int(t["mapy"])))
     for t in themes:
         tid = int(t["id"])
-        put(f"Bgs/{BASE[tid]}.png", panel(tid, int(t["width"]), int(t["bgx"]), stations_of.get(t["id"], [])))
+        for language in english.LANGUAGES:
+            put(english.picture_path(f"blocks/Bgs/{BASE[tid]}.png", language),
+                panel(tid, int(t["width"]), int(t["bgx"]), stations_of.get(t["id"], []), language))
         if tid in OVERLAYS and tid != 20:
             put(f"Bgs/{OVERLAYS[tid]}.png", overlay(tid))
         for extra in EXTRAS.get(tid, []):
             put(f"Bgs/{extra}.png", overlay(tid))
-    put("Bgs/theme20/1.png", sign_board("终点", 160, 200))
+    for language in english.LANGUAGES:
+        put(english.picture_path("blocks/Bgs/theme20/1.png", language), sign_board(english.say(language)("终点"), 160, 200))
     for k in range(2, 10):
         put(f"Bgs/theme20/{k}.png", D.emoji(["⭐", "🌟", "✨", "💫"][k % 4], 24 + 4 * k))
     put("Bgs/theme20/sun.png", D.emoji("🌕", 120))
@@ -313,11 +320,15 @@ def stories(themes):
         hills(d, 800, 480, 300, 30, hill_colours[0], tid, 120)
         for k, ch in enumerate(deco):
             im.alpha_composite(D.emoji(ch, 110), (60 + k * 145, 250 + 30 * (k % 2)))
-        card = D.blob(600, 130, D.PALETTE["cream"], radius=40, outline=5)
-        D.text(card, (300, 44), t["name"], 44, fill=D.INK)
-        D.text(card, (300, 94), STORY_LINES[tid - 1], 24, fill=(120, 80, 60))
-        im.alpha_composite(D.finish(card), (100, 40))
-        put(f"Story/story{tid}.png", im)
+        for language in english.LANGUAGES:
+            page = im.copy()
+            say = english.say(language)
+            line = STORY_LINES[tid - 1] if language == "zh" else english.STORY_LINES[tid - 1]
+            card = D.blob(600, 130, D.PALETTE["cream"], radius=40, outline=5)
+            D.text(card, (300, 44), say(t["name"]), 44, fill=D.INK, fit=560)
+            D.text(card, (300, 94), line, 24, fill=(120, 80, 60), fit=570)
+            page.alpha_composite(D.finish(card), (100, 40))
+            put(english.picture_path(f"Story/story{tid}.png", language), page)
 
 
 def main():

@@ -11,6 +11,7 @@ from PIL import Image, ImageDraw, ImageFilter, ImageOps
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import draw as D  # noqa: E402
 from common import CONTENT, save_png  # noqa: E402
+import english  # noqa: E402
 
 OUT = {}
 
@@ -162,9 +163,10 @@ def buttons():
     D.text(close, (28, 26), "×", 40, stroke=D.INK, stroke_width=3)
     put("sbResources/Common/closeBtn.png", D.finish(close))
     for suffix, colours in [("", "green"), ("_an", "orange")]:
-        ok = D.blob(120, 56, D.PALETTE[colours], radius=28)
-        D.text(ok, (60, 25), "确定", 26, stroke=D.INK, stroke_width=3)
-        put(f"sbResources/Common/okBtn{suffix}.png", D.finish(ok))
+        for language in english.LANGUAGES:
+            ok = D.blob(120, 56, D.PALETTE[colours], radius=28)
+            D.text(ok, (60, 25), english.say(language)("确定"), 26, stroke=D.INK, stroke_width=3, fit=100)
+            put(english.picture_path(f"sbResources/Common/okBtn{suffix}.png", language), D.finish(ok))
         tip = D.blob(44, 44, D.PALETTE["blue" if not suffix else "purple"], ellipse=True)
         D.text(tip, (22, 20), "?", 28, stroke=D.INK, stroke_width=3)
         put(f"sbResources/Common/tipsBtn{suffix}.png", D.finish(tip))
@@ -181,15 +183,17 @@ def buttons():
         d = ImageDraw.Draw(b)
         d.rounded_rectangle((1, 1, 39, 42), radius=12, fill=(255, 252, 235, 255), outline=D.INK + (255,), width=2)
         put(f"sbResources/Common/tips_{corner}.png", b)
-    err = D.blob(360, 200, D.PALETTE["grey"], radius=12)
-    d = ImageDraw.Draw(err)
-    s = D.SS
-    d.rectangle((10 * s, 10 * s, 350 * s, 44 * s), fill=(60, 110, 210, 255))
-    D.text(err, (180, 26), "系统提示", 20)
-    D.paste_center(err, D.emoji("⚠", 44), 60, 105)
-    D.text(err, (210, 95), "程序出错了！", 24, fill=D.INK)
-    D.text(err, (210, 128), "点一下这里关闭", 18, fill=(90, 90, 90))
-    put("sbResources/Common/windows_error.png", D.finish(err))
+    for language in english.LANGUAGES:
+        say = english.say(language)
+        err = D.blob(360, 200, D.PALETTE["grey"], radius=12)
+        d = ImageDraw.Draw(err)
+        s = D.SS
+        d.rectangle((10 * s, 10 * s, 350 * s, 44 * s), fill=(60, 110, 210, 255))
+        D.text(err, (180, 26), say("系统提示"), 20, fit=320)
+        D.paste_center(err, D.emoji("⚠", 44), 60, 105)
+        D.text(err, (210, 95), say("程序出错了！"), 24, fill=D.INK, fit=250)
+        D.text(err, (210, 128), say("点一下这里关闭"), 18, fill=(90, 90, 90), fit=250)
+        put(english.picture_path("sbResources/Common/windows_error.png", language), D.finish(err))
 
 
 def panel(w, h, colours="cream", header=None):
@@ -273,9 +277,10 @@ def dialogs():
         D.paste_center(im, D.emoji(glyph, 80), 60, 45)
         put(f"sbResources/IntroduceBox/{n}.png", D.finish(im))
     for n, words in [(2, "普通关"), (3, "数字关"), (4, "线条关"), (5, "安检关")]:
-        im = D.blob(160, 44, D.PALETTE["yellow"], radius=20, outline=3, shadow=False)
-        D.text(im, (80, 20), words, 24, fill=D.INK)
-        put(f"sbResources/IntroduceBox/type_{n}.png", D.finish(im))
+        for language in english.LANGUAGES:
+            im = D.blob(160, 44, D.PALETTE["yellow"], radius=20, outline=3, shadow=False)
+            D.text(im, (80, 20), english.say(language)(words), 24, fill=D.INK, fit=140)
+            put(english.picture_path(f"sbResources/IntroduceBox/type_{n}.png", language), D.finish(im))
     # The item picker at the round's side: panel, two item buttons, count badges, the pull rope.
     put("sbResources/SpecitalItemComponent/bg.png", D.finish(D.blob(144, 273, D.PALETTE["wood"], radius=26)))
     put("sbResources/SpecitalItemComponent/atom.png", D.icon_button(84, 84, D.PALETTE["purple"], "⚛"))
@@ -327,8 +332,10 @@ def tip_bubble(words, flipped):
 def guides():
     put("sbResources/IntroduceBox/tips_girl.png", D.emoji("👧", 120))
     for n, words in ITEM_TIPS.items():
-        put(f"sbResources/IntroduceBox/tips_girl_{n}.png", tip_bubble(words, False))
-        put(f"sbResources/IntroduceBox/tips_girl_f{n}.png", tip_bubble(words, True))
+        for language in english.LANGUAGES:
+            shown = english.say(language)(words)
+            put(english.picture_path(f"sbResources/IntroduceBox/tips_girl_{n}.png", language), tip_bubble(shown, False))
+            put(english.picture_path(f"sbResources/IntroduceBox/tips_girl_f{n}.png", language), tip_bubble(shown, True))
     mouth = D.blob(520, 220, ((255, 255, 255), (255, 244, 214)), radius=60, outline=5)
     put("bigmouse.png", D.finish(mouth))
     for name, size in [("tipsquan.png", 188), ("tipsquan_little.png", 90)]:
@@ -339,16 +346,22 @@ def guides():
         put(name, ring)
     put("yindaowangou.png", D.emoji("👆", 64))
     for n, words in [(1, "眼睛：帮你指出一个目标"), (2, "时钟：再多30秒"), (3, "扫帚：扫掉捣乱的东西")]:
-        im = D.blob(320, 60, D.PALETTE["yellow"], radius=28, outline=3)
-        D.text(im, (160, 28), words, 24, fill=D.INK)
-        put(f"huoyanwenzi{n}.png", D.finish(im))
-    guide = Image.new("RGBA", (800, 480), (0, 0, 0, 110))
-    hint = D.blob(420, 90, D.PALETTE["cream"], radius=36, outline=4)
-    D.text(hint, (210, 42), "拉一下绳子，使用原子弹和雷锋！", 24, fill=D.INK)
-    hint = D.finish(hint)
-    guide.alpha_composite(hint, (190, 250))
-    guide.alpha_composite(D.emoji("👈", 70), (110, 260))
-    put("daojuyindao.png", guide)
+        for language in english.LANGUAGES:
+            im = D.blob(320, 60, D.PALETTE["yellow"], radius=28, outline=3)
+            D.text(im, (160, 28), english.say(language)(words), 24, fill=D.INK, fit=290)
+            put(english.picture_path(f"huoyanwenzi{n}.png", language), D.finish(im))
+    for language in english.LANGUAGES:
+        guide = Image.new("RGBA", (800, 480), (0, 0, 0, 110))
+        hint = D.blob(420, 90, D.PALETTE["cream"], radius=36, outline=4)
+        words = english.say(language)("拉一下绳子，使用原子弹和雷锋！")
+        if language == "zh":
+            D.text(hint, (210, 42), words, 24, fill=D.INK)
+        else:  # two lines
+            D.wrapped(hint, (24, 6, 396, 78), words, 24)
+        hint = D.finish(hint)
+        guide.alpha_composite(hint, (190, 250))
+        guide.alpha_composite(D.emoji("👈", 70), (110, 260))
+        put(english.picture_path("daojuyindao.png", language), guide)
     put("sbResources/GuideLayer/apple.png", D.emoji("🍎", 84))
     put("sbResources/goldCoins/sbParticleStars_1.png", sparkle(32, (255, 230, 120)))
 

@@ -13,6 +13,7 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageOps
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import draw as D  # noqa: E402
 from common import CONTENT, save_png  # noqa: E402
+import english  # noqa: E402
 from gen_pictures import field, panel, soft_dot, sparkle, write_plist  # noqa: E402
 
 OUT = {}
@@ -54,16 +55,19 @@ def emo(ch, size, rotate=0, mirror=False):
 
 
 def front_end():
-    logo = D.canvas(440, 190)
-    D.text(logo, (220, 70), "Sharp Eyes", 72, fill=(255, 220, 60), stroke=D.INK, stroke_width=7)
-    D.text(logo, (220, 150), "找东西大冒险", 34, fill=(255, 255, 255), stroke=D.INK, stroke_width=4)
-    D.paste_center(logo, D.emoji("🔍", 64), 405, 36)
-    put("logo3.png", D.finish(logo))
-    studio = D.canvas(300, 120)
-    D.paste_center(studio, D.emoji("👀", 70), 150, 40)
-    # Read on the logo's white and on the about page's black alike.
-    D.text(studio, (150, 95), "Sharp Eyes 工作室", 24, fill=D.INK, stroke=(255, 255, 255), stroke_width=3)
-    put("logo/workroomLogo.png", D.finish(studio))
+    for language in english.LANGUAGES:
+        say = english.say(language)
+        logo = D.canvas(440, 190)
+        D.text(logo, (220, 70), "Sharp Eyes", 72, fill=(255, 220, 60), stroke=D.INK, stroke_width=7)
+        D.text(logo, (220, 150), say("找东西大冒险"), 34, fill=(255, 255, 255), stroke=D.INK, stroke_width=4, fit=430)
+        D.paste_center(logo, D.emoji("🔍", 64), 405, 36)
+        put(english.picture_path("logo3.png", language), D.finish(logo))
+        studio = D.canvas(300, 120)
+        D.paste_center(studio, D.emoji("👀", 70), 150, 40)
+        # Read on the logo's white and on the about page's black alike.
+        D.text(studio, (150, 95), say("Sharp Eyes 工作室"), 24, fill=D.INK, stroke=(255, 255, 255), stroke_width=3,
+               fit=290)
+        put(english.picture_path("logo/workroomLogo.png", language), D.finish(studio))
     put("chilun_back.png", D.finish(D.blob(70, 70, D.PALETTE["wood"], ellipse=True)))
     put("chilun.png", D.emoji("⚙", 50))
     put("aboutus_bth.png", D.icon_button(60, 60, D.PALETTE["blue"], "ℹ"))
@@ -74,11 +78,13 @@ def front_end():
     # The settings panel's volume steps.
     put("sbResources/Settings/minus.png", D.icon_button(48, 48, D.PALETTE["blue"], "➖"))
     put("sbResources/Settings/plus.png", D.icon_button(48, 48, D.PALETTE["green"], "➕"))
-    warn = D.canvas(360, 220)
-    D.paste_center(warn, D.emoji("⚠", 100), 180, 70)
-    # On the start-over page's dark shade.
-    D.text(warn, (180, 170), "重新开始会清除全部进度", 24, stroke=D.INK, stroke_width=4)
-    put("warning.png", D.finish(warn))
+    for language in english.LANGUAGES:
+        warn = D.canvas(360, 220)
+        D.paste_center(warn, D.emoji("⚠", 100), 180, 70)
+        # On the start-over page's dark shade.
+        D.text(warn, (180, 170), english.say(language)("重新开始会清除全部进度"), 24, stroke=D.INK, stroke_width=4,
+               fit=350)
+        put(english.picture_path("warning.png", language), D.finish(warn))
     ring = Image.new("RGBA", (160, 160), (0, 0, 0, 0))
     d = ImageDraw.Draw(ring)
     for k in range(12):
@@ -105,9 +111,10 @@ def front_end():
         gd.polygon([(x, top + 6), (x + 8, top - 12), (x + 16, top + 6)], fill=(100, 170, 70, 255))
     put(base + "kaishi03.png", ground)
     for name, words, colours in [("kaishiyouxi1.png", "开始游戏", "orange"), ("duorenyouxi1.png", "双人对战", "blue")]:
-        b = D.blob(240, 80, D.PALETTE[colours], radius=40)
-        D.text(b, (120, 38), words, 34, stroke=D.INK, stroke_width=4)
-        put(base + name, D.finish(b))
+        for language in english.LANGUAGES:
+            b = D.blob(240, 80, D.PALETTE[colours], radius=40)
+            D.text(b, (120, 38), english.say(language)(words), 34, stroke=D.INK, stroke_width=4, fit=200)
+            put(english.picture_path(base + name, language), D.finish(b))
     put(base + "jiecao.png", D.emoji("🤪", 56))
     # The jiecao's button is only where it can be tapped: the face shows through.
     put(base + "jiecao00.png", Image.new("RGBA", (64, 64), (255, 255, 255, 1)))
@@ -146,9 +153,10 @@ def unlock_and_traffic(themes):
     for th in traffic:
         put(f"{t}bg.{th['id']}.png", D.finish(panel(679, 456, header="green")))
         put(f"{t}{th['id']}.big.png", D.emoji(vehicles.get(th["trafficColor"], "🚌"), 180))
-    go = D.blob(140, 60, D.PALETTE["orange"], radius=30)
-    D.text(go, (70, 28), "上车", 28, stroke=D.INK, stroke_width=3)
-    put(t + "go.png", D.finish(go))
+    for language in english.LANGUAGES:
+        go = D.blob(140, 60, D.PALETTE["orange"], radius=30)
+        D.text(go, (70, 28), english.say(language)("上车"), 28, stroke=D.INK, stroke_width=3, fit=120)
+        put(english.picture_path(t + "go.png", language), D.finish(go))
     put(t + "jindu_title.png", D.finish(D.blob(360, 50, D.PALETTE["yellow"], radius=24)))
     put(t + "now.png", D.finish(D.blob(70, 70, D.PALETTE["orange"], ellipse=True)))
     put(t + "ok.png", D.finish(D.blob(70, 70, D.PALETTE["green"], ellipse=True)))
@@ -219,15 +227,19 @@ def reward_games():
     put(r + "gua_gift.png", D.emoji("🎁", 120))
     # The scratch cover is read pixel by pixel: plain RGBA, opaque over the card and
     # transparent only in its rounded corners (rubbing there never counts).
-    cover = Image.new("RGBA", (400, 180), (190, 195, 205, 255))
-    cd = ImageDraw.Draw(cover)
-    for x in range(0, 400, 12):
-        cd.line([(x, 0), (x - 60, 180)], fill=(175, 180, 192, 255), width=3)
-    cd.text((130, 70), "刮一刮", font=D.font(40), fill=(120, 125, 140, 255))
-    corners = Image.new("L", cover.size, 0)
-    ImageDraw.Draw(corners).rounded_rectangle((0, 0, 399, 179), radius=22, fill=255)
-    cover.putalpha(corners)
-    put(r + "gua_pic.png", cover)
+    for language in english.LANGUAGES:
+        cover = Image.new("RGBA", (400, 180), (190, 195, 205, 255))
+        cd = ImageDraw.Draw(cover)
+        for x in range(0, 400, 12):
+            cd.line([(x, 0), (x - 60, 180)], fill=(175, 180, 192, 255), width=3)
+        if language == "zh":
+            cd.text((130, 70), "刮一刮", font=D.font(40), fill=(120, 125, 140, 255))
+        else:
+            cd.text((200, 90), english.say(language)("刮一刮"), font=D.font(40), fill=(120, 125, 140, 255), anchor="mm")
+        corners = Image.new("L", cover.size, 0)
+        ImageDraw.Draw(corners).rounded_rectangle((0, 0, 399, 179), radius=22, fill=255)
+        cover.putalpha(corners)
+        put(english.picture_path(r + "gua_pic.png", language), cover)
     put(r + "gua_point.png", soft_dot(40, (255, 255, 255)))
     put(r + "star_flow.png", sparkle(80, (255, 240, 150)))
     for name, size, colour in [("star_back.png", 300, (180, 140, 255)), ("star_down.png", 260, (140, 200, 255)),

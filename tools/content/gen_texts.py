@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""Writes ini/lang.zh.kv, ini/config_all.kv and db/sbi.table."""
+"""Writes ini/lang.zh.kv, ini/lang.en.kv, ini/config_all.kv and db/sbi.table."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import CONTENT, write_kv, write_table  # noqa: E402
 from scenes import SCENES  # noqa: E402
+import english  # noqa: E402
+import gap_texts  # noqa: E402
+from gen_levels import THEME_NAMES  # noqa: E402
 
 MAX_GOLD = 990000
 
@@ -216,8 +219,42 @@ STORY_LINES = [
 ]
 
 
+# Texts beyond the design's: the desktop host's own boxes, the gear menu's
+# labels and settings, a prize's caption. The English is in english.py.
+MORE_TEXTS = [
+    ("host_pay_item", "购买物品 #code#，价格￥#price#？"),
+    ("host_pay_gold", "购买#num#金币，价格￥#price#？"),
+    ("host_pay_lives", "补满体力，价格￥#price#？"),
+    ("host_pay_ticket", "购买车票，价格￥#price#？"),
+    ("host_pay_yes", "购买"),
+    ("host_pay_no", "取消"),
+    ("host_exit_question", "结束游戏？"),
+    ("host_exit_yes", "结束"),
+    ("host_exit_no", "继续"),
+    ("host_unsaved", "本次游戏的进度不会被保留"),
+    ("host_unsaved_go_on", "继续"),
+    ("host_unsaved_quit", "结束"),
+    ("host_searching", "正在找对手……"),
+    ("host_search_cancel", "取消"),
+    ("host_offer", "暂时没有找到对手。|跟电脑玩一场？"),
+    ("host_offer_yes", "好"),
+    ("host_offer_no", "再等等"),
+    ("gear_music", "音乐"),
+    ("gear_about", "关于"),
+    ("gear_reset", "重来"),
+    ("gear_settings", "设置"),
+    ("Settings_Language", "语言"),
+    ("Settings_LangSystem", "跟随系统"),
+    ("Settings_LangZh", "中文"),
+    ("Settings_LangEn", "English"),
+    ("Settings_LangNextScreen", "下一个画面起生效"),
+    ("prize_caption", "#num#个#goods#"),
+    ("find_count", "#name#×#num#"),
+]
+
+
 def lang_pairs():
-    pairs = list(TEXTS)
+    pairs = list(TEXTS) + MORE_TEXTS
     pairs += [(f"story_{n}", line) for n, line in enumerate(STORY_LINES, start=1)]
     pairs += [(f"loadingtips{n}", tip) for n, tip in enumerate(LOADING_TIPS)]
     for word, (name, tips) in GIFTS.items():
@@ -227,8 +264,54 @@ def lang_pairs():
     return pairs
 
 
+def english_gap_texts():
+    """The English labels with values drawn over them, spaced for their values."""
+    texts = {}
+    for key, (size, segments, values) in english.GAP_TEXTS.items():
+        gaps = []
+        for share, shown in values:
+            widest = 0.0
+            for value in shown:
+                if isinstance(value, (int, float)):
+                    widest = max(widest, value)
+                    continue
+                words, at = value
+                names = [english.WORDS[n] for n in THEME_NAMES] if words == english.THEME_VALUE else [words]
+                widest = max(widest, max(gap_texts._width(n, at) for n in names))
+            gaps.append((share, widest))
+        texts[key] = gap_texts.spaced(size, segments, gaps)
+        problems = gap_texts.check(texts[key], size, gaps)
+        if problems:
+            raise SystemExit(f"english: {key}: " + "; ".join(problems))
+    return texts
+
+
+def english_pairs():
+    """lang.en.kv: the same keys in the same order, then the names and words."""
+    en = dict(english.TEXTS)
+    en.update(english.HOST_TEXTS)
+    en["prize_caption"] = "#goods# ×#num#"
+    en["find_count"] = "Find #num# #name#"
+    en.update(english_gap_texts())
+    en.update({f"story_{n}": line for n, line in enumerate(english.STORY_LINES, start=1)})
+    en.update({f"loadingtips{n}": tip for n, tip in enumerate(english.LOADING_TIPS)})
+    for word, (name, tips) in english.GIFTS.items():
+        en[word] = name
+        en[f"getgift_{word}"] = english.GIFT_LINES[word]
+        en[f"ReceiveRewardsSceneDialog_{word}_Tips"] = tips
+    pairs = []
+    for key, _ in lang_pairs():
+        if key not in en:
+            raise SystemExit(f"english.py: no English for {key}")
+        pairs.append((key, en[key]))
+    pairs += [(f"name.{zh}", forms) for zh, forms in english.NAMES.items()]
+    pairs += [(f"words.{zh}", words) for zh, words in english.WORDS.items()]
+    return pairs
+
+
 def main():
     write_kv(os.path.join(CONTENT, "ini", "lang.zh.kv"), lang_pairs())
+    write_kv(os.path.join(CONTENT, "ini", "lang.en.kv"), english_pairs())
     write_kv(os.path.join(CONTENT, "ini", "config_all.kv"), [("max_gold", str(MAX_GOLD))])
     write_table(os.path.join(CONTENT, "db", "sbi.table"), ["id", "frames"],
                 [{"id": path, "frames": frames} for path, (frames, _, _) in sorted(SCENES.items())])

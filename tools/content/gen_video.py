@@ -16,6 +16,7 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import draw as D  # noqa: E402
 from common import CONTENT  # noqa: E402
+import english  # noqa: E402
 
 W, H = 640, 360
 FPS = 25
@@ -24,8 +25,10 @@ FADE_FRAMES = 12
 OUT = "guidevideo.mp4"
 
 
-def picture(path, height=None):
-    im = Image.open(os.path.join(CONTENT, path)).convert("RGBA")
+def picture(path, height=None, language="zh"):
+    """A picture of the pack, in the language's version where it has one."""
+    own = english.picture_path(path, language)
+    im = Image.open(os.path.join(CONTENT, own if os.path.exists(os.path.join(CONTENT, own)) else path)).convert("RGBA")
     if height:
         im = im.resize((max(1, round(im.width * height / im.height)), height), Image.LANCZOS)
     return im
@@ -34,7 +37,7 @@ def picture(path, height=None):
 def caption(words):
     """A subtitle strip, drawn once per scene."""
     strip = D.canvas(W, 64)
-    D.text(strip, (W / 2, 32), words, 30, stroke=D.INK, stroke_width=5)
+    D.text(strip, (W / 2, 32), words, 30, stroke=D.INK, stroke_width=5, fit=W - 20)
     return D.finish(strip)
 
 
@@ -57,9 +60,9 @@ def ease(t):
 class Title:
     words = "Sharp Eyes · 找东西大冒险"
 
-    def __init__(self):
+    def __init__(self, language):
         self.bg = sky()
-        self.logo = picture("logo3.png")
+        self.logo = picture("logo3.png", language=language)
         self.sheep = picture("sbResources/StartInterface/beginScene/sheep01.png", 70)
         self.ground = picture("sbResources/StartInterface/beginScene/kaishi03.png")
 
@@ -139,12 +142,12 @@ class Reward:
 class Map:
     words = "二十个主题，一站一站往前闯"
 
-    def __init__(self):
+    def __init__(self, language):
         panels = []
         for theme in ("theme1/01_03.png", "theme2/2_02.png", "theme3/3_03.png", "theme4/4_02.png"):
             path = os.path.join("blocks/Bgs", theme)
             if os.path.exists(os.path.join(CONTENT, path)):
-                panels.append(picture(path, H))
+                panels.append(picture(path, H, language))
         strip_w = sum(p.width for p in panels) or W
         self.strip = Image.new("RGBA", (max(strip_w, W * 2), H), (120, 190, 90, 255))
         x = 0
@@ -163,8 +166,8 @@ class Map:
 class Go:
     words = "准备好了吗？出发！"
 
-    def __init__(self):
-        self.title = Title()
+    def __init__(self, language):
+        self.title = Title(language)
 
     def draw(self, t):
         f = self.title.draw(1.0)
@@ -183,9 +186,10 @@ def ring(size):
     return D.finish(im)
 
 
-def frames():
-    scenes = [Title(), Girl(), Board(), Reward(), Map(), Go()]
-    captions = [caption(s.words) for s in scenes]
+def frames(language):
+    scenes = [Title(language), Girl(), Board(), Reward(), Map(language), Go(language)]
+    say = (lambda words: words) if language == "zh" else english.VIDEO_CAPTIONS.__getitem__
+    captions = [caption(say(s.words)) for s in scenes]
     per = SCENE_SECONDS * FPS
     previous = None
     for index, scene in enumerate(scenes):
@@ -203,7 +207,13 @@ def frames():
 
 
 def main():
-    out = os.path.join(CONTENT, OUT)
+    for language in english.LANGUAGES:
+        encode(language)
+
+
+def encode(language):
+    out = os.path.join(CONTENT, english.picture_path(OUT, language))
+    os.makedirs(os.path.dirname(out), exist_ok=True)
     seconds = (6 * SCENE_SECONDS * FPS + FADE_FRAMES) / FPS
     start = os.path.join(CONTENT, "sound/start.mp3")
     find = os.path.join(CONTENT, "sound/find.mp3")
@@ -225,13 +235,13 @@ def main():
     ]
     proc = subprocess.Popen(cmd, stdin=subprocess.PIPE)
     count = 0
-    for f in frames():
+    for f in frames(language):
         proc.stdin.write(f.tobytes())
         count += 1
     proc.stdin.close()
     if proc.wait() != 0:
         raise SystemExit("ffmpeg could not encode the intro video")
-    print(f"video: {count} frames, {seconds:.1f} s, {os.path.getsize(out)} bytes")
+    print(f"video ({language}): {count} frames, {seconds:.1f} s, {os.path.getsize(out)} bytes")
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import CJK_BOLD, CJK_SC, CONTENT, save_png  # noqa: E402
+import english  # noqa: E402
 
 # prefix: (font size, top colour, bottom colour, outline colour)
 STYLES = {
@@ -84,9 +85,15 @@ def main():
         "zhao_bi.png": ("币", "zhao_"),
         "zhao_m.png": ("秒", "zhao_"),
     }
-    for name, (text, style) in words.items():
-        save_png(lettering(text, style), os.path.join(out, name))
-    print(f"ziti: {20 + len(words)} pictures")
+    for language in english.LANGUAGES:
+        say = english.say(language)
+        for name, (text, style) in words.items():
+            shown = say(text) if any(ord(c) > 0x2FFF for c in text) else text
+            im = lettering(shown, style)
+            if language != "zh" and name == "zhao_jin.png":
+                im = lettering(shown, style, im.width + 6)  # a little room after the digits
+            save_png(im, os.path.join(CONTENT, english.picture_path(os.path.join("ziti", name), language)))
+    print(f"ziti: {20 + 2 * len(words)} pictures")
 
 
 if __name__ == "__main__":

@@ -290,7 +290,9 @@ void checkFontCoverage(ContentData& data) {
                 have.insert(c);  // once per character
             }
     };
-    for (const auto& [key, value] : data.kv("lang.zh")) check("ini/lang.zh.kv", "key " + key, value);
+    for (const char* language : {"lang.zh", "lang.en"})
+        for (const auto& [key, value] : data.kv(language))
+            check(std::string("ini/") + language + ".kv", "key " + key, value);
     for (const auto& [id, row] : data.table("theme")) {
         check("db/theme.table", "row " + id, cell(row, "name"));
         check("db/theme.table", "row " + id, cell(row, "ticket"));
@@ -460,4 +462,6 @@ void checkAll(ContentData& data) {
     checkLookAlikes(data);
     checkGuideWords(data);
     checkAssets(data);
+    checkTranslations(data);
+    checkTextFit(data);
 }

@@ -34,6 +34,11 @@ void checkGuideWords(ContentData& data);
 // their lengths, sounds, fonts and text keys.
 void checkAssets(ContentData& data);
 
+// Every text of every language measured against the box it is drawn in.
+void checkTextFit(ContentData& data);
+// The English file holds every Chinese key, name and word of the tables.
+void checkTranslations(ContentData& data);
+
 void checkAll(ContentData& data);
 
 // Reward words a level or a reward game can hand out (gift keys, randgift

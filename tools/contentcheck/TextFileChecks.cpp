@@ -105,7 +105,7 @@ void checkKv(ContentData& data, const std::string& name) {
 
 void checkTextFiles(ContentData& data) {
     for (const char* name : {"guanka", "theme", "item", "d", "guidwords", "sbi"}) checkTable(data, name);
-    for (const char* name : {"config_all", "lang.zh"}) checkKv(data, name);
+    for (const char* name : {"config_all", "lang.zh", "lang.en"}) checkKv(data, name);
     if (data.table("sbi").empty()) data.problem("db/sbi.table", "", "no rows (the game re-reads it on every call)");
     int maxGold = std::atoi(data.kv("config_all").count("max_gold") ? data.kv("config_all").at("max_gold").c_str() : "0");
     if (maxGold <= 0) data.problem("ini/config_all.kv", "max_gold", "missing or not above 0 (gold would always be 0)");

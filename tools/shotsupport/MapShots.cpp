@@ -8,6 +8,7 @@
 #include "ShotCommandLine.h"
 #include "View/Map/MapBackGroundLayer.h"
 #include "View/Map/MapBackGroundScene.h"
+#include "services/texts/LangFactory.h"
 #include "data/Config.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -132,6 +133,7 @@ int runMapShots(const std::string& tool, const std::string& about, int argc, con
     if (std::optional<int> status = readShotCommandLine(tool, about, argc, argv, options)) return *status;
     eng::setLogSink([](const std::string&) {});
     eng::FileUtils::getInstance().setContentRoot(options.contentDir);
+    LangFactory::sharedLangFactory()->setLanguage(options.language);
     eng::AudioEngine::install(std::make_unique<eng::RecordingAudioEngine>());
     MapShots shots(tool, options.outDir);
     if (shots.ok()) scenes(shots);

@@ -1,6 +1,6 @@
 #pragma once
-// The command line every map screenshot tool takes: TOOL OUT_DIR
-// [CONTENT_DIR]. Checked before any frame runs, so a wrong folder is said
+// The command line every map screenshot tool takes: TOOL [--lang zh|en]
+// OUT_DIR [CONTENT_DIR]. Checked before any frame runs, so a wrong folder is said
 // at once instead of showing up as missing or empty pictures.
 
 #include <optional>
@@ -11,6 +11,7 @@ namespace shotsupport {
 struct ShotCommandLine {
     std::string outDir;      // made if missing
     std::string contentDir;  // the game's content; the source tree's by default
+    std::string language = "zh";  // the texts and pictures shown
 };
 
 // Reads argv; on --help, a wrong count, an unknown option, an OUT_DIR that

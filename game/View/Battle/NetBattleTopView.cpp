@@ -109,6 +109,7 @@ bool NetBattleTopView::init() {
         FindThingsTtfView* view = FindThingsTtfView::create();
         view->setAnchorPoint(eng::Vec2(0, 0));
         view->setPosition(static_cast<float>(firstX + i * step), barSize.height / 2);
+        view->setColumnWidth(static_cast<float>(step));
         view->update(round->finding[i], false);
         bar->addChild(view);
         targetViews.push_back(view);

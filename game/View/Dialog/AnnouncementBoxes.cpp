@@ -11,6 +11,7 @@
 #include "services/events/NotificationNames.h"
 #include "services/host/BiTexts.h"
 #include "services/host/HostBridge.h"
+#include "services/texts/LangFactory.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
@@ -90,7 +91,7 @@ void FindHiddenMissionBox::initialize() {
     place(dialogLabel(dialogText("FindHiddenMissionBox_TitleTTF"), 32), W / 2, H - 70, 1);
 
     eng::LabelTTF* found = dialogLabel(dialogText("FindHiddenMissionBox_InfoTTF1"), 30);
-    addPart(found, theme ? theme->name : std::string(), 30, 0.465f, 0.5f);
+    addPart(found, theme ? LangFactory::sharedLangFactory()->words(theme->name) : std::string(), 30, 0.465f, 0.5f);
     addPart(found, dialogText("FindHiddenMissionBox_HiddenMission"), 30, 0.84f, 0.5f);
     place(found, W / 2, H - 180, 2);
 
@@ -222,7 +223,7 @@ void NewThemeOpenBox::initialize(eng::Ref* target, eng::SEL_CallFunc selector) {
     place(dialogPicture("sbResources/Common/title.png"), W / 2, 0.83f * H);
     place(dialogLabel(dialogText("NewThemeOpenBox_TitleTTF"), 32), W / 2, 0.8542f * H);
     eng::LabelTTF* arrived = dialogLabel(dialogText("NewThemeOpenBox_InfoTTF1"), 26);
-    addPart(arrived, theme ? theme->name : std::string(), 26, 0.3f, 0.5f);
+    addPart(arrived, theme ? LangFactory::sharedLangFactory()->words(theme->name) : std::string(), 26, 0.3f, 0.5f);
     addPart(arrived, std::to_string(itemCount), 38, 0.7f, 0.6f);
     place(arrived, W / 2, 0.6875f * H);
     eng::LabelTTF* harder = dialogLabel(dialogText("NewThemeOpenBox_InfoTTF2"), 24);

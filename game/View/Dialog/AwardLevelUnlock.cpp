@@ -11,6 +11,7 @@
 #include "View/Dialog/Tips.h"
 #include "View/Map/MapBackGuankaMissions.h"
 #include "services/events/NotificationNames.h"
+#include "services/texts/LangFactory.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
 #include "data/Theme.h"
@@ -147,7 +148,7 @@ void AwardLevelUnlockSubDialog::addNotFindLevel(GuanKa* level) {
     addText(bubble, dialogText("AwardLevelUnlockDialog_HideLevelTitle"), 28, 0.5f, 0.83f);
     std::string find = dialogText("AwardLevelUnlockDialog_FindTTF");
     const Theme* theme = Theme::getone(level->theme);
-    const std::string site = theme ? theme->name : std::string();
+    const std::string site = theme ? LangFactory::sharedLangFactory()->words(theme->name) : std::string();
     if (const auto at = find.find("#site#"); at != std::string::npos) find.replace(at, 6, site);
     addText(bubble, find, 20, 0.5f, 0.55f);
     addText(bubble, dialogText("AwardLevelUnlockDialog_FindAwardDascTTF"), 20, 0.5f, 0.265f);

@@ -97,6 +97,7 @@ bool ExtMenuItemImage::initWithNormalImage(const std::string& normal, const std:
             const eng::Size size = getContentSize();
             textLabel->setPosition((offsetX + size.width) / 2, (offsetY + size.height) / 2);
             addChild(textLabel);
+            fitCaption();
         }
     }
     return true;
@@ -162,6 +163,14 @@ void ExtMenuItemImage::setExtMenuItemDisplay(eng::Node*, void* data) { setVisibl
 void ExtMenuItemImage::setBtnText(const std::string& value) {
     text = value;
     if (textLabel) textLabel->setString(value);
+    fitCaption();
+}
+
+void ExtMenuItemImage::fitCaption() {
+    if (!textLabel) return;
+    const float room = getContentSize().width * CAPTION_WIDTH_SHARE;
+    const float width = textLabel->getContentSize().width;
+    textLabel->setScale(width > room && width > 0 ? room / width : 1.0f);
 }
 
 void ExtMenuItemImage::setBtnColor(const eng::Color3B& color) {

@@ -14,6 +14,9 @@ class ExtMenuItemImage : public eng::MenuItemImage {
 public:
     static const eng::Color3B DEFAULT_TEXT_COLOR;
     static constexpr float DEFAULT_FONT_SIZE = 32;
+    // A caption wider than this share of its button is set smaller to fit
+    // (English captions run longer than Chinese ones).
+    static constexpr float CAPTION_WIDTH_SHARE = 0.84f;
 
     // With text, colour, size and both offsets.
     static ExtMenuItemImage* create(const std::string& normal, const std::string& selected, const std::string& text,
@@ -73,6 +76,7 @@ public:
     eng::LabelTTF* getTextLabel() const { return textLabel; }
 
 private:
+    void fitCaption();
     bool soundEnabled = true;
     bool animated = false;
     std::string text;

@@ -10,6 +10,7 @@
 #include "services/events/NotificationNames.h"
 #include "services/host/BiTexts.h"
 #include "services/host/HostBridge.h"
+#include "services/texts/LangFactory.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/Config.h"
 #include "data/GuanKa.h"
@@ -138,7 +139,8 @@ void TrafficIndexDialog::initialize(Theme* forTheme) {
 void TrafficIndexDialog::append_Title(int owned, int total) {
     const std::string text = owned == total
                                  ? dialogText("TrafficIndexDialog_i_go")
-                                 : dialogText("TrafficIndexDialog_i_need") + (theme ? theme->ticket : std::string()) +
+                                 : dialogText("TrafficIndexDialog_i_need") +
+                                       (theme ? LangFactory::sharedLangFactory()->words(theme->ticket) : std::string()) +
                                        dialogText("TrafficIndexDialog_one_ticket");
     // Dark on the light panel.
     title = dialogLabel(text, 28, eng::Color3B(80, 40, 20));

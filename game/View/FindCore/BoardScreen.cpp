@@ -70,11 +70,10 @@ void BoardScreen::showNewTargets(NormalFind& round, int z) {
     std::vector<int> slots = round.get_newfind();
     if (slots.empty()) return;
     std::vector<std::string> texts;
-    const std::string times = LangFactory::sharedLangFactory()->getTest("Common_Multiply");
     for (int i : slots) {
         if (i < 0 || i >= NormalFind::SLOT_COUNT) continue;
         const FindingOne& slot = round.finding[i];
-        if (slot.num > 0) texts.push_back(slot.caty + times + T_String::itoa(slot.num));
+        if (slot.num > 0) texts.push_back(LangFactory::sharedLangFactory()->findText(slot.caty, slot.num));
     }
     if (texts.empty()) return;
     ConditionHintDialog* hint = ConditionHintDialog::create();

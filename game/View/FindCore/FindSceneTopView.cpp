@@ -125,6 +125,7 @@ bool FindSceneTopView::init() {
         for (int i = 0; i < NormalFind::SLOT_COUNT; ++i) {
             FindThingsTtfView* slot = FindThingsTtfView::create();
             slot->setPosition(static_cast<float>(x0 + i * d), y);
+            slot->setColumnWidth(static_cast<float>(d));
             slot->update(round->finding[i], false);
             background->addChild(slot, 100 - i);
             slotViews.push_back(slot);

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "services/events/ComEventDispacher.h"
+#include "services/texts/LangFactory.h"
 #include "data/Item.h"
-#include "data/T_Ini_Reader.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
@@ -44,8 +44,8 @@ bool FindThingSecurityMissPanel::initWithItem(Item* missed) {
         red->runAction(fadeInOut(WARNING_PEAK));
     }
 
-    T_Ini_Reader lang("lang.zh");
-    if (eng::LabelTTF* text = eng::LabelTTF::create(lang.getoptions()["misssecurity"], "fonts/cartoon.ttf", 40)) {
+    const std::string slippedBy = LangFactory::sharedLangFactory()->getTest("misssecurity");
+    if (eng::LabelTTF* text = eng::LabelTTF::create(slippedBy, "fonts/cartoon.ttf", 40)) {
         text->setColor(eng::Color3B::WHITE);
         text->setPosition(win.width / 2, win.height * 0.8f);
         text->setOpacity(0);

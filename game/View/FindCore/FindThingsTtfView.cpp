@@ -2,6 +2,7 @@
 
 #include "View/FindCore/RoundEffectFile.h"
 #include "app/AudioHelper.h"
+#include "services/texts/LangFactory.h"
 #include "data/T_String.h"
 #include "engine/widgets/LabelTTF.h"
 #include "round/NormalFind.h"
@@ -31,6 +32,11 @@ void removeOldest(std::vector<eng::Node*>& effects) {
 }  // namespace
 
 // ---- one slot -----------------------------------------------------------------
+
+namespace {
+constexpr float COUNT_GAP = 5;    // between a name and its count
+constexpr float COLUMN_GAP = 10;  // kept clear before the next column
+}
 
 FindThingsTtfView* FindThingsTtfView::create() {
     return eng::createChecked<FindThingsTtfView>();
@@ -67,10 +73,20 @@ void FindThingsTtfView::leiFengOver() {
 
 void FindThingsTtfView::refresh() {
     if (!nameLabel || !countLabel) return;
-    nameLabel->setString(slot.caty);
+    nameLabel->setString(LangFactory::sharedLangFactory()->name(slot.caty, slot.num));
     countLabel->setString("X" + T_String::itoa(slot.num));
-    countLabel->setPosition(nameLabel->getContentSize().width + 5, 0);
+    const float whole = nameLabel->getContentSize().width + COUNT_GAP + countLabel->getContentSize().width;
+    const float room = columnWidth - COLUMN_GAP;
+    const float scale = columnWidth > 0 && whole > room ? room / whole : 1.0f;
+    nameLabel->setScale(scale);
+    countLabel->setScale(scale);
+    countLabel->setPosition((nameLabel->getContentSize().width + COUNT_GAP) * scale, 0);
     countLabel->setVisible(slot.num >= 1);
+}
+
+void FindThingsTtfView::setColumnWidth(float width) {
+    columnWidth = width;
+    refresh();
 }
 
 // ---- number-round equation ------------------------------------------------------

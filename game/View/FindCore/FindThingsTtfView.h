@@ -23,11 +23,17 @@ public:
     void update(const FindingOne& slot, bool leiFeng);
     const FindingOne& getSlot() const { return slot; }
     void leiFengOver();
+    // The width of the slot's column: a name and count wider than it (less a
+    // gap before the next column) are set smaller to fit; English names run
+    // longer. 0 leaves them as they are.
+    void setColumnWidth(float width);
+    eng::LabelTTF* getNameLabel() const { return nameLabel; }
 
 private:
     void refresh();
 
     FindingOne slot;
+    float columnWidth = 0;
     eng::LabelTTF* nameLabel = nullptr;
     eng::LabelTTF* countLabel = nullptr;
     std::vector<eng::Node*> leiFengEffects;

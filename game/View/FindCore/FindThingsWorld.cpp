@@ -5,9 +5,9 @@
 #include "View/FindCore/FindThingsNode.h"
 #include "View/FindCore/FindThingsSecurityWorld.h"
 #include "services/events/ComEventDispacher.h"
+#include "services/texts/LangFactory.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"
-#include "data/T_Ini_Reader.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
@@ -66,8 +66,7 @@ float FindThingsWorld::getPicturesWidth() const {
 
 void FindThingsWorld::initNormalFind() {
     setPosition(0, BOARD_LIFT);
-    T_Ini_Reader lang("lang.zh");
-    std::string pushText = lang.getoptions()["pushkelo"];
+    std::string pushText = LangFactory::sharedLangFactory()->getTest("pushkelo");
     const eng::Color3B labelColour(224, 188, 156);
     eng::LabelTTF* left = eng::LabelTTF::create(pushText, "fonts/cartoon.ttf", 50);
     eng::LabelTTF* right = eng::LabelTTF::create(pushText, "fonts/cartoon.ttf", 50);

@@ -3,6 +3,7 @@
 #include "app/AudioHelper.h"
 #include "app/SoundEffects.h"
 #include "services/events/NotificationNames.h"
+#include "services/texts/LangFactory.h"
 #include "data/Config.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/StringObject.h"
@@ -96,8 +97,9 @@ void MapGuideTalkView::showNextTalking() {
     addChild(bubble, 0, BUBBLE_TAG);
 
     const eng::Size bs = bubble->getContentSize();
-    eng::LabelTTF* words = eng::LabelTTF::create(line.second, WORDS_FONT, WORDS_SIZE, eng::Size(bs.width - 70, 100),
-                                                 eng::TextAlignment::Center, eng::VerticalTextAlignment::Center);
+    eng::LabelTTF* words = eng::LabelTTF::create(LangFactory::sharedLangFactory()->words(line.second), WORDS_FONT,
+                                                 WORDS_SIZE, eng::Size(bs.width - 70, 100), eng::TextAlignment::Center,
+                                                 eng::VerticalTextAlignment::Center);
     words->setColor(eng::Color3B(0, 0, 0));
     const float x = girl ? (bs.width + 20) * 0.5f : (bs.width - 20) * 0.5f;
     words->setPosition(x, bs.height * 0.5f - 20);

@@ -126,7 +126,8 @@ std::vector<Gift> drawPrize(bool noGrant) {
 
 std::string prizeCaption(const Gift& prize) {
     LangFactory* texts = LangFactory::sharedLangFactory();
-    return std::to_string(prize.count) + texts->getTest("ge") + texts->getTest(prize.type);
+    return LangFactory::convertKeyWord(texts->createTest("prize_caption", "#num#", std::to_string(prize.count)),
+                                       "#goods#", texts->getTest(prize.type));
 }
 
 eng::LabelTTF* prizeCaptionLabel(const Gift& prize, float fontSize, const eng::Size& box, const eng::Color3B& colour) {

@@ -14,6 +14,7 @@
 #include "services/events/ComEventDispacher.h"
 #include "services/host/BiTexts.h"
 #include "services/host/HostBridge.h"
+#include "services/texts/LangFactory.h"
 #include "app/texts/SceneFileFactory.h"
 #include "data/GuanKa.h"
 #include "data/Item.h"
@@ -25,7 +26,9 @@
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/Touch.h"
+#include "engine/core/Layer.h"
 #include "engine/widgets/Animation.h"
+#include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "player/UserData.h"
@@ -202,9 +205,12 @@ void StartNewMenuLayer::addOptions() {
     struct Small {
         eng::MenuItem* item;
         float rise;
+        const char* caption;
     };
-    for (const Small& s : {Small{toggle, 1.05f}, Small{reset, 2.05f}, Small{about, 3.1f}, Small{settings, 4.15f}}) {
+    for (const Small& s : {Small{toggle, 1.05f, "gear_music"}, Small{reset, 2.05f, "gear_reset"},
+                           Small{about, 3.1f, "gear_about"}, Small{settings, 4.15f, "gear_settings"}}) {
         if (!s.item) continue;
+        addCaption(s.item, s.caption);
         s.item->setPosition(gear.x, gear.y + b.height * s.rise);
         s.item->setScale(0);
         optionsMenu->addChild(s.item);
@@ -223,6 +229,26 @@ void StartNewMenuLayer::addOptions() {
     if (!gearSprite) gearSprite = eng::Sprite::create();
     gearSprite->setPosition(gear);
     addChild(gearSprite, 11, GEAR_TAG);
+}
+
+// What a small button does, beside it on a dark plate (legible on the sky and
+// on the figures running past); it grows and folds with its button.
+void StartNewMenuLayer::addCaption(eng::Node* button, const std::string& key) {
+    eng::LabelTTF* label = eng::LabelTTF::create(LangFactory::sharedLangFactory()->getTest(key), "fonts/cartoon.ttf",
+                                                 CAPTION_SIZE);
+    if (!label || label->getString().empty()) return;
+    const eng::Size text = label->getContentSize();
+    const eng::Size size = button->getContentSize();
+    eng::LayerColor* plate =
+        eng::LayerColor::create(eng::Color4B(40, 25, 15, 190), text.width + 2 * CAPTION_PAD, text.height + 4);
+    plate->ignoreAnchorPointForPosition(false);
+    plate->setAnchorPoint(eng::Vec2(0, 0.5f));
+    plate->setPosition(size.width + 4, size.height / 2);
+    label->setAnchorPoint(eng::Vec2(0, 0.5f));
+    label->setPosition(CAPTION_PAD, plate->getContentSize().height / 2);
+    label->setColor(eng::Color3B::WHITE);
+    plate->addChild(label);
+    button->addChild(plate, 1, CAPTION_TAG);
 }
 
 eng::MenuItemToggle* StartNewMenuLayer::getMusicToggle() const {

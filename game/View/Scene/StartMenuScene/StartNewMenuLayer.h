@@ -22,6 +22,9 @@ class StartNewMenuLayer : public eng::Layer, public ResetDataHost {
 public:
     static constexpr int TOUCH_PRIORITY = -1;
     static constexpr int GEAR_TAG = 90;
+    static constexpr int CAPTION_TAG = 91;  // a small button's caption plate
+    static constexpr float CAPTION_SIZE = 18;
+    static constexpr float CAPTION_PAD = 6;
     static constexpr float OPTIONS_GUARD = 0.6f;
     static constexpr int PAGE_Z = 100;
 
@@ -68,6 +71,7 @@ public:
 private:
     void addPictures();
     void addOptions();
+    void addCaption(eng::Node* button, const std::string& key);
     void setUpSound();
     void runactionYun(eng::Node* sprite);
     void optionsReadyAgain();
