@@ -424,7 +424,9 @@ TEST(BattleDeskTextTest, TheGamesFontHasEveryCharacterOfTheHostsBoxesInEveryLang
             c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
             ++p;
             for (int i = 0; i < extra && *p; ++i, ++p) c = (c << 6) | (*p & 0x3F);
-            if (c != '\n') EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << text << ": U+" << std::hex << c;
+            if (c != '\n') {
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << text << ": U+" << std::hex << c;
+            }
         }
     }
     texts->setLanguage(LangFactory::ZH);
