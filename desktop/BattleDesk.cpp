@@ -15,6 +15,7 @@
 #include "desktop/DesktopHost.h"
 #include "desktop/HostTexts.h"
 #include "engine/base/Log.h"
+#include "engine/base/WritableFile.h"
 
 namespace {
 
@@ -211,9 +212,13 @@ void BattleDesk::keepReport(const std::string& report) {
                            {"opponent", opponent_},
                            {"practice", stage_ == Stage::RacingPractice},
                            {"report", report}};
-    std::ofstream out(options_.reportsPath, std::ios::app);
-    out << line.dump() << "\n";
-    if (!out) eng::log("host battle: could not keep the report in %s", options_.reportsPath.c_str());
+    // Ids come from the relay as UTF-8; anything else is replaced, not thrown.
+    const std::string bytes = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    // Never through a symbolic link in the report's place.
+    eng::WritableFile out = eng::openWritableFile(options_.reportsPath, eng::WriteMode::Append);
+    const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size() &&
+                         std::fflush(out.get()) == 0;
+    if (!written) eng::log("host battle: could not keep the report in %s", options_.reportsPath.c_str());
 }
 
 void BattleDesk::update(double frameSeconds) {
