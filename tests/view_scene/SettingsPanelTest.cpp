@@ -16,7 +16,9 @@
 #include "engine/core/AudioEngine.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/MenuItem.h"
+#include "player/LanguageSetting.h"
 #include "player/PlayerSettings.h"
+#include "services/texts/LangFactory.h"
 
 namespace {
 
@@ -144,6 +146,27 @@ TEST_F(SettingsPanelTest, TheCalmScreenSwitchIsKeptAndSaysWhichWayItIs) {
     press(eng::NavigationKey::Enter);
     EXPECT_FALSE(PlayerSettings::calmScreen());
     EXPECT_EQ(calm->getTextLabel()->getString(), "关");
+}
+
+TEST_F(SettingsPanelTest, TheLanguageRowKeepsTheChoiceAndAppliesIt) {
+    StartNewMenuLayer* menu = openMenu();
+    SettingsDialog* panel = openPanelByKeyboard(menu);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->getEnglishButton(), nullptr);
+    ASSERT_NE(panel->getChineseButton(), nullptr);
+    EXPECT_EQ(LanguageSetting::chosen(), "");
+
+    ASSERT_TRUE(tabTo(panel->getKeyFocus(), panel->getEnglishButton()));
+    press(eng::NavigationKey::Enter);
+    EXPECT_EQ(LanguageSetting::chosen(), "en");
+    EXPECT_EQ(LangFactory::sharedLangFactory()->language(), "en");
+    UserData::reload();
+    EXPECT_EQ(LanguageSetting::chosen(), "en") << "kept in the record";
+
+    ASSERT_TRUE(tabTo(panel->getKeyFocus(), panel->getChineseButton()));
+    press(eng::NavigationKey::Enter);
+    EXPECT_EQ(LanguageSetting::chosen(), "zh");
+    EXPECT_EQ(LangFactory::sharedLangFactory()->language(), "zh");
 }
 
 TEST_F(SettingsPanelTest, BadStoredVolumesReadAsTheDefaults) {

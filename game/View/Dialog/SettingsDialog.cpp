@@ -10,7 +10,9 @@
 #include "engine/core/Touch.h"
 #include "engine/widgets/LabelTTF.h"
 #include "engine/widgets/Menu.h"
+#include "player/LanguageSetting.h"
 #include "player/PlayerSettings.h"
+#include "services/texts/LangFactory.h"
 
 namespace {
 const char* const PANEL = "sbResources/GamePausedDialog/bg.png";
@@ -19,6 +21,7 @@ const char* const PLUS = "sbResources/Settings/plus.png";
 const char* const TOGGLE = "sbResources/Common/smallGreenBtn.png";
 const char* const CLOSE = "sbResources/Common/closeBtn.png";
 const eng::Color3B INK(103, 2, 2);
+const eng::Color3B CHOSEN(255, 226, 80);
 constexpr float ROW_LABEL_X = 30, MINUS_X = 140, TRACK_X = 172, TRACK_W = 120, PLUS_X = 324;
 constexpr float TITLE_SIZE = 28, ROW_SIZE = 24, HINT_SIZE = 16;
 // A sample of the sound-effect volume when the player lets go of its slider.
@@ -64,6 +67,7 @@ void SettingsDialog::initialize(std::function<void()> whenClosed) {
                      applyVolumes();
                  });
     addCalmRow(p.height * 0.43f);
+    addLanguageRow(p.height * 0.2f);
 
     closeButton = ExtMenuItemImage::create(CLOSE, CLOSE, this, menu_selector(SettingsDialog::closeOnClick), true);
     if (closeButton) {
@@ -115,6 +119,53 @@ void SettingsDialog::addCalmRow(float y) {
     if (calmButton) {
         calmButton->setPosition(p.width - 100, y - 10);
         menu->addChild(calmButton);
+    }
+}
+
+void SettingsDialog::addLanguageRow(float y) {
+    const eng::Size p = panel->getContentSize();
+    eng::LabelTTF* label = dialogLabel(dialogText("Settings_Language"), ROW_SIZE, INK);
+    label->setAnchorPoint(eng::Vec2(0, 0.5f));
+    label->setPosition(ROW_LABEL_X, y);
+    panel->addChild(label);
+    const std::string blue = "sbResources/Common/smallBlueBtn.png";
+    chineseButton = ExtMenuItemImage::create(blue, blue, dialogText("Settings_LangZh"), 24.0f, this,
+                                             menu_selector(SettingsDialog::chineseOnClick), true);
+    englishButton = ExtMenuItemImage::create(blue, blue, dialogText("Settings_LangEn"), 24.0f, this,
+                                             menu_selector(SettingsDialog::englishOnClick), true);
+    if (chineseButton) {
+        chineseButton->setPosition(p.width - 220, y);
+        menu->addChild(chineseButton);
+    }
+    if (englishButton) {
+        englishButton->setPosition(p.width - 78, y);
+        menu->addChild(englishButton);
+    }
+    eng::LabelTTF* note = dialogLabel(dialogText("Settings_LangNextScreen"), HINT_SIZE, INK);
+    note->setPosition(p.width / 2, y - 38);
+    note->setVisible(false);
+    panel->addChild(note);
+    languageNote = note;
+    showChosenLanguage();
+}
+
+void SettingsDialog::chineseOnClick(eng::Ref*) { choose("zh"); }
+void SettingsDialog::englishOnClick(eng::Ref*) { choose("en"); }
+
+// Kept and applied at once; what is on the screen now changes on the next screen, and the panel says so.
+void SettingsDialog::choose(const std::string& language) {
+    if (LangFactory::sharedLangFactory()->language() == language) return;
+    LanguageSetting::choose(language);
+    showChosenLanguage();
+    if (languageNote) languageNote->setVisible(true);
+}
+
+// The language in use reads in yellow on its button.
+void SettingsDialog::showChosenLanguage() {
+    const std::string now = LangFactory::sharedLangFactory()->language();
+    for (auto [button, language] : {std::pair(chineseButton, "zh"), std::pair(englishButton, "en")}) {
+        if (button && button->getTextLabel())
+            button->setBtnColor(now == language ? CHOSEN : ExtMenuItemImage::DEFAULT_TEXT_COLOR);
     }
 }
 

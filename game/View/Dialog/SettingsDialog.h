@@ -5,6 +5,7 @@
 // once; the close button (or Escape) puts the panel away.
 
 #include <functional>
+#include <string>
 
 #include "View/Dialog/BaseModeDialog.h"
 
@@ -33,6 +34,8 @@ public:
     void effectsDown(eng::Ref* sender);
     void effectsUp(eng::Ref* sender);
     void calmOnClick(eng::Ref* sender);
+    void chineseOnClick(eng::Ref* sender);
+    void englishOnClick(eng::Ref* sender);
     void closeOnClick(eng::Ref* sender);
 
     eng::Sprite* getPanel() const { return panel; }
@@ -40,11 +43,16 @@ public:
     VolumeSlider* getEffectsSlider() const { return effectsSlider; }
     ExtMenuItemImage* getCalmButton() const { return calmButton; }
     ExtMenuItemImage* getCloseButton() const { return closeButton; }
+    ExtMenuItemImage* getChineseButton() const { return chineseButton; }
+    ExtMenuItemImage* getEnglishButton() const { return englishButton; }
 
 private:
     void addVolumeRow(const char* textKey, float y, VolumeSlider*& slider, int percent, eng::SEL_MenuHandler down,
                       eng::SEL_MenuHandler up, std::function<void(int)> changed);
     void addCalmRow(float y);
+    void addLanguageRow(float y);
+    void choose(const std::string& language);
+    void showChosenLanguage();
     void showMenuButtons();
     void removeFromParentT();
     VolumeSlider* sliderAt(eng::Touch* touch) const;
@@ -56,6 +64,9 @@ private:
     VolumeSlider* effectsSlider = nullptr;
     ExtMenuItemImage* calmButton = nullptr;
     ExtMenuItemImage* closeButton = nullptr;
+    ExtMenuItemImage* chineseButton = nullptr;
+    ExtMenuItemImage* englishButton = nullptr;
+    eng::Node* languageNote = nullptr;
     // The slider a finger is dragging, and that finger.
     VolumeSlider* dragged = nullptr;
     eng::Touch* dragTouch = nullptr;
