@@ -189,7 +189,7 @@ void BattleDesk::sendMessage(const std::string& message) {
 void BattleDesk::submitBattleScore(const std::string& report) {
     keepReport(report);
     if (std::optional<BattleResult> result = readBattleReport(report)) {
-        if (stage_ == Stage::RacingPractice) result->opponent.name = battleresult::PRACTICE_OPPONENT;
+        if (stage_ == Stage::RacingPractice) result->opponent.name = hostText(battleresult::PRACTICE_OPPONENT);
         battleUi_.showResult(*result);
     }
     if (stage_ == Stage::RacingOnline && client_) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "desktop/HostTexts.h"
+
 namespace {
 
 // Reads the game's report by hand: its quotes are single, which no JSON
@@ -93,10 +95,10 @@ std::optional<BattleResult> readBattleReport(const std::string& report) {
 
 std::string battleResultText(const BattleResult& result) {
     using namespace battleresult;
-    const char* headline = result.me.won ? WON : result.opponent.won ? LOST : DRAW;
+    const std::string headline = hostText(result.me.won ? WON : result.opponent.won ? LOST : DRAW);
     const int left = result.me.secondsLeft;
     char clock[16];
     std::snprintf(clock, sizeof clock, "%02d:%02d", left / 60, left % 60);
-    return std::string(headline) + "\n" + YOU + " " + std::to_string(result.me.finds) + " : " +
-           std::to_string(result.opponent.finds) + " " + result.opponent.name + "\n" + TIME_LEFT + " " + clock;
+    return headline + "\n" + hostText(YOU) + " " + std::to_string(result.me.finds) + " : " +
+           std::to_string(result.opponent.finds) + " " + result.opponent.name + "\n" + hostText(TIME_LEFT) + " " + clock;
 }

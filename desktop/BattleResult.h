@@ -20,16 +20,16 @@ struct BattleResult {
 // the local player first; nothing when the text is not such a report.
 std::optional<BattleResult> readBattleReport(const std::string& report);
 
-// The box's lines, e.g. "你赢了！\n你 9 : 7 电脑\n剩余时间 00:12".
+// The box's lines in the player's language, e.g. "你赢了！\n你 9 : 7 电脑\n剩余时间 00:12".
 std::string battleResultText(const BattleResult& result);
 
-// The host's words on the box (only characters the game's font has).
+// The keys of the host's words on the box, in the game's texts (hostText).
 namespace battleresult {
-constexpr const char* WON = "你赢了！";
-constexpr const char* LOST = "对手赢了";
-constexpr const char* DRAW = "平局";
-constexpr const char* YOU = "你";
-constexpr const char* TIME_LEFT = "剩余时间";
-constexpr const char* OK = "好";
-constexpr const char* PRACTICE_OPPONENT = "电脑";
+constexpr const char* WON = "host_result_won";
+constexpr const char* LOST = "host_result_lost";
+constexpr const char* DRAW = "host_result_draw";
+constexpr const char* YOU = "host_result_you";
+constexpr const char* TIME_LEFT = "host_result_time_left";
+constexpr const char* OK = "host_result_ok";
+constexpr const char* PRACTICE_OPPONENT = "host_result_computer";
 }  // namespace battleresult

@@ -2,6 +2,7 @@
 
 #include "desktop/BattleResult.h"
 #include "desktop/HostDialog.h"
+#include "desktop/HostTexts.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -19,7 +20,7 @@ void BattleResultBox::show(float) {
     if (director->getNextScene()) return;  // the start menu is still to come
     director->getScheduler()->unschedule(schedule_selector(BattleResultBox::show), this);
     eng::Scene* scene = director->getRunningScene();
-    HostDialog* dialog = scene ? HostDialog::create(text_, battleresult::OK, "", true, nullptr) : nullptr;
+    HostDialog* dialog = scene ? HostDialog::create(text_, hostText(battleresult::OK), "", true, nullptr) : nullptr;
     if (!dialog) {
         eng::log("host battle: no screen to show the result on");
         return;

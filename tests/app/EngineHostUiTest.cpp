@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TextureCache.h"
 #include "engine/widgets/LabelTTF.h"
+#include "services/texts/LangFactory.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ protected:
     void SetUp() override {
         previousRoot_ = eng::FileUtils::getInstance().getContentRoot();
         eng::FileUtils::getInstance().setContentRoot(SHARPEYES_CONTENT_DIR);
+        // The host's words come from the shipped texts, in Chinese unless a test says otherwise.
+        LangFactory::sharedLangFactory()->setLanguage(LangFactory::ZH);
+        LangFactory::sharedLangFactory()->reload();
         backend_ = std::make_unique<eng::HeadlessBackend>();
         ASSERT_TRUE(backend_->ok());
         director()->reset();
@@ -38,7 +42,9 @@ protected:
         eng::LabelTTF::purgeCachedTextures();
         eng::TextureCache::getInstance().removeAllTextures();
         backend_.reset();
+        LangFactory::sharedLangFactory()->setLanguage(LangFactory::ZH);
         eng::FileUtils::getInstance().setContentRoot(previousRoot_);
+        LangFactory::sharedLangFactory()->reload();
     }
     static eng::Director* director() { return eng::Director::getInstance(); }
     HostDialog* shownDialog() const {
@@ -184,7 +190,7 @@ TEST_F(EngineHostUiTest, TheButtonThatLosesNothingIsTheInvitingOne) {
     box->answer(false);
 }
 
-TEST(BattleResultTest, ReadsTheGamesReportAndSaysWhoWon) {
+TEST_F(EngineHostUiTest, TheBattlesReportIsReadAndSaysWhoWonInThePlayersLanguage) {
     struct Case {
         const char* report;
         const char* text;  // nullptr: not a report
@@ -207,6 +213,12 @@ TEST(BattleResultTest, ReadsTheGamesReportAndSaysWhoWon) {
             EXPECT_EQ(battleResultText(*result), c.text);
         }
     }
+    ASSERT_TRUE(LangFactory::sharedLangFactory()->setLanguage(LangFactory::EN));
+    const std::optional<BattleResult> won = readBattleReport(
+        "{'data':[{'rk_uid':'ann','find_num':9,'time':12,'result':true},"
+        "{'rk_uid':'bob','find_num':7,'time':12,'result':false}]}");
+    ASSERT_TRUE(won.has_value());
+    EXPECT_EQ(battleResultText(*won), "You won!\nYou 9 : 7 bob\nTime left 00:12");
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ TEST_F(BattleDeskTest, WithNoRelayTheVersusButtonLeadsToAPracticeRace) {
         ASSERT_EQ(ui.results.size(), shown + 1);
         const BattleResult& result = ui.results.back();
         EXPECT_EQ(result.me.name, "player");
-        EXPECT_EQ(result.opponent.name, battleresult::PRACTICE_OPPONENT);
+        EXPECT_EQ(result.opponent.name, hostText(battleresult::PRACTICE_OPPONENT));
         EXPECT_EQ(result.me.finds, data->me()->getScore());
         EXPECT_EQ(result.opponent.finds, data->enemy()->getScore());
         EXPECT_EQ(result.opponent.secondsLeft, 0);
@@ -397,7 +397,9 @@ TEST(BattleDeskTextTest, TheGamesFontHasEveryCharacterOfTheHostsBoxesInEveryLang
     for (const char* language : {LangFactory::ZH, LangFactory::EN}) {
         ASSERT_TRUE(texts->setLanguage(language));
         for (const char* key : {BattleDesk::SEARCHING_TEXT, BattleDesk::CANCEL_TEXT, BattleDesk::OFFER_TEXT,
-                                BattleDesk::OFFER_YES, BattleDesk::OFFER_NO}) {
+                                BattleDesk::OFFER_YES, BattleDesk::OFFER_NO, battleresult::WON, battleresult::LOST,
+                                battleresult::DRAW, battleresult::YOU, battleresult::TIME_LEFT, battleresult::OK,
+                                battleresult::PRACTICE_OPPONENT}) {
             const std::string shown = hostText(key);
             EXPECT_FALSE(shown.empty()) << language << " " << key;
             // UTF-8 to code points; the line break is not drawn.
@@ -411,21 +413,6 @@ TEST(BattleDeskTextTest, TheGamesFontHasEveryCharacterOfTheHostsBoxesInEveryLang
                 if (c != '\n') {
                     EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << shown << ": U+" << std::hex << c;
                 }
-            }
-        }
-    }
-    // The battle's result box still speaks Chinese in both languages.
-    for (const char* text : {battleresult::WON, battleresult::LOST, battleresult::DRAW, battleresult::YOU,
-                             battleresult::TIME_LEFT, battleresult::OK, battleresult::PRACTICE_OPPONENT}) {
-        const auto* p = reinterpret_cast<const unsigned char*>(text);
-        while (*p) {
-            std::uint32_t c = *p;
-            int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-            c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
-            ++p;
-            for (int i = 0; i < extra && *p; ++i, ++p) c = (c << 6) | (*p & 0x3F);
-            if (c != '\n') {
-                EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << text << ": U+" << std::hex << c;
             }
         }
     }
