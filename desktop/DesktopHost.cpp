@@ -5,40 +5,15 @@
 #include "services/host/HostBridge.h"
 #include "services/host/HostEntries.h"
 #include "services/host/HostMethodTable.h"
+#include "services/host/HostOperations.h"
 #include "desktop/HostTexts.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 
 namespace {
 
-struct MethodName {
-    const char* name;
-    const char* signature;
-};
-
-// Every method this host offers, for install and uninstall alike.
-constexpr MethodName OFFERED[] = {
-    {"vibratorStart", HOST_SIG_STRING},
-    {"showExitDialog", HOST_SIG_VOID},
-    {"cleanApplicationData", HOST_SIG_VOID},
-    {"pay", HOST_SIG_THREE_STRINGS},
-    {"setSomeSceneStartTimeAndSceneName", HOST_SIG_STRING},
-    {"sendBiData", HOST_SIG_STRING},
-    {"battleClientStartGameCenterActivity", HOST_SIG_VOID},
-    {"battleClientSendMessage", HOST_SIG_STRING},
-    {"battleCenterSubmitBattleScore", HOST_SIG_STRING},
-    {"playGuideVideo", HOST_SIG_STRING},
-    {"beginRecord", HOST_SIG_VOID},
-    {"stopRecord", HOST_SIG_VOID},
-};
-
 // The longest shake the host makes, whatever it is asked.
 constexpr int MAX_VIBRATION_MS = 5000;
-
-const std::string& arg(const std::vector<std::string>& args, std::size_t index) {
-    static const std::string none;
-    return index < args.size() ? args[index] : none;
-}
 
 }  // namespace
 
@@ -66,28 +41,28 @@ void DesktopHost::install() {
     HostMethodTable& table = HostMethodTable::getInstance();
     using Args = std::vector<std::string>;
     table.registerMethod(HOST_CLASS_PATH, "vibratorStart", HOST_SIG_STRING,
-                         [this](const Args& a) { vibratorStart(arg(a, 0)); });
+                         [this](const Args& a) { vibratorStart(hostArg(a, 0)); });
     table.registerMethod(HOST_CLASS_PATH, "showExitDialog", HOST_SIG_VOID,
                          [this](const Args&) { showExitDialog(); });
     table.registerMethod(HOST_CLASS_PATH, "cleanApplicationData", HOST_SIG_VOID,
                          [this](const Args&) { cleanApplicationData(); });
     table.registerMethod(HOST_CLASS_PATH, "pay", HOST_SIG_THREE_STRINGS, [this](const Args& a) {
-        payments_.request(arg(a, 0), arg(a, 1), arg(a, 2));
+        payments_.request(hostArg(a, 0), hostArg(a, 1), hostArg(a, 2));
     });
     table.registerMethod(HOST_CLASS_PATH, "setSomeSceneStartTimeAndSceneName", HOST_SIG_STRING,
-                         [this](const Args& a) { analytics_.sceneStarted(arg(a, 0)); });
+                         [this](const Args& a) { analytics_.sceneStarted(hostArg(a, 0)); });
     table.registerMethod(HOST_CLASS_PATH, "sendBiData", HOST_SIG_STRING,
-                         [this](const Args& a) { analytics_.event(arg(a, 0)); });
+                         [this](const Args& a) { analytics_.event(hostArg(a, 0)); });
     if (battle_) {
         table.registerMethod(HOST_CLASS_PATH, "battleClientStartGameCenterActivity", HOST_SIG_VOID,
                              [this](const Args&) { battle_->startGameCenterActivity(); });
         table.registerMethod(HOST_CLASS_PATH, "battleClientSendMessage", HOST_SIG_STRING,
-                             [this](const Args& a) { battle_->sendMessage(arg(a, 0)); });
+                             [this](const Args& a) { battle_->sendMessage(hostArg(a, 0)); });
         table.registerMethod(HOST_CLASS_PATH, "battleCenterSubmitBattleScore", HOST_SIG_STRING,
-                             [this](const Args& a) { battle_->submitBattleScore(arg(a, 0)); });
+                             [this](const Args& a) { battle_->submitBattleScore(hostArg(a, 0)); });
     }
     table.registerMethod(HOST_CLASS_PATH, "playGuideVideo", HOST_SIG_STRING,
-                         [this](const Args& a) { playGuideVideo(arg(a, 0)); });
+                         [this](const Args& a) { playGuideVideo(hostArg(a, 0)); });
     table.registerMethod(HOST_CLASS_PATH, "beginRecord", HOST_SIG_VOID, [this](const Args&) { beginRecord(); });
     table.registerMethod(HOST_CLASS_PATH, "stopRecord", HOST_SIG_VOID, [this](const Args&) { stopRecord(); });
     installed_ = true;
@@ -95,10 +70,7 @@ void DesktopHost::install() {
 
 void DesktopHost::uninstall() {
     if (!installed_) return;
-    for (const MethodName& method : OFFERED) {
-        HostMethodTable::getInstance().unregisterMethod(HOST_CLASS_PATH, method.name,
-                                                        method.signature);
-    }
+    unregisterHostOperations();
     installed_ = false;
 }
 

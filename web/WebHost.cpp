@@ -9,38 +9,13 @@
 #include "services/host/HostBridge.h"
 #include "services/host/HostEntries.h"
 #include "services/host/HostMethodTable.h"
+#include "services/host/HostOperations.h"
 #include "web/PageUi.h"
 
 namespace {
 
-struct MethodName {
-    const char* name;
-    const char* signature;
-};
-
-// Every method this host offers, for install and uninstall alike.
-constexpr MethodName OFFERED[] = {
-    {"vibratorStart", HOST_SIG_STRING},
-    {"showExitDialog", HOST_SIG_VOID},
-    {"cleanApplicationData", HOST_SIG_VOID},
-    {"pay", HOST_SIG_THREE_STRINGS},
-    {"setSomeSceneStartTimeAndSceneName", HOST_SIG_STRING},
-    {"sendBiData", HOST_SIG_STRING},
-    {"battleClientStartGameCenterActivity", HOST_SIG_VOID},
-    {"battleClientSendMessage", HOST_SIG_STRING},
-    {"battleCenterSubmitBattleScore", HOST_SIG_STRING},
-    {"playGuideVideo", HOST_SIG_STRING},
-    {"beginRecord", HOST_SIG_VOID},
-    {"stopRecord", HOST_SIG_VOID},
-};
-
 // The longest vibration the host asks for, whatever it is asked.
 constexpr int MAX_VIBRATION_MS = 5000;
-
-const std::string& arg(const std::vector<std::string>& args, std::size_t index) {
-    static const std::string none;
-    return index < args.size() ? args[index] : none;
-}
 
 }  // namespace
 
@@ -67,24 +42,24 @@ void WebHost::install() {
     HostMethodTable& table = HostMethodTable::getInstance();
     using Args = std::vector<std::string>;
     table.registerMethod(HOST_CLASS_PATH, "vibratorStart", HOST_SIG_STRING,
-                         [this](const Args& a) { vibratorStart(arg(a, 0)); });
+                         [this](const Args& a) { vibratorStart(hostArg(a, 0)); });
     table.registerMethod(HOST_CLASS_PATH, "showExitDialog", HOST_SIG_VOID, [this](const Args&) { showExitDialog(); });
     table.registerMethod(HOST_CLASS_PATH, "cleanApplicationData", HOST_SIG_VOID,
                          [this](const Args&) { cleanApplicationData(); });
     table.registerMethod(HOST_CLASS_PATH, "pay", HOST_SIG_THREE_STRINGS,
-                         [this](const Args& a) { payments_.request(arg(a, 0), arg(a, 1), arg(a, 2)); });
+                         [this](const Args& a) { payments_.request(hostArg(a, 0), hostArg(a, 1), hostArg(a, 2)); });
     table.registerMethod(HOST_CLASS_PATH, "setSomeSceneStartTimeAndSceneName", HOST_SIG_STRING,
-                         [this](const Args& a) { sceneStarted(arg(a, 0)); });
+                         [this](const Args& a) { sceneStarted(hostArg(a, 0)); });
     table.registerMethod(HOST_CLASS_PATH, "sendBiData", HOST_SIG_STRING,
-                         [this](const Args& a) { analyticsEvent(arg(a, 0)); });
+                         [this](const Args& a) { analyticsEvent(hostArg(a, 0)); });
     table.registerMethod(HOST_CLASS_PATH, "battleClientStartGameCenterActivity", HOST_SIG_VOID,
                          [this](const Args&) { battle_.startGameCenterActivity(); });
     table.registerMethod(HOST_CLASS_PATH, "battleClientSendMessage", HOST_SIG_STRING,
-                         [this](const Args& a) { battle_.sendMessage(arg(a, 0)); });
+                         [this](const Args& a) { battle_.sendMessage(hostArg(a, 0)); });
     table.registerMethod(HOST_CLASS_PATH, "battleCenterSubmitBattleScore", HOST_SIG_STRING,
-                         [this](const Args& a) { battle_.submitBattleScore(arg(a, 0)); });
+                         [this](const Args& a) { battle_.submitBattleScore(hostArg(a, 0)); });
     table.registerMethod(HOST_CLASS_PATH, "playGuideVideo", HOST_SIG_STRING,
-                         [this](const Args& a) { playGuideVideo(arg(a, 0)); });
+                         [this](const Args& a) { playGuideVideo(hostArg(a, 0)); });
     // Nothing in the game uses a recording: the page asks for no microphone.
     table.registerMethod(HOST_CLASS_PATH, "beginRecord", HOST_SIG_VOID,
                          [](const Args&) { eng::log("host: beginRecord asked; the page records nothing"); });
@@ -95,9 +70,7 @@ void WebHost::install() {
 
 void WebHost::uninstall() {
     if (!installed_) return;
-    for (const MethodName& method : OFFERED) {
-        HostMethodTable::getInstance().unregisterMethod(HOST_CLASS_PATH, method.name, method.signature);
-    }
+    unregisterHostOperations();
     installed_ = false;
 }
 
