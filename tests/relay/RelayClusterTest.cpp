@@ -91,11 +91,7 @@ TEST(RelayClusterTest, DISABLED_ANodeKilledMidBattleLosesAndDoublesNoFind) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     EXPECT_TRUE(ann.waitFor(Kind::Reconnected, 10000));
-    // The referee records every find in the battles' bucket, whose leader was
-    // on the dead node: finds wait for its new leader, seconds on a quiet
-    // machine and far longer on a loaded one. Late is allowed; lost or doubled
-    // is not.
-    ASSERT_TRUE(bob.waitFor(Kind::Received, 45000, 9)) << "got " << bob.count(Kind::Received);
+    ASSERT_TRUE(bob.waitFor(Kind::Received, 15000, 9)) << "got " << bob.count(Kind::Received);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(bob.count(Kind::Received), 9);
 
